@@ -1,0 +1,35 @@
+// The app's data folder and the file helpers every save goes through.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class DataFolder {
+public:
+    // $XDG_DATA_HOME/pexla, else ~/.local/share/pexla, unless SetRoot was called (--data-dir, tests).
+    static const std::filesystem::path& Root();
+    static void SetRoot(const std::filesystem::path& root);   // Called by main() and the test fixture.
+    static std::filesystem::path Resolve(std::string_view relative);
+};
+
+class Files {
+public:
+    // Whole-file read; nullopt when the file is missing or unreadable.
+    static std::optional<std::string> ReadAll(const std::filesystem::path& path);
+
+    // Temp file beside the target, fsync, rename, fsync of the folder. On any failure the old file stays,
+    // the temp file is removed, false is returned and *error (when given) says why.
+    static bool AtomicWrite(const std::filesystem::path& path, std::string_view contents,
+                            std::string* error = nullptr);
+
+    // Test seam: called after the temp file is complete and before the rename; returning false aborts
+    // the write as a crash there would (the temp file is left behind, the target untouched).
+    static void SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook);
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// The device's log at debug, warning and error level (stderr and a log file in the data folder).
+#pragma once
+
+#include <functional>
+#include <string_view>
+
+namespace platform {
+
+enum class LogLevel { Debug, Warning, Error };
+
+class Log {
+public:
+    static void Write(LogLevel level, std::string_view text);   // Never throws.
+    // Test seam: receives every line instead of the real log while set; an empty function restores it.
+    static void SetSinkForTest(std::function<void(LogLevel, std::string_view)> sink);
+};
+
+}  // namespace platform
