@@ -13,13 +13,13 @@ namespace platform {
 using Bytes = std::vector<std::uint8_t>;
 
 class CryptoError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
 namespace crypto {
 
-Bytes ToBytes(std::string_view text);       // The text's bytes as they stand (UTF-8 in, UTF-8 out).
+Bytes ToBytes(std::string_view text);  // The text's bytes as they stand (UTF-8 in, UTF-8 out).
 std::string ToString(const Bytes& bytes);
 
 // key: 32 bytes, iv: 16 bytes. Decryption throws on a padding that does not check out.
@@ -30,10 +30,10 @@ Bytes AesEcbDecrypt(const Bytes& key, const Bytes& cipher);
 
 Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, int length);
 Bytes Sha256(const Bytes& data);
-Bytes RandomBytes(int length);              // From the system's cryptographic random source.
+Bytes RandomBytes(int length);  // From the system's cryptographic random source.
 
-std::string Base64Encode(const Bytes& data);      // Standard alphabet, "=" padding, no line breaks.
-Bytes Base64Decode(std::string_view text);        // Strict: throws on any character or padding fault.
+std::string Base64Encode(const Bytes& data);  // Standard alphabet, "=" padding, no line breaks.
+Bytes Base64Decode(std::string_view text);    // Strict: throws on any character or padding fault.
 
 }  // namespace crypto
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The app's data folder and the file helpers every save goes through.
+// The app's data folder, the read-only resource folder it carries, and the file helpers every save goes
+// through.
 #pragma once
 
 #include <filesystem>
@@ -10,22 +11,39 @@
 namespace platform {
 
 class DataFolder {
-public:
+  public:
     // $XDG_DATA_HOME/pexla, else ~/.local/share/pexla, unless SetRoot was called (--data-dir, tests).
     static const std::filesystem::path& Root();
-    static void SetRoot(const std::filesystem::path& root);   // Called by main() and the test fixture.
+    static void SetRoot(const std::filesystem::path& root);  // Called by main() and the test fixture.
+    static std::filesystem::path Resolve(std::string_view relative);
+    // Where Root points when SetRoot was never called, read from the environment now.
+    static std::filesystem::path DefaultRoot();
+    // For names that come from outside (server file names): nullopt when the name is empty, absolute or
+    // would lead out of the data folder.
+    static std::optional<std::filesystem::path> TryResolveInside(std::string_view relative);
+};
+
+// The read-only files the app carries (data/ of the source tree unless SetRoot was called).
+class ResourceFolder {
+  public:
+    static const std::filesystem::path& Root();
+    static void SetRoot(const std::filesystem::path& root);
     static std::filesystem::path Resolve(std::string_view relative);
 };
 
 class Files {
-public:
+  public:
     // Whole-file read; nullopt when the file is missing or unreadable.
     static std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
     // Temp file beside the target, fsync, rename, fsync of the folder. On any failure the old file stays,
-    // the temp file is removed, false is returned and *error (when given) says why.
+    // the temp file is removed, false is returned and *error (when given) says why. The target's folder
+    // is created when missing.
     static bool AtomicWrite(const std::filesystem::path& path, std::string_view contents,
                             std::string* error = nullptr);
+
+    // The temp file AtomicWrite uses for the target ("<name>.tmp" beside it).
+    static std::filesystem::path TempPathFor(const std::filesystem::path& path);
 
     // Test seam: called after the temp file is complete and before the rename; returning false aborts
     // the write as a crash there would (the temp file is left behind, the target untouched).

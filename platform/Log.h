@@ -1,4 +1,5 @@
-// The device's log at debug, warning and error level (stderr and a log file in the data folder).
+// The device's log at debug, warning and error level: stderr and pexla.log in the data folder (capped at
+// 1 MiB; the previous part is kept as pexla.log.1).
 #pragma once
 
 #include <functional>
@@ -9,8 +10,8 @@ namespace platform {
 enum class LogLevel { Debug, Warning, Error };
 
 class Log {
-public:
-    static void Write(LogLevel level, std::string_view text);   // Never throws.
+  public:
+    static void Write(LogLevel level, std::string_view text);  // Never throws.
     // Test seam: receives every line instead of the real log while set; an empty function restores it.
     static void SetSinkForTest(std::function<void(LogLevel, std::string_view)> sink);
 };

@@ -6,11 +6,11 @@
 namespace platform {
 
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
-    static int Range(int minInclusive, int maxExclusive);       // minInclusive when the range is empty.
+    static int Range(int minInclusive, int maxExclusive);  // minInclusive when the range is empty.
     static float Range(float minInclusive, float maxInclusive);
-    static double Value01();                                     // [0, 1).
+    static double Value01();  // [0, 1).
 };
 
 }  // namespace platform

@@ -9,15 +9,25 @@
 namespace platform {
 
 class Settings {
-public:
+  public:
     // Reads the defaults and the overrides; an unreadable or malformed file is reported and skipped.
+    // The user's configuration folder is skipped while PEXLA_NO_USER_SETTINGS is set (to anything but
+    // "0") and after ResetForTest, so that tests never see the real user's settings.
     static void Load(const std::optional<std::filesystem::path>& overrideFile = std::nullopt);
 
     static std::string GetString(const std::string& key, const std::string& fallback = "");
+    // Numbers and decimal texts; the fallback when the key is missing or its value is not an integer.
     static long long GetInt(const std::string& key, long long fallback = 0);
+    static bool Has(const std::string& key);
+
+    // The user's settings file that Load reads (nullopt while it is skipped).
+    static std::optional<std::filesystem::path> UserSettingsFile();
 
     static void SetForTest(const std::string& key, const std::string& value);
+    // Forgets every value and keeps Load away from the user's configuration folder until a test points
+    // it somewhere with SetUserConfigFolderForTest.
     static void ResetForTest();
+    static void SetUserConfigFolderForTest(const std::optional<std::filesystem::path>& folder);
 };
 
 }  // namespace platform

@@ -1,0 +1,201 @@
+// OpenSSL 3 EVP behind the crypto primitives; every OpenSSL object lives for one call.
+#include "platform/Crypto.h"
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <array>
+#include <memory>
+
+namespace platform::crypto {
+namespace {
+
+[[noreturn]] void Throw(const std::string& what) {
+    unsigned long code = ERR_get_error();
+    std::string message = what;
+    if (code != 0) {
+        std::array<char, 256> buffer{};
+        ERR_error_string_n(code, buffer.data(), buffer.size());
+        message += ": ";
+        message += buffer.data();
+    }
+    ERR_clear_error();
+    throw CryptoError(message);
+}
+
+struct CtxDeleter {
+    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+};
+
+Bytes RunCipher(const EVP_CIPHER* cipher, const Bytes& key, const Bytes* iv, const Bytes& input,
+                bool encrypt) {
+    if (key.size() != 32)
+        throw CryptoError("AES-256 needs a 32-byte key, got " + std::to_string(key.size()));
+    if (iv != nullptr && iv->size() != 16) {
+        throw CryptoError("AES-CBC needs a 16-byte IV, got " + std::to_string(iv->size()));
+    }
+    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
+    if (!ctx)
+        Throw("cannot create cipher context");
+    if (EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv != nullptr ? iv->data() : nullptr,
+                           encrypt ? 1 : 0, nullptr) != 1) {
+        Throw("cannot initialise AES");
+    }
+    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
+    if (input.size() > static_cast<std::size_t>(INT32_MAX - 32))
+        throw CryptoError("input too long");
+    Bytes output(input.size() + 16);
+    int written = 0;
+    if (EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) !=
+        1) {
+        Throw(encrypt ? "AES encryption failed" : "AES decryption failed");
+    }
+    int finalWritten = 0;
+    if (EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) != 1) {
+        Throw(encrypt ? "AES encryption failed" : "AES decryption failed (bad padding or length)");
+    }
+    output.resize(static_cast<std::size_t>(written + finalWritten));
+    return output;
+}
+
+constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+int SextetOf(char c) {
+    if (c >= 'A' && c <= 'Z')
+        return c - 'A';
+    if (c >= 'a' && c <= 'z')
+        return c - 'a' + 26;
+    if (c >= '0' && c <= '9')
+        return c - '0' + 52;
+    if (c == '+')
+        return 62;
+    if (c == '/')
+        return 63;
+    return -1;
+}
+
+}  // namespace
+
+Bytes ToBytes(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+std::string ToString(const Bytes& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+Bytes AesCbcEncrypt(const Bytes& key, const Bytes& iv, const Bytes& plain) {
+    return RunCipher(EVP_aes_256_cbc(), key, &iv, plain, true);
+}
+
+Bytes AesCbcDecrypt(const Bytes& key, const Bytes& iv, const Bytes& cipher) {
+    return RunCipher(EVP_aes_256_cbc(), key, &iv, cipher, false);
+}
+
+Bytes AesEcbEncrypt(const Bytes& key, const Bytes& plain) {
+    return RunCipher(EVP_aes_256_ecb(), key, nullptr, plain, true);
+}
+
+Bytes AesEcbDecrypt(const Bytes& key, const Bytes& cipher) {
+    return RunCipher(EVP_aes_256_ecb(), key, nullptr, cipher, false);
+}
+
+Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, int length) {
+    if (iterations < 1)
+        throw CryptoError("PBKDF2 needs at least one iteration");
+    if (length < 1)
+        throw CryptoError("PBKDF2 needs a positive key length");
+    Bytes out(static_cast<std::size_t>(length));
+    // OpenSSL wants a non-null pointer even for an empty password or salt.
+    static const unsigned char kEmpty = 0;
+    const char* pass = password.empty() ? reinterpret_cast<const char*>(&kEmpty)
+                                        : reinterpret_cast<const char*>(password.data());
+    const unsigned char* saltData = salt.empty() ? &kEmpty : salt.data();
+    if (PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData, static_cast<int>(salt.size()),
+                          iterations, EVP_sha1(), length, out.data()) != 1) {
+        Throw("PBKDF2 failed");
+    }
+    return out;
+}
+
+Bytes Sha256(const Bytes& data) {
+    Bytes out(32);
+    unsigned int size = 0;
+    static const unsigned char kEmpty = 0;
+    if (EVP_Digest(data.empty() ? &kEmpty : data.data(), data.size(), out.data(), &size, EVP_sha256(),
+                   nullptr) != 1 ||
+        size != 32) {
+        Throw("SHA-256 failed");
+    }
+    return out;
+}
+
+Bytes RandomBytes(int length) {
+    if (length < 0)
+        throw CryptoError("negative random length");
+    Bytes out(static_cast<std::size_t>(length));
+    if (length > 0 && RAND_bytes(out.data(), length) != 1)
+        Throw("random source failed");
+    return out;
+}
+
+std::string Base64Encode(const Bytes& data) {
+    std::string out;
+    out.reserve((data.size() + 2) / 3 * 4);
+    std::size_t i = 0;
+    for (; i + 3 <= data.size(); i += 3) {
+        std::uint32_t n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += kAlphabet[(n >> 6) & 63];
+        out += kAlphabet[n & 63];
+    }
+    std::size_t rest = data.size() - i;
+    if (rest == 1) {
+        std::uint32_t n = data[i] << 16;
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += "==";
+    } else if (rest == 2) {
+        std::uint32_t n = (data[i] << 16) | (data[i + 1] << 8);
+        out += kAlphabet[(n >> 18) & 63];
+        out += kAlphabet[(n >> 12) & 63];
+        out += kAlphabet[(n >> 6) & 63];
+        out += '=';
+    }
+    return out;
+}
+
+Bytes Base64Decode(std::string_view text) {
+    if (text.size() % 4 != 0)
+        throw CryptoError("base64: length is not a multiple of 4");
+    std::size_t padding = 0;
+    if (!text.empty() && text.back() == '=')
+        padding = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    Bytes out;
+    out.reserve(text.size() / 4 * 3);
+    for (std::size_t i = 0; i < text.size(); i += 4) {
+        bool last = i + 4 == text.size();
+        std::size_t padHere = last ? padding : 0;
+        int s[4] = {0, 0, 0, 0};
+        for (std::size_t j = 0; j < 4 - padHere; ++j) {
+            s[j] = SextetOf(text[i + j]);
+            if (s[j] < 0)
+                throw CryptoError("base64: invalid character at " + std::to_string(i + j));
+        }
+        std::uint32_t n = (s[0] << 18) | (s[1] << 12) | (s[2] << 6) | s[3];
+        out.push_back(static_cast<std::uint8_t>(n >> 16));
+        if (padHere < 2)
+            out.push_back(static_cast<std::uint8_t>(n >> 8));
+        if (padHere < 1)
+            out.push_back(static_cast<std::uint8_t>(n));
+        // The bits beyond the last whole byte must be zero, or two texts would decode to the same bytes.
+        if ((padHere == 2 && (s[1] & 0x0F) != 0) || (padHere == 1 && (s[2] & 0x03) != 0)) {
+            throw CryptoError("base64: non-canonical trailing bits");
+        }
+    }
+    return out;
+}
+
+}  // namespace platform::crypto

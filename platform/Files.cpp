@@ -1,0 +1,215 @@
+// Data folder resolution and the one atomic rewrite behind every save file.
+#include "platform/Files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <utility>
+
+#ifndef PEXLA_DATA_DIR
+#define PEXLA_DATA_DIR "data"
+#endif
+
+namespace platform {
+namespace {
+
+std::mutex& RootMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::optional<std::filesystem::path>& DataRoot() {
+    static std::optional<std::filesystem::path> root;
+    return root;
+}
+
+std::optional<std::filesystem::path>& ResourceRoot() {
+    static std::optional<std::filesystem::path> root;
+    return root;
+}
+
+std::filesystem::path DefaultDataRoot() {
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "pexla";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return std::filesystem::path(home) / ".local/share/pexla";
+    // No home at all (a bare service account): the working folder is the only sensible place left.
+    return std::filesystem::current_path() / "pexla-data";
+}
+
+std::function<bool(const std::filesystem::path&)>& BeforeRenameHook() {
+    static std::function<bool(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+// Saves run on the main thread; the lock only keeps a stray second writer off the shared temp name.
+std::mutex& WriteMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+bool Fail(std::string* error, std::string message) {
+    if (error != nullptr)
+        *error = std::move(message);
+    return false;
+}
+
+std::string Errno(const char* what, const std::filesystem::path& path) {
+    return std::string(what) + " '" + path.string() + "': " + std::strerror(errno);
+}
+
+bool WriteWhole(int fd, std::string_view contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+}  // namespace
+
+const std::filesystem::path& DataFolder::Root() {
+    std::lock_guard<std::mutex> lock(RootMutex());
+    if (!DataRoot())
+        DataRoot() = DefaultDataRoot();
+    return *DataRoot();
+}
+
+void DataFolder::SetRoot(const std::filesystem::path& root) {
+    std::lock_guard<std::mutex> lock(RootMutex());
+    DataRoot() = std::filesystem::absolute(root);
+}
+
+std::filesystem::path DataFolder::DefaultRoot() {
+    return DefaultDataRoot();
+}
+
+std::filesystem::path DataFolder::Resolve(std::string_view relative) {
+    return Root() / relative;
+}
+
+std::optional<std::filesystem::path> DataFolder::TryResolveInside(std::string_view relative) {
+    if (relative.empty())
+        return std::nullopt;
+    std::filesystem::path rel = std::filesystem::path(relative).lexically_normal();
+    if (rel.is_absolute() || rel.has_root_name() || rel.empty())
+        return std::nullopt;
+    auto first = rel.begin();
+    if (first == rel.end() || *first == ".." || *first == ".")
+        return std::nullopt;
+    return Root() / rel;
+}
+
+const std::filesystem::path& ResourceFolder::Root() {
+    std::lock_guard<std::mutex> lock(RootMutex());
+    if (!ResourceRoot()) {
+        const char* env = std::getenv("PEXLA_RESOURCE_DIR");
+        ResourceRoot() = (env != nullptr && env[0] != '\0') ? std::filesystem::path(env)
+                                                            : std::filesystem::path(PEXLA_DATA_DIR);
+    }
+    return *ResourceRoot();
+}
+
+void ResourceFolder::SetRoot(const std::filesystem::path& root) {
+    std::lock_guard<std::mutex> lock(RootMutex());
+    ResourceRoot() = root;
+}
+
+std::filesystem::path ResourceFolder::Resolve(std::string_view relative) {
+    return Root() / relative;
+}
+
+std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    if (in.bad())
+        return std::nullopt;
+    return std::move(buffer).str();
+}
+
+std::filesystem::path Files::TempPathFor(const std::filesystem::path& path) {
+    std::filesystem::path temp = path;
+    temp += ".tmp";
+    return temp;
+}
+
+bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    if (path.empty() || !path.has_filename())
+        return Fail(error, "no file name in '" + path.string() + "'");
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return Fail(error, "cannot create folder '" + folder.string() + "': " + ec.message());
+
+    // A temp file left by a crash is simply truncated and reused.
+    std::filesystem::path temp = TempPathFor(path);
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return Fail(error, Errno("cannot create", temp));
+    bool ok = WriteWhole(fd, contents);
+    std::string why = ok ? "" : Errno("cannot write", temp);
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        why = Errno("cannot sync", temp);
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        why = Errno("cannot close", temp);
+    }
+    if (!ok) {
+        ::unlink(temp.c_str());
+        return Fail(error, why);
+    }
+
+    if (BeforeRenameHook() && !BeforeRenameHook()(temp)) {
+        return Fail(error, "write of '" + path.string() + "' stopped before the rename");
+    }
+
+    if (::rename(temp.c_str(), path.c_str()) != 0) {
+        why = Errno("cannot replace", path);
+        ::unlink(temp.c_str());
+        return Fail(error, why);
+    }
+
+    // The new contents are in place; syncing the folder makes the rename itself survive a power cut.
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+void Files::SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    BeforeRenameHook() = std::move(hook);
+}
+
+}  // namespace platform

@@ -1,0 +1,444 @@
+// The libcurl multi client: one easy handle per transfer, advanced without waiting by Poll.
+#include "platform/HttpClient.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <string_view>
+#include <system_error>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr long kMaxRedirects = 10;
+constexpr const char* kAbortedText = "Request aborted";
+
+enum class Kind { Post, Head, Get, Download };
+
+std::string_view Trim(std::string_view text) {
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
+        text.remove_prefix(1);
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
+        text.remove_suffix(1);
+    return text;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+void EnsureCurlReady() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// Decides whether an address may be fetched and over which protocols. Empty result: allowed.
+std::string CheckAddress(const std::string& url, std::string* protocols) {
+    CURLU* parsed = curl_url();
+    if (parsed == nullptr)
+        return "Address could not be checked";
+    std::string refusal;
+    char* scheme = nullptr;
+    char* host = nullptr;
+    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+        refusal = "Malformed address";
+    } else {
+        const std::string schemeText = Lower(scheme);
+        const std::string hostText = Lower(host);
+        const bool loopback = hostText == "127.0.0.1" || hostText == "localhost" || hostText == "[::1]";
+        if (schemeText == "https") {
+            *protocols = "https";
+        } else if (schemeText == "http" && loopback) {
+            *protocols = "http";
+        } else {
+            refusal = "Refused address: only https is allowed (plain http only to the loopback host)";
+        }
+    }
+    curl_free(scheme);
+    curl_free(host);
+    curl_url_cleanup(parsed);
+    return refusal;
+}
+
+// What curl's write and header callbacks fill in; public types only, as they are plain functions.
+struct ResponseSink {
+    HttpResponse* response = nullptr;
+    std::string statusLine;  // The last answer's status line ("HTTP/1.1 404 Not Found").
+};
+
+size_t OnBody(char* data, size_t size, size_t count, void* user) {
+    static_cast<ResponseSink*>(user)->response->body.append(data, size * count);
+    return size * count;
+}
+
+size_t OnHeader(char* data, size_t size, size_t count, void* user) {
+    auto* sink = static_cast<ResponseSink*>(user);
+    const std::string_view line = Trim(std::string_view(data, size * count));
+    if (line.substr(0, 5) == "HTTP/") {
+        // A new answer begins (after a redirect or an interim answer): only the last one's headers count.
+        sink->response->headers.Clear();
+        sink->statusLine = std::string(line);
+    } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
+        const std::string_view name = Trim(line.substr(0, colon));
+        if (!name.empty()) {
+            sink->response->headers.Add(std::string(name), std::string(Trim(line.substr(colon + 1))));
+        }
+    }
+    return size * count;
+}
+
+}  // namespace
+
+struct HttpClient::Transfer {
+    Kind kind = Kind::Get;
+    std::uint64_t id = 0;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    std::string postBody;
+    std::filesystem::path downloadPath;
+    ResponseSink sink;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    Callback callback;
+    std::shared_ptr<HttpRequest::State> state;
+    std::string refusal;  // Set when the address was refused before starting.
+};
+
+HttpClient::HttpClient() {
+    EnsureCurlReady();
+    multi_ = curl_multi_init();
+}
+
+HttpClient::~HttpClient() {
+    for (auto& [id, transfer] : transfers_) {
+        Release(*transfer);
+        transfer->state->response.result = HttpResult::ConnectionError;
+        transfer->state->response.error = kAbortedText;
+        transfer->state->done = true;
+        transfer->state->cancelled = true;
+        transfer->state->client = nullptr;
+    }
+    for (auto& transfer : refused_) {
+        transfer->state->done = true;
+        transfer->state->cancelled = true;
+        transfer->state->client = nullptr;
+    }
+    if (multi_ != nullptr)
+        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+}
+
+HttpClient& HttpClient::Instance() {
+    static HttpClient client;
+    return client;
+}
+
+HttpRequest HttpClient::PostForm(const std::string& url, const Form& fields,
+                                 std::chrono::milliseconds timeout, Callback onDone) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->kind = Kind::Post;
+    transfer->postBody = EncodeForm(fields);
+    transfer->callback = std::move(onDone);
+    return Start(std::move(transfer), url, timeout);
+}
+
+HttpRequest HttpClient::Head(const std::string& url, std::chrono::milliseconds timeout, Callback onDone) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->kind = Kind::Head;
+    transfer->callback = std::move(onDone);
+    return Start(std::move(transfer), url, timeout);
+}
+
+HttpRequest HttpClient::Get(const std::string& url, std::chrono::milliseconds timeout, Callback onDone) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->kind = Kind::Get;
+    transfer->callback = std::move(onDone);
+    return Start(std::move(transfer), url, timeout);
+}
+
+HttpRequest HttpClient::Download(const std::string& url, const std::filesystem::path& path,
+                                 std::chrono::milliseconds timeout, Callback onDone) {
+    auto transfer = std::make_unique<Transfer>();
+    transfer->kind = Kind::Download;
+    transfer->downloadPath = path;
+    transfer->callback = std::move(onDone);
+    return Start(std::move(transfer), url, timeout);
+}
+
+HttpRequest HttpClient::Start(std::unique_ptr<Transfer> transfer, const std::string& url,
+                              std::chrono::milliseconds timeout) {
+    transfer->id = nextId_++;
+    transfer->state = std::make_shared<HttpRequest::State>();
+    transfer->state->client = this;
+    transfer->state->id = transfer->id;
+    transfer->sink.response = &transfer->state->response;
+    HttpRequest handle(transfer->state);
+
+    std::string protocols;
+    transfer->refusal = CheckAddress(url, &protocols);
+    if (!transfer->refusal.empty()) {
+        Log::Write(LogLevel::Warning, "Http: " + transfer->refusal);
+        refused_.push_back(std::move(transfer));
+        return handle;
+    }
+    if (multi_ == nullptr)
+        throw StartError("HTTP client unavailable");
+    CURL* easy = curl_easy_init();
+    if (easy == nullptr)
+        throw StartError("HTTP transfer could not be created");
+    transfer->easy = easy;
+
+    // A time-out of 0 would mean none to curl.
+    const long timeoutMs = static_cast<long>(std::max<std::chrono::milliseconds::rep>(timeout.count(), 1));
+    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->sink);
+
+    switch (transfer->kind) {
+        case Kind::Post:
+            transfer->headerList =
+                curl_slist_append(transfer->headerList, "Content-Type: application/x-www-form-urlencoded");
+            // No "Expect: 100-continue" round trip for larger forms.
+            transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+            curl_easy_setopt(easy, CURLOPT_POST, 1L);
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->postBody.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
+            break;
+        case Kind::Head:
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            break;
+        case Kind::Get:
+        case Kind::Download:
+            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            break;
+    }
+
+    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+        transfer->state->client = nullptr;
+        Release(*transfer);
+        throw StartError("HTTP transfer could not be started");
+    }
+    transfers_.emplace(transfer->id, std::move(transfer));
+    return handle;
+}
+
+void HttpClient::Poll() {
+    if (polling_)
+        return;
+    polling_ = true;
+    struct Reset {
+        HttpClient* client;
+        ~Reset() {
+            for (auto& transfer : client->ending_)
+                transfer->state->client = nullptr;
+            client->ending_.clear();
+            client->polling_ = false;
+        }
+    } reset{this};
+
+    for (auto& transfer : refused_) {
+        transfer->state->response.result = HttpResult::ConnectionError;
+        transfer->state->response.error = transfer->refusal;
+        transfer->state->done = true;
+        ending_.push_back(std::move(transfer));
+    }
+    refused_.clear();
+
+    if (multi_ != nullptr && !transfers_.empty()) {
+        auto* multi = static_cast<CURLM*>(multi_);
+        int running = 0;
+        curl_multi_perform(multi, &running);
+        // Messages do not survive the removal of their handle: collect first, release afterwards.
+        std::vector<std::pair<std::uint64_t, CURLcode>> finished;
+        int left = 0;
+        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg != CURLMSG_DONE)
+                continue;
+            Transfer* transfer = nullptr;
+            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            if (transfer != nullptr)
+                finished.emplace_back(transfer->id, message->data.result);
+        }
+        for (const auto& [id, code] : finished) {
+            auto found = transfers_.find(id);
+            if (found == transfers_.end())
+                continue;
+            Complete(*found->second, code);
+            Release(*found->second);
+            ending_.push_back(std::move(found->second));
+            transfers_.erase(found);
+        }
+    }
+
+    // Callbacks last, so that each sees every transfer of this batch ended and may cancel the others'.
+    for (std::size_t i = 0; i < ending_.size(); ++i)
+        RunCallback(*ending_[i]);
+}
+
+void HttpClient::Complete(Transfer& transfer, int curlCode) {
+    HttpResponse& response = transfer.state->response;
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    response.status = status;
+    if (curlCode != CURLE_OK) {
+        response.result = HttpResult::ConnectionError;
+        response.error = transfer.errorBuffer[0] != '\0'
+                             ? std::string(transfer.errorBuffer)
+                             : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+    } else if (status >= 400) {
+        response.result = HttpResult::ProtocolError;
+        response.error =
+            !transfer.sink.statusLine.empty() ? transfer.sink.statusLine : "HTTP " + std::to_string(status);
+    } else if (transfer.kind == Kind::Download) {
+        std::string why;
+        std::error_code ec;
+        const auto folder = transfer.downloadPath.parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ec);
+        if (ec) {
+            why = ec.message();
+        } else if (Files::AtomicWrite(transfer.downloadPath, response.body, &why)) {
+            response.body.clear();
+            response.body.shrink_to_fit();
+        } else if (why.empty()) {
+            why = "write failed";
+        }
+        response.result = why.empty() ? HttpResult::Success : HttpResult::DataProcessingError;
+        if (!why.empty())
+            response.error = "Could not save the download: " + why;
+    } else {
+        response.result = HttpResult::Success;
+    }
+    transfer.state->done = true;
+}
+
+void HttpClient::Release(Transfer& transfer) {
+    if (transfer.easy != nullptr) {
+        if (multi_ != nullptr)
+            curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+        curl_easy_cleanup(transfer.easy);
+        transfer.easy = nullptr;
+    }
+    if (transfer.headerList != nullptr) {
+        curl_slist_free_all(transfer.headerList);
+        transfer.headerList = nullptr;
+    }
+}
+
+void HttpClient::RunCallback(Transfer& transfer) {
+    if (transfer.state->cancelled || !transfer.callback)
+        return;
+    // Moved out so that captured objects are released once the callback has run.
+    Callback callback = std::move(transfer.callback);
+    transfer.callback = nullptr;
+    try {
+        callback(transfer.state->response);
+    } catch (...) {
+        if (callbackFailureHandler_) {
+            try {
+                callbackFailureHandler_(std::current_exception());
+            } catch (...) {
+                Log::Write(LogLevel::Error, "Http: the callback failure handler failed");
+            }
+            return;
+        }
+        try {
+            throw;
+        } catch (const std::exception& failure) {
+            Log::Write(LogLevel::Error, std::string("Http: callback failed: ") + failure.what());
+        } catch (...) {
+            Log::Write(LogLevel::Error, "Http: callback failed");
+        }
+    }
+}
+
+void HttpClient::Cancel(std::uint64_t id) {
+    auto abort = [](Transfer& transfer) {
+        transfer.state->response.result = HttpResult::ConnectionError;
+        transfer.state->response.error = kAbortedText;
+        transfer.state->done = true;
+        transfer.state->cancelled = true;
+    };
+    if (auto found = transfers_.find(id); found != transfers_.end()) {
+        Release(*found->second);
+        abort(*found->second);
+        found->second->state->client = nullptr;
+        transfers_.erase(found);
+        return;
+    }
+    for (auto it = refused_.begin(); it != refused_.end(); ++it) {
+        if ((*it)->id == id) {
+            abort(**it);
+            (*it)->state->client = nullptr;
+            refused_.erase(it);
+            return;
+        }
+    }
+    // Ended in the Poll now running but its callback has not run yet: it will not run. What it ended with
+    // stays.
+    for (auto& transfer : ending_) {
+        if (transfer->id == id && transfer->callback) {
+            transfer->state->cancelled = true;
+            transfer->callback = nullptr;
+            return;
+        }
+    }
+}
+
+void HttpClient::CancelAll() {
+    std::vector<std::uint64_t> ids;
+    for (const auto& [id, transfer] : transfers_)
+        ids.push_back(id);
+    for (const auto& transfer : refused_)
+        ids.push_back(transfer->id);
+    for (const auto& transfer : ending_)
+        ids.push_back(transfer->id);
+    for (auto id : ids)
+        Cancel(id);
+}
+
+void HttpClient::SetCallbackFailureHandler(std::function<void(std::exception_ptr)> handler) {
+    callbackFailureHandler_ = std::move(handler);
+}
+
+std::string HttpClient::EncodeForm(const Form& fields) {
+    EnsureCurlReady();
+    auto escape = [](const std::string& text) {
+        char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
+        std::string result = escaped != nullptr ? escaped : "";
+        curl_free(escaped);
+        return result;
+    };
+    std::string body;
+    for (const auto& [name, value] : fields) {
+        if (!body.empty())
+            body += '&';
+        body += escape(name);
+        body += '=';
+        body += escape(value);
+    }
+    return body;
+}
+
+}  // namespace platform

@@ -1,0 +1,179 @@
+// Local notifications kept as JSON in the data folder; the state follows the data folder it was read from.
+#include "platform/LocalNotifications.h"
+
+#include <map>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+constexpr const char* kFileName = "notifications.json";
+
+struct State {
+    std::optional<std::filesystem::path> loadedFrom;
+    std::vector<LocalNotifications::Channel> channels;
+    std::map<int, LocalNotifications::Notification> notifications;
+    std::optional<int> launchId;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+void Warn(const std::string& text) {
+    Log::Write(LogLevel::Warning, "LocalNotifications: " + text);
+}
+
+// Reads the file once per data folder (tests switch folders); a damaged file is reported and ignored.
+State& Loaded() {
+    State& state = Shared();
+    const auto path = DataFolder::Resolve(kFileName);
+    if (state.loadedFrom == path)
+        return state;
+    state.loadedFrom = path;
+    state.channels.clear();
+    state.notifications.clear();
+    const auto text = Files::ReadAll(path);
+    if (!text)
+        return state;
+    const auto root = nlohmann::json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Warn("damaged notifications.json ignored");
+        return state;
+    }
+    try {
+        for (const auto& item : root.value("channels", nlohmann::json::array())) {
+            LocalNotifications::Channel channel;
+            channel.id = item.at("id").get<std::string>();
+            channel.name = item.value("name", "");
+            channel.description = item.value("description", "");
+            channel.importance = item.value("importance", 3);
+            state.channels.push_back(std::move(channel));
+        }
+        for (const auto& item : root.value("notifications", nlohmann::json::array())) {
+            LocalNotifications::Notification notification;
+            notification.id = item.at("id").get<int>();
+            notification.channelId = item.at("channel").get<std::string>();
+            notification.title = item.value("title", "");
+            notification.text = item.value("text", "");
+            notification.fireTimeUtcMs = item.at("fireTimeUtcMs").get<std::int64_t>();
+            notification.intentData = item.value("intentData", "");
+            state.notifications[notification.id] = std::move(notification);
+        }
+    } catch (const nlohmann::json::exception& failure) {
+        Warn(std::string("damaged notifications.json ignored: ") + failure.what());
+        state.channels.clear();
+        state.notifications.clear();
+    }
+    return state;
+}
+
+void Save(const State& state) {
+    nlohmann::ordered_json root;
+    root["channels"] = nlohmann::ordered_json::array();
+    for (const auto& channel : state.channels) {
+        root["channels"].push_back({{"id", channel.id},
+                                    {"name", channel.name},
+                                    {"description", channel.description},
+                                    {"importance", channel.importance}});
+    }
+    root["notifications"] = nlohmann::ordered_json::array();
+    for (const auto& [id, notification] : state.notifications) {
+        root["notifications"].push_back({{"id", notification.id},
+                                         {"channel", notification.channelId},
+                                         {"title", notification.title},
+                                         {"text", notification.text},
+                                         {"fireTimeUtcMs", notification.fireTimeUtcMs},
+                                         {"intentData", notification.intentData}});
+    }
+    std::string why;
+    if (!Files::AtomicWrite(DataFolder::Resolve(kFileName), root.dump(2) + "\n", &why)) {
+        Warn("could not save notifications.json: " + why);
+    }
+}
+
+}  // namespace
+
+void LocalNotifications::RegisterChannel(const Channel& channel) {
+    State& state = Loaded();
+    bool replaced = false;
+    for (auto& kept : state.channels) {
+        if (kept.id == channel.id) {
+            kept = channel;
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        state.channels.push_back(channel);
+    Save(state);
+}
+
+bool LocalNotifications::Schedule(const Notification& notification) {
+    State& state = Loaded();
+    bool known = false;
+    for (const auto& channel : state.channels)
+        known = known || channel.id == notification.channelId;
+    if (!known) {
+        Warn("notification " + std::to_string(notification.id) + " refused: channel '" +
+             notification.channelId + "' is not registered");
+        return false;
+    }
+    state.notifications[notification.id] = notification;
+    Save(state);
+    return true;
+}
+
+void LocalNotifications::Cancel(int id) {
+    State& state = Loaded();
+    if (state.notifications.erase(id) > 0)
+        Save(state);
+}
+
+void LocalNotifications::CancelAll() {
+    State& state = Loaded();
+    if (state.notifications.empty())
+        return;
+    state.notifications.clear();
+    Save(state);
+}
+
+std::vector<LocalNotifications::Channel> LocalNotifications::Channels() {
+    return Loaded().channels;
+}
+
+std::vector<LocalNotifications::Notification> LocalNotifications::Notifications() {
+    std::vector<Notification> all;
+    for (const auto& [id, notification] : Loaded().notifications)
+        all.push_back(notification);
+    return all;
+}
+
+std::optional<LocalNotifications::Notification> LocalNotifications::Find(int id) {
+    const State& state = Loaded();
+    const auto found = state.notifications.find(id);
+    if (found == state.notifications.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void LocalNotifications::SetLaunchNotification(std::optional<int> id) {
+    Shared().launchId = id;
+}
+
+std::optional<LocalNotifications::Notification> LocalNotifications::GetLastNotificationIntent() {
+    const auto id = Shared().launchId;
+    if (!id)
+        return std::nullopt;
+    return Find(*id);
+}
+
+void LocalNotifications::ReloadForTest() {
+    Shared().loadedFrom.reset();
+}
+
+}  // namespace platform

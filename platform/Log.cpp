@@ -1,0 +1,105 @@
+// The device's log: each line goes to stderr and is appended to pexla.log in the data folder.
+#include "platform/Log.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "platform/Files.h"
+
+namespace platform {
+namespace {
+
+// Ad SDK callbacks may log from their own thread, so the sink and the file are guarded.
+std::mutex& LogMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::function<void(LogLevel, std::string_view)>& TestSink() {
+    static std::function<void(LogLevel, std::string_view)> sink;
+    return sink;
+}
+
+// The file is capped: past this size it becomes pexla.log.1 (one older file kept) and starts again.
+constexpr long kMaxLogBytes = 1 << 20;
+
+struct LogFile {
+    std::filesystem::path path;
+    std::FILE* file = nullptr;
+};
+
+LogFile& OpenLogFile() {
+    static LogFile logFile;
+    return logFile;
+}
+
+const char* LevelLetter(LogLevel level) {
+    switch (level) {
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
+    }
+    return "?";
+}
+
+// Reopens the file when the data folder moved (tests and --data-dir change it after start).
+std::FILE* CurrentFile() {
+    LogFile& logFile = OpenLogFile();
+    std::error_code ec;
+    std::filesystem::path wanted = DataFolder::Resolve("pexla.log");
+    if (logFile.file != nullptr && logFile.path == wanted)
+        return logFile.file;
+    if (logFile.file != nullptr)
+        std::fclose(logFile.file);
+    logFile.file = nullptr;
+    logFile.path = wanted;
+    std::filesystem::create_directories(wanted.parent_path(), ec);
+    logFile.file = std::fopen(wanted.c_str(), "a");
+    return logFile.file;
+}
+
+void RotateIfFull() {
+    LogFile& logFile = OpenLogFile();
+    if (logFile.file == nullptr || std::ftell(logFile.file) < kMaxLogBytes)
+        return;
+    std::fclose(logFile.file);
+    std::error_code ec;
+    std::filesystem::path older = logFile.path;
+    older += ".1";
+    std::filesystem::rename(logFile.path, older, ec);
+    logFile.file = std::fopen(logFile.path.c_str(), "a");
+}
+
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view text) {
+    try {
+        std::lock_guard<std::mutex> lock(LogMutex());
+        if (TestSink()) {
+            TestSink()(level, text);
+            return;
+        }
+        std::string line = std::string(LevelLetter(level)) + "/pexla: " + std::string(text) + "\n";
+        std::fwrite(line.data(), 1, line.size(), stderr);
+        if (std::FILE* file = CurrentFile()) {
+            std::fwrite(line.data(), 1, line.size(), file);
+            std::fflush(file);
+            RotateIfFull();
+        }
+    } catch (...) {
+        // A log call never fails; a line that cannot be written is lost.
+    }
+}
+
+void Log::SetSinkForTest(std::function<void(LogLevel, std::string_view)> sink) {
+    std::lock_guard<std::mutex> lock(LogMutex());
+    TestSink() = std::move(sink);
+}
+
+}  // namespace platform

@@ -1,0 +1,198 @@
+// The preference file: one JSON object of texts, rewritten whole and atomically on Save.
+#include "platform/PreferenceBackend.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+#include <utility>
+
+#include "platform/Clock.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+std::function<void(const std::string&)>& DamageHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    try {
+        (void)nlohmann::json(text).dump();
+        return true;
+    } catch (const nlohmann::json::exception&) {
+        return false;
+    }
+}
+
+// Moves a damaged file out of the way under a name that says when; never deletes it.
+std::filesystem::path SetAside(const std::filesystem::path& file) {
+    std::string base = file.string() + ".damaged-" + std::to_string(DeviceClock::NowUtcMs());
+    std::filesystem::path target = base;
+    std::error_code ec;
+    for (int n = 1; std::filesystem::exists(target, ec); ++n)
+        target = base + "-" + std::to_string(n);
+    std::filesystem::rename(file, target, ec);
+    if (ec)
+        return {};
+    return target;
+}
+
+void ReportDamage(const std::string& message) {
+    Log::Write(LogLevel::Error, message);
+    std::function<void(const std::string&)> hook = DamageHook();
+    if (!hook)
+        return;
+    try {
+        hook(message);
+    } catch (...) {
+        Log::Write(LogLevel::Error, "PreferenceBackend: the damage report hook failed");
+    }
+}
+
+}  // namespace
+
+PreferenceBackend& PreferenceBackend::Raw() {
+    static PreferenceBackend instance;
+    return instance;
+}
+
+PreferenceBackend& PreferenceBackend::Instance() {
+    PreferenceBackend& instance = Raw();
+    std::lock_guard<std::recursive_mutex> lock(instance.mutex_);
+    instance.EnsureLoadedLocked();
+    return instance;
+}
+
+void PreferenceBackend::EnsureLoadedLocked() const {
+    if (loaded_)
+        return;
+    const_cast<PreferenceBackend*>(this)->Load();
+}
+
+void PreferenceBackend::Load() {
+    loaded_ = true;
+    dirty_ = false;
+    values_.clear();
+    std::filesystem::path file = DataFolder::Resolve(FileName());
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec))
+        return;
+
+    std::optional<std::string> text = Files::ReadAll(file);
+    std::string problem;
+    std::map<std::string, std::string> loaded;
+    if (!text) {
+        problem = "cannot be read";
+    } else {
+        nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+        if (root.is_discarded()) {
+            problem = "is not valid JSON";
+        } else if (!root.is_object()) {
+            problem = "is not a JSON object";
+        } else {
+            for (auto it = root.begin(); it != root.end(); ++it) {
+                if (!it.value().is_string()) {
+                    problem = "holds a value that is not a text under '" + it.key() + "'";
+                    break;
+                }
+                loaded[it.key()] = it.value().get<std::string>();
+            }
+        }
+    }
+    if (problem.empty()) {
+        values_ = std::move(loaded);
+        return;
+    }
+    std::filesystem::path aside = SetAside(file);
+    std::string message = "PreferenceBackend: preference file '" + file.string() + "' " + problem + "; ";
+    message += aside.empty() ? "it could not be moved aside; starting empty"
+                             : "set aside as '" + aside.filename().string() + "'; starting empty";
+    ReportDamage(message);
+}
+
+std::optional<std::string> PreferenceBackend::GetString(const std::string& key) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void PreferenceBackend::SetString(const std::string& key, const std::string& value) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
+        Log::Write(LogLevel::Error, "PreferenceBackend: refused an entry that is not UTF-8");
+        return;
+    }
+    auto [it, inserted] = values_.try_emplace(key, value);
+    if (!inserted) {
+        if (it->second == value)
+            return;
+        it->second = value;
+    }
+    dirty_ = true;
+}
+
+bool PreferenceBackend::HasKey(const std::string& key) const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    return values_.count(key) != 0;
+}
+
+void PreferenceBackend::DeleteKey(const std::string& key) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    if (values_.erase(key) != 0)
+        dirty_ = true;
+}
+
+void PreferenceBackend::DeleteAll() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    if (!values_.empty())
+        dirty_ = true;
+    values_.clear();
+}
+
+bool PreferenceBackend::Save() {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    if (!dirty_)
+        return true;
+    std::filesystem::path file = DataFolder::Resolve(FileName());
+    std::string contents;
+    try {
+        contents = nlohmann::json(values_).dump(2) + "\n";
+    } catch (const nlohmann::json::exception& e) {
+        Log::Write(LogLevel::Error, std::string("PreferenceBackend: cannot encode the store: ") + e.what());
+        return false;
+    }
+    std::string error;
+    if (!Files::AtomicWrite(file, contents, &error)) {
+        Log::Write(LogLevel::Error, "PreferenceBackend: save failed: " + error);
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+void PreferenceBackend::SetDamageReportHook(std::function<void(const std::string& message)> hook) {
+    DamageHook() = std::move(hook);
+}
+
+void PreferenceBackend::ResetForTest() {
+    PreferenceBackend& instance = Raw();
+    std::lock_guard<std::recursive_mutex> lock(instance.mutex_);
+    instance.values_.clear();
+    instance.loaded_ = false;
+    instance.dirty_ = false;
+}
+
+}  // namespace platform

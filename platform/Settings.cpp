@@ -1,0 +1,146 @@
+// Deployment settings: three JSON objects merged key by key, later files winning.
+#include "platform/Settings.h"
+
+#include <nlohmann/json.hpp>
+
+#include <charconv>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::map<std::string, std::string> values;
+    bool userFolderBlocked = false;  // Set by ResetForTest.
+    std::optional<std::filesystem::path> userFolderForTest;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+bool EnvironmentBlocksUserSettings() {
+    const char* flag = std::getenv("PEXLA_NO_USER_SETTINGS");
+    return flag != nullptr && flag[0] != '\0' && std::string_view(flag) != "0";
+}
+
+std::optional<std::filesystem::path> UserFileLocked(const State& state) {
+    if (state.userFolderForTest)
+        return *state.userFolderForTest / "settings.json";
+    if (state.userFolderBlocked || EnvironmentBlocksUserSettings())
+        return std::nullopt;
+    const char* xdg = std::getenv("XDG_CONFIG_HOME");
+    if (xdg != nullptr && xdg[0] == '/')
+        return std::filesystem::path(xdg) / "pexla" / "settings.json";
+    const char* home = std::getenv("HOME");
+    if (home != nullptr && home[0] != '\0')
+        return std::filesystem::path(home) / ".config/pexla/settings.json";
+    return std::nullopt;
+}
+
+// Merges one file into the values. A missing optional file is silent; everything else is reported.
+void MergeFile(std::map<std::string, std::string>& values, const std::filesystem::path& file, bool required) {
+    std::optional<std::string> text = Files::ReadAll(file);
+    if (!text) {
+        std::error_code ec;
+        if (required || std::filesystem::exists(file, ec)) {
+            Log::Write(LogLevel::Error, "Settings: cannot read '" + file.string() + "'");
+        }
+        return;
+    }
+    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Write(LogLevel::Error, "Settings: '" + file.string() + "' is not a JSON object; skipped");
+        return;
+    }
+    for (auto it = root.begin(); it != root.end(); ++it) {
+        const nlohmann::json& value = it.value();
+        if (value.is_string()) {
+            values[it.key()] = value.get<std::string>();
+        } else if (value.is_number()) {
+            values[it.key()] = value.dump();
+        } else {
+            Log::Write(LogLevel::Error, "Settings: '" + it.key() + "' in '" + file.string() +
+                                            "' is neither a text nor a number; skipped");
+        }
+    }
+}
+
+}  // namespace
+
+void Settings::Load(const std::optional<std::filesystem::path>& overrideFile) {
+    State& state = Shared();
+    std::optional<std::filesystem::path> userFile;
+    {
+        std::lock_guard<std::mutex> lock(state.mutex);
+        userFile = UserFileLocked(state);
+    }
+    // Files are read outside the lock: reading them logs, and the log must not wait on settings.
+    std::map<std::string, std::string> values;
+    MergeFile(values, ResourceFolder::Resolve("settings.json"), true);
+    if (userFile)
+        MergeFile(values, *userFile, false);
+    if (overrideFile)
+        MergeFile(values, *overrideFile, true);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.values = std::move(values);
+}
+
+std::string Settings::GetString(const std::string& key, const std::string& fallback) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    auto it = state.values.find(key);
+    return it == state.values.end() ? fallback : it->second;
+}
+
+long long Settings::GetInt(const std::string& key, long long fallback) {
+    std::string text = GetString(key, "");
+    if (text.empty())
+        return fallback;
+    long long value = 0;
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc() || end != text.data() + text.size())
+        return fallback;
+    return value;
+}
+
+bool Settings::Has(const std::string& key) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.values.count(key) != 0;
+}
+
+std::optional<std::filesystem::path> Settings::UserSettingsFile() {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return UserFileLocked(state);
+}
+
+void Settings::SetForTest(const std::string& key, const std::string& value) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.values[key] = value;
+}
+
+void Settings::ResetForTest() {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.values.clear();
+    state.userFolderBlocked = true;
+    state.userFolderForTest.reset();
+}
+
+void Settings::SetUserConfigFolderForTest(const std::optional<std::filesystem::path>& folder) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.userFolderForTest = folder;
+}
+
+}  // namespace platform

@@ -1,0 +1,99 @@
+// Settings: defaults, the user's file and --settings overriding key by key, and tests kept away from
+// the real user's configuration.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::DataFolder;
+using platform::Settings;
+
+void Write(const fs::path& file, const std::string& text) {
+    fs::create_directories(file.parent_path());
+    std::ofstream(file) << text;
+}
+
+TEST(A_Settings, DefaultsComeFromTheShippedFile) {
+    Settings::ResetForTest();
+    Settings::Load();
+    EXPECT_EQ(Settings::GetString("encryptionKey").size(), 32u);
+    EXPECT_EQ(Settings::GetInt("catalogueNumber"), 12);
+    EXPECT_TRUE(Settings::Has("serverHost"));
+    EXPECT_EQ(Settings::GetString("VERBOSE_LOG_ALTERNATIVE_ID", "unset"), "");
+    EXPECT_EQ(Settings::GetString("noSuchKey", "fallback"), "fallback");
+    EXPECT_EQ(Settings::GetInt("serverHost", -1), -1);  // Not a number.
+}
+
+TEST(A_Settings, UserFileThenCommandLineFileOverrideKeyByKey) {
+    fs::path userFolder = DataFolder::Resolve("config");
+    Write(
+        userFolder / "settings.json",
+        R"({"serverHost": "https://user.example", "catalogueNumber": "7", "probeUrl": "https://probe.user"})");
+    fs::path cli = DataFolder::Resolve("cli.json");
+    Write(cli, R"({"serverHost": "https://cli.example", "newKey": 2.5})");
+
+    Settings::ResetForTest();
+    Settings::SetUserConfigFolderForTest(userFolder);
+    Settings::Load(cli);
+    EXPECT_EQ(Settings::GetString("serverHost"), "https://cli.example");
+    EXPECT_EQ(Settings::GetString("probeUrl"), "https://probe.user");
+    EXPECT_EQ(Settings::GetInt("catalogueNumber"), 7);  // A number given as text.
+    EXPECT_EQ(Settings::GetString("newKey"), "2.5");
+    EXPECT_EQ(Settings::GetString("supportEmail"), "support@tavrinlabs.example");  // Untouched default.
+}
+
+TEST(A_Settings, MalformedFilesAndValuesAreReportedAndSkipped) {
+    fs::path userFolder = DataFolder::Resolve("config");
+    Write(userFolder / "settings.json", R"({"serverHost": "https://half.example",)");
+    fs::path cli = DataFolder::Resolve("cli.json");
+    Write(cli, R"({"catalogueNumber": true, "supportEmail": ["a"], "probeUrl": "https://ok"})");
+    int errors = 0;
+    platform::Log::SetSinkForTest([&](platform::LogLevel level, std::string_view) {
+        if (level == platform::LogLevel::Error)
+            ++errors;
+    });
+    Settings::ResetForTest();
+    Settings::SetUserConfigFolderForTest(userFolder);
+    Settings::Load(cli);
+    platform::Log::SetSinkForTest({});
+    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(Settings::GetString("serverHost"), "https://games.tavrinlabs.example");
+    EXPECT_EQ(Settings::GetInt("catalogueNumber"), 12);
+    EXPECT_EQ(Settings::GetString("probeUrl"), "https://ok");
+
+    errors = 0;
+    Settings::SetUserConfigFolderForTest(std::nullopt);
+    platform::Log::SetSinkForTest([&](platform::LogLevel, std::string_view) { ++errors; });
+    Settings::Load(DataFolder::Resolve("missing.json"));  // A named file that is missing is an error too.
+    platform::Log::SetSinkForTest({});
+    EXPECT_EQ(errors, 1);
+}
+
+TEST(A_Settings, TestsNeverReadTheUsersConfigurationFolder) {
+    fs::path fakeHome = DataFolder::Resolve("home");
+    Write(fakeHome / "pexla" / "settings.json", R"({"serverHost": "https://real-user.example"})");
+    ::setenv("XDG_CONFIG_HOME", fakeHome.c_str(), 1);
+
+    Settings::ResetForTest();
+    EXPECT_FALSE(Settings::UserSettingsFile().has_value());
+    Settings::Load();
+    EXPECT_EQ(Settings::GetString("serverHost"), "https://games.tavrinlabs.example");
+
+    // Pointed at a folder on purpose, Load reads it.
+    Settings::SetUserConfigFolderForTest(fakeHome / "pexla");
+    EXPECT_EQ(Settings::UserSettingsFile(), fakeHome / "pexla" / "settings.json");
+    Settings::Load();
+    EXPECT_EQ(Settings::GetString("serverHost"), "https://real-user.example");
+    Settings::SetForTest("serverHost", "https://set.example");
+    EXPECT_EQ(Settings::GetString("serverHost"), "https://set.example");
+}
+
+}  // namespace
