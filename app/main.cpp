@@ -1,2 +1,47 @@
-// Entry point of the game; the window and the headless run come with the engine layer.
-int main() { return 0; }
+// Entry point of the game: reads the command line, sets up the data folder, the settings and what the
+// launch carries, and runs the app headless or in a window.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/LaunchOptions.h"
+#include "app/WindowLoop.h"
+#include "engine/Headless.h"
+#include "platform/DeepLinks.h"
+#include "platform/Files.h"
+#include "platform/LocalNotifications.h"
+#include "platform/Settings.h"
+
+namespace {
+
+int RunHeadless(int frames) {
+    engine::Headless app;
+    app.Start();
+    app.Step(frames);
+    app.Quit();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string error;
+    const auto options = LaunchOptions::Parse(std::vector<std::string>(argv + 1, argv + argc), &error);
+    if (!options) {
+        std::fprintf(stderr, "pexla: %s\n%s", error.c_str(), LaunchOptions::Usage());
+        return 2;
+    }
+    if (options->help) {
+        std::fputs(LaunchOptions::Usage(), stdout);
+        return 0;
+    }
+
+    if (options->dataDir)
+        platform::DataFolder::SetRoot(*options->dataDir);
+    platform::Settings::Load(options->settingsFile);
+    // What the launch carries, read by the game's deep-link receiver and notification manager.
+    platform::DeepLinks::SetLaunchUrl(options->link);
+    platform::LocalNotifications::SetLaunchNotification(options->notification);
+
+    return options->headless ? RunHeadless(options->frames) : WindowLoop::Run();
+}

@@ -1,0 +1,127 @@
+// The frame loop's steps and the app's state flags.
+#include "engine/Application.h"
+
+#include "engine/DelayedCalls.h"
+#include "engine/FrameSystems.h"
+#include "engine/Input.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/StartupHooks.h"
+#include "engine/Time.h"
+#include "engine/World.h"
+#include "platform/Log.h"
+
+namespace engine {
+namespace {
+
+struct Flags {
+    bool started = false;
+    bool shutDown = false;
+    bool quitting = false;
+    bool quitRequested = false;
+    bool paused = false;
+    bool focused = true;
+    bool inFrame = false;
+};
+Flags flags;
+
+void DestroyEverything() {
+    for (Object* root : SceneManager::KeptScene().RootObjects())
+        Destroy(root);
+    for (Object* root : SceneManager::GetActiveScene().RootObjects())
+        Destroy(root);
+}
+
+}  // namespace
+
+void Application::Start() {
+    if (flags.started)
+        return;
+    flags.started = true;
+    StartupHooks::Run(StartupPhase::BeforeFirstScene);
+    if (SceneManager::GetSceneNameByBuildIndex(0).empty()) {
+        platform::Log::Write(platform::LogLevel::Warning,
+                             "engine: no scene has build index 0; nothing to load");
+    } else {
+        SceneManager::LoadScene(0);
+    }
+    StartupHooks::Run(StartupPhase::AfterFirstScene);
+    World::FreeDestroyed();
+}
+
+void Application::Frame(double unscaledDeltaSeconds) {
+    if (flags.shutDown)
+        return;
+    flags.inFrame = true;
+    Time::BeginFrame(unscaledDeltaSeconds);
+    Input::BeginFrame();
+    World::RunStart();
+    World::RunUpdate();
+    RoutineRunner::ResumeAfterUpdate();
+    DelayedCalls::Tick();
+    FrameSystems::TickAll();
+    World::RunLateUpdate();
+    RoutineRunner::ResumeEndOfFrame();
+    SceneManager::ServeLoads();
+    flags.inFrame = false;
+    World::FreeDestroyed();
+}
+
+void Application::SetPaused(bool paused) {
+    flags.paused = paused;
+    World::RunBroadcast(World::Broadcast::Pause, paused);
+}
+
+void Application::SetFocused(bool focused) {
+    flags.focused = focused;
+    World::RunBroadcast(World::Broadcast::Focus, focused);
+}
+
+void Application::Shutdown() {
+    if (flags.shutDown)
+        return;
+    flags.quitting = true;
+    World::RunBroadcast(World::Broadcast::Quit, false);
+    DestroyEverything();
+    flags.shutDown = true;
+    World::FreeDestroyed();
+}
+
+void Application::Quit() {
+    flags.quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return flags.quitRequested;
+}
+bool Application::IsQuitting() {
+    return flags.quitting;
+}
+bool Application::IsStarted() {
+    return flags.started;
+}
+bool Application::IsPaused() {
+    return flags.paused;
+}
+bool Application::IsFocused() {
+    return flags.focused;
+}
+bool Application::IsInFrame() {
+    return flags.inFrame;
+}
+
+void Application::Reset() {
+    World::Reset();
+    SceneManager::Reset();
+    RoutineRunner::Reset();
+    DelayedCalls::Reset();
+    World::FreeDestroyed();
+    Input::Reset();
+    Screen::Reset();
+    Time::Reset();
+    flags = Flags{};
+}
+
+}  // namespace engine

@@ -1,0 +1,40 @@
+// The app's seam to the engine: app/ (window or headless) and the headless driver call these to start,
+// run frames, pass on pause, focus and quit, and end. Game code reads the state and may ask to quit.
+#pragma once
+
+namespace engine {
+
+class Application {
+  public:
+    // app/, once: the "before first scene" start-up hooks, a direct load of build index 0, the "after first
+    // scene" hooks. Objects the before-hooks make join scene 0 unless kept (DontDestroyOnLoad). A second
+    // call does nothing.
+    static void Start();
+    // app/, once per frame with the unscaled seconds since the previous frame (the window loop measures
+    // them, the headless driver passes a fixed step).
+    static void Frame(double unscaledDeltaSeconds);
+    // app/, when the device pauses or resumes the app, or it loses or gains focus: tells every active and
+    // enabled component at once. A repeated state is passed on again, as a device does.
+    static void SetPaused(bool paused);
+    static void SetFocused(bool focused);
+    // app/, once at the end: IsQuitting becomes true, OnApplicationQuit reaches every active and enabled
+    // component, then every object is destroyed and freed. A second call does nothing.
+    static void Shutdown();
+
+    // Game code: asks the loop to end after the current frame.
+    static void Quit();
+    static bool IsQuitRequested();
+    // True from the start of Shutdown on: persistent singletons stop answering.
+    static bool IsQuitting();
+    static bool IsStarted();
+    static bool IsPaused();
+    static bool IsFocused();
+    static bool IsInFrame();  // Inside Application::Frame.
+
+    // Tests and benchmarks: drops every object, routine, delayed call, queued input and pending load, and
+    // resets the clock and the flags, as after a fresh launch. Registries (scenes, start-up hooks, frame
+    // systems) stay.
+    static void Reset();
+};
+
+}  // namespace engine

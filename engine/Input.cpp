@@ -1,0 +1,125 @@
+// Queued device input, applied at the start of each frame.
+#include "engine/Input.h"
+
+#include <array>
+#include <variant>
+#include <vector>
+
+#include "engine/Guard.h"
+
+namespace engine {
+namespace {
+
+constexpr std::size_t kKeyCount = 1;
+static_assert(static_cast<std::size_t>(KeyCode::Back) + 1 == kKeyCount, "One key state per KeyCode.");
+
+struct KeyEvent {
+    enum class Kind { Down, Up, Tap };
+    KeyCode key;
+    Kind kind;
+};
+struct Press {
+    float x;
+    float y;
+};
+using Queued = std::variant<KeyEvent, Press, std::string>;
+
+struct State {
+    std::array<bool, kKeyCount> held{};
+    std::array<bool, kKeyCount> down{};
+    std::array<bool, kKeyCount> up{};
+    std::vector<Queued> queue;
+    std::vector<KeyCode> releaseNextFrame;  // The up half of the taps seen in the last frame.
+    std::function<void(float, float)> pointerHandler;
+    std::function<void(const std::string&)> textHandler;
+};
+
+State& S() {
+    static State* state = new State();
+    return *state;
+}
+
+std::size_t Index(KeyCode key) {
+    return static_cast<std::size_t>(key);
+}
+
+}  // namespace
+
+bool Input::GetKeyDown(KeyCode key) {
+    return S().down[Index(key)];
+}
+bool Input::GetKey(KeyCode key) {
+    return S().held[Index(key)];
+}
+bool Input::GetKeyUp(KeyCode key) {
+    return S().up[Index(key)];
+}
+
+void Input::PressPointer(float x, float y) {
+    S().queue.emplace_back(Press{x, y});
+}
+void Input::PressKey(KeyCode key) {
+    S().queue.emplace_back(KeyEvent{key, KeyEvent::Kind::Down});
+}
+void Input::ReleaseKey(KeyCode key) {
+    S().queue.emplace_back(KeyEvent{key, KeyEvent::Kind::Up});
+}
+void Input::TypeText(std::string text) {
+    S().queue.emplace_back(std::move(text));
+}
+
+void Input::TapKey(KeyCode key) {
+    S().queue.emplace_back(KeyEvent{key, KeyEvent::Kind::Tap});
+}
+
+void Input::SetPointerHandler(std::function<void(float x, float y)> handler) {
+    S().pointerHandler = std::move(handler);
+}
+void Input::SetTextHandler(std::function<void(const std::string& text)> handler) {
+    S().textHandler = std::move(handler);
+}
+
+void Input::BeginFrame() {
+    State& s = S();
+    s.down.fill(false);
+    s.up.fill(false);
+    auto apply = [&s](KeyCode key, bool down) {
+        const std::size_t i = Index(key);
+        if (down && !s.held[i])
+            s.down[i] = true;
+        if (!down && s.held[i])
+            s.up[i] = true;
+        s.held[i] = down;
+    };
+    for (KeyCode key : s.releaseNextFrame)
+        apply(key, false);
+    s.releaseNextFrame.clear();
+    std::vector<Queued> queue = std::move(s.queue);
+    s.queue.clear();  // Input queued by the handlers below waits for the next frame.
+    for (const Queued& q : queue) {
+        if (const auto* k = std::get_if<KeyEvent>(&q)) {
+            apply(k->key, k->kind != KeyEvent::Kind::Up);
+            if (k->kind == KeyEvent::Kind::Tap)
+                s.releaseNextFrame.push_back(k->key);
+        } else if (const auto* p = std::get_if<Press>(&q)) {
+            auto handler = s.pointerHandler;  // A copy: the handler may replace itself.
+            if (handler)
+                Guarded("pointer press", [&] { handler(p->x, p->y); });
+        } else if (const auto* t = std::get_if<std::string>(&q)) {
+            auto handler = s.textHandler;
+            if (handler)
+                Guarded("text input", [&] { handler(*t); });
+        }
+    }
+}
+
+void Input::Reset() {
+    State& s = S();
+    s.held.fill(false);
+    s.down.fill(false);
+    s.up.fill(false);
+    s.queue.clear();
+    s.releaseNextFrame.clear();
+}
+
+}  // namespace engine

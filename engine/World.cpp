@@ -1,0 +1,439 @@
+// The lifecycle walks, builds and the free list behind objects and components.
+#include "engine/World.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "engine/Component.h"
+#include "engine/DelayedCalls.h"
+#include "engine/Guard.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+
+namespace engine {
+namespace {
+
+struct State {
+    int walking = 0;             // Walks and builds in progress: nothing is freed meanwhile.
+    int building = 0;            // Open builds.
+    std::vector<Object*> built;  // Made during the open build, in order.
+    std::vector<std::unique_ptr<Component>> deadComponents;
+    std::vector<std::unique_ptr<Object>> deadObjects;
+    std::vector<std::unique_ptr<Scene>> deadScenes;
+};
+
+// Never destroyed, like every engine registry: objects may still be freed by other statics at exit.
+State& S() {
+    static State* state = new State();
+    return *state;
+}
+
+const char* HookName(World::Hook hook) {
+    switch (hook) {
+        case World::Hook::Awake:
+            return "Awake";
+        case World::Hook::OnEnable:
+            return "OnEnable";
+        case World::Hook::Start:
+            return "Start";
+        case World::Hook::Update:
+            return "Update";
+        case World::Hook::LateUpdate:
+            return "LateUpdate";
+        case World::Hook::OnDisable:
+            return "OnDisable";
+        case World::Hook::OnDestroy:
+            return "OnDestroy";
+        case World::Hook::Pause:
+            return "OnApplicationPause";
+        case World::Hook::Focus:
+            return "OnApplicationFocus";
+        case World::Hook::Quit:
+            return "OnApplicationQuit";
+    }
+    return "hook";
+}
+
+void StopOwned(Component& c) {
+    RoutineRunner::StopAllOf(&c);
+}
+
+// The place of an object in tree order: the scene's rank, then the sibling indices from the root down.
+std::vector<std::size_t> TreeKey(Object& o) {
+    std::vector<std::size_t> key;
+    for (Object* p = &o; p != nullptr; p = p->Parent())
+        key.push_back(p->SiblingIndex());
+    const Scene* scene = o.GetScene();
+    key.push_back(scene == &SceneManager::KeptScene() ? 0 : scene == &SceneManager::GetActiveScene() ? 1 : 2);
+    std::reverse(key.begin(), key.end());
+    return key;
+}
+
+}  // namespace
+
+bool World::IsAwaitingBuild(const Object& o) {
+    for (const Object* p = &o; p != nullptr; p = p->parent_) {
+        if (p->awaitingBuild_)
+            return true;
+    }
+    return false;
+}
+
+std::vector<Component*> World::LiveComponents() {
+    std::vector<Component*> live;
+    for (Object* o : AllInOrder(false)) {
+        for (const auto& c : o->components_) {
+            if (c->live_)
+                live.push_back(c.get());
+        }
+    }
+    return live;
+}
+
+World::WalkGuard::WalkGuard() {
+    ++S().walking;
+}
+World::WalkGuard::~WalkGuard() {
+    --S().walking;
+}
+
+void World::Call(Component& c, Hook hook, bool value) {
+    try {
+        switch (hook) {
+            case Hook::Awake:
+                c.Awake();
+                break;
+            case Hook::OnEnable:
+                c.OnEnable();
+                break;
+            case Hook::Start:
+                c.Start();
+                break;
+            case Hook::Update:
+                c.Update();
+                break;
+            case Hook::LateUpdate:
+                c.LateUpdate();
+                break;
+            case Hook::OnDisable:
+                c.OnDisable();
+                break;
+            case Hook::OnDestroy:
+                c.OnDestroy();
+                break;
+            case Hook::Pause:
+                c.OnApplicationPause(value);
+                break;
+            case Hook::Focus:
+                c.OnApplicationFocus(value);
+                break;
+            case Hook::Quit:
+                c.OnApplicationQuit();
+                break;
+        }
+    } catch (const std::exception& e) {
+        ReportException(&e, std::string(HookName(hook)) + " of " + Describe(c));
+    } catch (...) {
+        ReportException(nullptr, std::string(HookName(hook)) + " of " + Describe(c));
+    }
+}
+
+void World::Sync(Component& c) {
+    Object* o = c.object_;
+    if (c.destroyed_ || o == nullptr || IsAwaitingBuild(*o))
+        return;
+    if (!c.awoken_ && o->ActiveInHierarchy()) {
+        c.awoken_ = true;
+        Call(c, Hook::Awake);
+    }
+    const bool wanted = !c.destroyed_ && c.enabled_ && c.awoken_ && o->ActiveInHierarchy();
+    if (wanted && !c.live_) {
+        c.live_ = true;
+        Call(c, Hook::OnEnable);
+    } else if (!wanted && c.live_) {
+        c.live_ = false;
+        Call(c, Hook::OnDisable);
+        StopOwned(c);
+    }
+}
+
+void World::SyncSubtree(Object& root) {
+    WalkGuard guard;
+    for (Object* o : root.SubtreeInOrder(true)) {
+        if (o->destroyed_)
+            continue;
+        for (Component* c : o->Components())
+            Sync(*c);
+    }
+}
+
+void World::DestroyObject(Object& object) {
+    if (object.destroyed_)
+        return;
+    WalkGuard guard;
+    const std::vector<Object*> subtree = object.SubtreeInOrder(true);
+    for (Object* o : subtree)
+        o->destroyed_ = true;
+    for (Object* o : subtree) {
+        for (Component* c : o->Components()) {
+            if (!c->live_)
+                continue;
+            c->live_ = false;
+            Call(*c, Hook::OnDisable);
+            StopOwned(*c);
+        }
+    }
+    for (Object* o : subtree) {
+        for (Component* c : o->Components()) {
+            if (c->destroyed_)
+                continue;
+            c->destroyed_ = true;
+            if (c->awoken_)
+                Call(*c, Hook::OnDestroy);
+            StopOwned(*c);
+            DelayedCalls::CancelAllOf(c);
+            c->ReleaseHandleSlot();
+        }
+    }
+    for (Object* o : subtree)
+        o->ReleaseHandleSlot();
+    RetireObject(object);
+    for (Object* o : subtree)
+        o->scene_ = nullptr;
+}
+
+void World::DestroyComponent(Component& c) {
+    if (c.destroyed_)
+        return;
+    WalkGuard guard;
+    c.destroyed_ = true;
+    if (c.live_) {
+        c.live_ = false;
+        Call(c, Hook::OnDisable);
+    }
+    StopOwned(c);
+    if (c.awoken_)
+        Call(c, Hook::OnDestroy);
+    StopOwned(c);
+    DelayedCalls::CancelAllOf(&c);
+    c.ReleaseHandleSlot();
+    if (Object* o = c.object_) {
+        auto& list = o->components_;
+        auto it = std::find_if(list.begin(), list.end(), [&c](const auto& p) { return p.get() == &c; });
+        if (it != list.end()) {
+            S().deadComponents.push_back(std::move(*it));
+            list.erase(it);
+        }
+    }
+}
+
+void World::RetireObject(Object& object) {
+    std::vector<std::unique_ptr<Object>>* list = nullptr;
+    if (object.parent_ != nullptr) {
+        list = &object.parent_->children_;
+    } else if (object.scene_ != nullptr) {
+        list = &object.scene_->roots_;
+    }
+    if (list == nullptr)
+        return;
+    auto it =
+        std::find_if(list->begin(), list->end(), [&object](const auto& p) { return p.get() == &object; });
+    if (it == list->end())
+        return;
+    S().deadObjects.push_back(std::move(*it));
+    list->erase(it);
+}
+
+void World::RetireScene(std::unique_ptr<Scene> scene) {
+    if (scene)
+        S().deadScenes.push_back(std::move(scene));
+}
+
+void World::MoveRoot(Object& root, Scene& to) {
+    Scene* from = root.scene_;
+    if (from == nullptr || from == &to || root.parent_ != nullptr)
+        return;
+    auto it = std::find_if(from->roots_.begin(), from->roots_.end(),
+                           [&root](const auto& p) { return p.get() == &root; });
+    if (it == from->roots_.end())
+        return;
+    to.roots_.push_back(std::move(*it));
+    from->roots_.erase(it);
+    for (Object* o : root.SubtreeInOrder(true))
+        o->scene_ = &to;
+}
+
+void World::RunStart() {
+    WalkGuard guard;
+    for (Component* c : LiveComponents()) {
+        if (!c->live_ || c->started_)
+            continue;
+        c->started_ = true;
+        Call(*c, Hook::Start);
+    }
+}
+
+void World::RunUpdate() {
+    WalkGuard guard;
+    for (Component* c : LiveComponents()) {
+        if (c->live_ && c->started_)
+            Call(*c, Hook::Update);
+    }
+}
+
+void World::RunLateUpdate() {
+    WalkGuard guard;
+    for (Component* c : LiveComponents()) {
+        if (c->live_ && c->started_)
+            Call(*c, Hook::LateUpdate);
+    }
+}
+
+void World::RunBroadcast(Broadcast kind, bool value) {
+    WalkGuard guard;
+    const Hook hook = kind == Broadcast::Pause   ? Hook::Pause
+                      : kind == Broadcast::Focus ? Hook::Focus
+                                                 : Hook::Quit;
+    for (Component* c : LiveComponents()) {
+        if (c->live_)
+            Call(*c, hook, value);
+    }
+}
+
+void World::BeginBuild() {
+    ++S().building;
+    ++S().walking;
+}
+
+void World::EndBuild() {
+    State& s = S();
+    --s.walking;
+    if (--s.building > 0)
+        return;
+    std::vector<Object*> built = std::move(s.built);
+    s.built.clear();
+    // The tops of what was built: objects whose parent was not built with them.
+    std::vector<Object*> tops;
+    for (Object* o : built) {
+        if (!o->destroyed_ && (o->parent_ == nullptr || !o->parent_->awaitingBuild_))
+            tops.push_back(o);
+    }
+    for (Object* o : built)
+        o->awaitingBuild_ = false;
+    std::vector<std::pair<std::vector<std::size_t>, Object*>> ordered;
+    for (Object* o : tops)
+        ordered.emplace_back(TreeKey(*o), o);
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    WalkGuard guard;
+    for (auto& [key, o] : ordered) {
+        if (!o->destroyed_)
+            SyncSubtree(*o);
+    }
+}
+
+bool World::IsBuilding() {
+    return S().building > 0;
+}
+
+void World::NoteCreated(Object& object) {
+    State& s = S();
+    if (s.building == 0)
+        return;
+    object.awaitingBuild_ = true;
+    s.built.push_back(&object);
+}
+
+void World::FreeDestroyed() {
+    State& s = S();
+    if (s.walking > 0)
+        return;
+    // Destructors may destroy more; go on until nothing is left.
+    while (!s.deadComponents.empty() || !s.deadObjects.empty() || !s.deadScenes.empty()) {
+        auto components = std::move(s.deadComponents);
+        auto objects = std::move(s.deadObjects);
+        auto scenes = std::move(s.deadScenes);
+        s.deadComponents.clear();
+        s.deadObjects.clear();
+        s.deadScenes.clear();
+        components.clear();
+        objects.clear();
+        scenes.clear();
+    }
+}
+
+std::size_t World::PendingFreeCount() {
+    const State& s = S();
+    return s.deadComponents.size() + s.deadObjects.size() + s.deadScenes.size();
+}
+
+bool World::IsWalking() {
+    return S().walking > 0;
+}
+
+void World::AppendSubtree(const Object& root, bool includeInactive, std::vector<Object*>& out) {
+    if (!includeInactive && !root.ActiveInHierarchy())
+        return;
+    std::vector<const Object*> stack{&root};
+    while (!stack.empty()) {
+        const Object* o = stack.back();
+        stack.pop_back();
+        out.push_back(const_cast<Object*>(o));
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+            if (includeInactive || (*it)->activeSelf_)
+                stack.push_back(it->get());
+        }
+    }
+}
+
+std::vector<Object*> World::AllInOrder(bool includeInactive) {
+    std::vector<Object*> out;
+    for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
+        for (const auto& r : scene->roots_)
+            AppendSubtree(*r, includeInactive, out);
+    }
+    return out;
+}
+
+std::string World::Describe(const Component& c) {
+    const std::string path = c.object_ != nullptr ? c.object_->Path() : std::string("(no object)");
+    return path + " (" + c.TypeName() + ")";
+}
+
+Object* World::FindPath(const std::vector<Object*>& candidates, std::string_view path, bool includeInactive) {
+    while (!path.empty() && path.front() == '/')
+        path.remove_prefix(1);
+    if (path.empty())
+        return nullptr;
+    const std::size_t slash = path.find('/');
+    const std::string_view head = path.substr(0, slash);
+    const std::string_view rest =
+        slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+    for (Object* o : candidates) {
+        if (o->destroyed_ || o->name_ != head)
+            continue;
+        if (!includeInactive && !o->ActiveInHierarchy())
+            continue;
+        if (slash == std::string_view::npos)
+            return o;
+        if (rest.empty())
+            continue;  // "Panel/": a trailing slash names nothing.
+        if (Object* found = FindPath(o->Children(), rest, includeInactive))
+            return found;
+    }
+    return nullptr;
+}
+
+void World::Reset() {
+    State& s = S();
+    s.walking = 0;
+    s.building = 0;
+    for (Object* o : s.built)
+        o->awaitingBuild_ = false;
+    s.built.clear();
+    FreeDestroyed();
+}
+
+}  // namespace engine
