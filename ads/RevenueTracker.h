@@ -1,0 +1,20 @@
+// The ad-revenue book behind the lifetime-value reports. Only the first server time seen stands so far.
+#pragma once
+
+#include <cstdint>
+
+class RevenueTracker {
+  public:
+    static constexpr const char* SP_FIRST_SEEN_SERVER_MS = "ltv_first_seen_server_ms";
+    static constexpr const char* SP_IS_NEW_USER = "ltv_is_new_user";
+    static constexpr const char* SP_DAYS_SOURCE = "ltv_days_source";
+
+    // Called by Tavrin::SetServerTime with every server time it stores: the first one above 0 becomes the
+    // installation's first-seen server time, and the player counts as new again.
+    static void MarkFirstSeenServerTimeIfNeeded(std::int64_t serverTimeMillis);
+
+  private:
+    static void EnsureInitialized();  // The one-time set-up of a run.
+
+    static inline bool s_initialized = false;
+};

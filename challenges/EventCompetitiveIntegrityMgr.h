@@ -1,0 +1,64 @@
+// The level score of every mode (difficulty, lives and time parts) and the tracking of an event level's
+// cell fills for the leaderboard's plausibility check. Score operations are pure; the tracking snapshot
+// is game state kept in memory and, while a level is tracked, in one preference.
+#pragma once
+
+#include <optional>
+
+#include "core/DifficultyMgr.h"
+
+class EventCompetitiveIntegrityMgr {
+  public:
+    enum class CellFillSource { Manual = 0, Hint = 1, AutoComplete = 2 };
+    enum class ScoreDiscardReason {
+        None = 0,
+        InvalidCompletionBreakdown = 1,
+        InsufficientManualCompletions = 2,
+        TooFastForManualInput = 3
+    };
+
+    struct ValidationResult {
+        bool IsEligible = true;
+        int LeaderboardScore = 0;  // 0 when not eligible.
+        ScoreDiscardReason DiscardReason = ScoreDiscardReason::None;
+        float MinimumExpectedSeconds = 0.0f;
+    };
+
+    // One tracked level; stored as a JSON object with these member names while the level is tracked.
+    struct LevelValidationSnapshot {
+        int eventId = 0;
+        int eventYear = 0;
+        int levelId = 0;
+        int difficulty = 0;
+        int reportedScore = 0;
+        int reconstructedScore = 0;
+        int finalLives = 0;  // 0 to 3.
+        int mistakes = 0;    // 3 - lives.
+        float boosterPct = 0.0f;
+        int emptyCellsAtStart = 0;
+        int manualCompletedCells = 0;
+        int hintCellsUsed = 0;
+        int autocompleteCellsFilled = 0;
+        int activeSeconds = 0;
+    };
+
+    static constexpr const char* SP_TRACKING_SNAPSHOT = "kvx.g_ECI_001";
+    static constexpr int MAX_SCORE_MASTER = 21240;
+
+    // Score formula, shared by the final result of every won level.
+    static int GetDifficultyScore(DifficultyMgr::Difficulty difficulty);  // 1200 x 1..5, else 600.
+    // Single precision; full score up to 60 s, then exponential decay with a time constant of 0.15 x D.
+    static int CalculateTimeScoreForSeconds(int difficultyScore, float elapsedSeconds);
+    static int GetMaxScorePerLevelNoBooster(DifficultyMgr::Difficulty difficulty);
+    static int CalculateCompetitiveScore(const LevelValidationSnapshot* snapshot);  // 0 without one.
+
+    // Forgets the tracked level and deletes its stored snapshot (after a win, on restart).
+    static void CancelCurrentLevelTracking();
+
+    static bool HasCurrentLevelSnapshot() { return currentLevelSnapshot.has_value(); }
+    static CellFillSource GetCurrentCellFillSource() { return currentCellFillSource; }
+
+  private:
+    static inline std::optional<LevelValidationSnapshot> currentLevelSnapshot;
+    static inline CellFillSource currentCellFillSource = CellFillSource::Manual;
+};

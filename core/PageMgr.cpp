@@ -1,0 +1,63 @@
+// The number of map levels and their pages and sections.
+#include "core/PageMgr.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "challenges/DailyChallengeMgr.h"
+#include "core/LevelMgr.h"
+#include "core/SudokuTokenizer.h"
+#include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
+#include "core/TavrinTools.h"
+#include "platform/CivilTime.h"
+#include "progress/UserMgr.h"
+
+int PageMgr::GetTotalLevels() {
+    if (totalLevels != 0)
+        return totalLevels;
+    try {
+        // Kept for the rest of the run, also across a change of month.
+        totalLevels = std::min(SudokuTokenizer::MAX_LEVELS,
+                               std::max(LevelMgr::TOTAL_LEVELS, std::max(0, GetTotalLevelsByDate())));
+        return totalLevels;
+    } catch (...) {
+        // Never fewer than the least number of map levels, so no level a player reached disappears.
+        Tavrin::HandleException(std::current_exception(), "GetTotalLevels");
+        return LevelMgr::TOTAL_LEVELS;
+    }
+}
+
+int PageMgr::GetTotalLevelsByDate() {
+    try {
+        std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
+        if (serverZoneMs <= 0)
+            serverZoneMs = TavrinTools::GetNowMillis();
+        const platform::CivilTime date = platform::CivilTime::FromUnixMs(serverZoneMs);
+        return DailyChallengeMgr::GetMonthPosition(date.year, date.month) * 100 + 2100;
+    } catch (...) {
+        return 0;  // A month before the first daily challenge among them; the minimum absorbs it.
+    }
+}
+
+int PageMgr::GetTotalMaps() {
+    return (GetTotalLevels() + MAX_LEVELS_IN_MAP - 1) / MAX_LEVELS_IN_MAP;
+}
+
+int PageMgr::GetLastPage() {
+    return (GetTotalLevels() + MAX_LEVELS_IN_PAGE - 1) / MAX_LEVELS_IN_PAGE;
+}
+
+void PageMgr::SetCurrentPage(int currentPage) {
+    if (currentPage < 1 || currentPage > GetLastPage())
+        return;
+    TavrinPrefs::SetInt(SP_CURRENT_PAGE, currentPage, true);
+}
+
+int PageMgr::GetLegacyMapPageToSync() {
+    return (UserMgr::GetMaxLevelUnlocked() - 1) / MAX_LEVELS_IN_PAGE + 1;
+}
+
+void PageMgr::RecalculateTotalLevelsForMigration() {
+    totalLevels = 0;
+}
