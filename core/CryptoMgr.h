@@ -1,0 +1,54 @@
+// The string cipher: a randomised mode for everything kept on the device and a deterministic mode that
+// turns an e-mail address into the player's stable alternative id. Holds no data between calls.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/Crypto.h"
+
+class CryptoMgr {
+  public:
+    static constexpr int iterationCount = 200;  // PBKDF2 iterations of the randomised mode.
+    static constexpr int saltLength = 32;       // Bytes of salt per cipher text.
+    static constexpr int iVLength = 16;         // Bytes of initialisation vector per cipher text.
+
+    // The passphrase both modes use: the deployment setting "encryptionKey". Throws CryptoError when the
+    // setting is missing, so nothing is ever enciphered with an empty passphrase.
+    static std::string encryptionKey();
+
+    // The one instance, created on first use; the randomised mode is reached through it.
+    static CryptoMgr& Instance();
+
+    // Randomised mode: base64(salt) + "]" + base64(iv) + "]" + base64(AES-256-CBC of the UTF-8 text).
+    // An empty text comes back as it is. Throws when the random source or the cipher fails.
+    std::string Encrypt(std::string_view plainText) const;
+    // The reverse; an empty input comes back as it is. Throws on anything that is not a valid cipher text
+    // (fewer than three parts, bad base64, a vector of the wrong length, a padding that does not check out).
+    std::string Decrypt(std::string_view cipherText) const;
+
+    // Bytes from the system's cryptographic random source, none of them 0.
+    platform::Bytes GetRandomBytes(int length) const;
+    // PBKDF2-HMAC-SHA1 over the UTF-8 bytes of key, iterationCount iterations, 32 bytes.
+    platform::Bytes GetSecretKey(const platform::Bytes& salt, std::string_view key) const;
+
+    // The AES-CBC steps on their own; an empty argument is refused with std::invalid_argument naming it.
+    platform::Bytes EncryptStringToBytes(std::string_view plainText, const platform::Bytes& Key,
+                                         const platform::Bytes& IV) const;
+    std::string DecryptStringFromBytes(const platform::Bytes& cipherText, const platform::Bytes& Key,
+                                       const platform::Bytes& IV) const;
+
+    // Deterministic mode with the passphrase encryptionKey(): base64 of AES-256-ECB of the UTF-8 text.
+    // Empty input comes back as it is; the deciphering direction throws on invalid input.
+    static std::string EncryptECB(std::string_view plainText);
+    static std::string DecryptECB(std::string_view cipherText);
+    // The same for any passphrase.
+    static std::string Encrypt(std::string_view plainText, std::string_view key);
+    static std::string DecryptECB(std::string_view cipherText, std::string_view key);
+
+    // SHA-256 of the UTF-8 bytes of key: the key of the deterministic mode.
+    static platform::Bytes GenerateKey(std::string_view key);
+
+  private:
+    CryptoMgr() = default;
+};

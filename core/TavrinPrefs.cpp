@@ -1,0 +1,237 @@
+// The preference store over the platform's key/value backend and the string cipher.
+//
+// Numbers are written in the invariant culture, so that a change of the device's culture cannot make
+// them unreadable. Entries written by older versions in the device's culture still read: the invariant
+// form is tried first and the current culture second, and only a text that reads in neither is repaired.
+#include "core/TavrinPrefs.h"
+
+#include <cctype>
+#include <stdexcept>
+
+#include "core/CryptoMgr.h"
+#include "core/Tavrin.h"
+#include "platform/Culture.h"
+#include "platform/PreferenceBackend.h"
+
+namespace {
+
+std::optional<int> ParseStoredInt(const std::string& text) {
+    if (std::optional<int> value = platform::Culture::Invariant().ParseInt(text))
+        return value;
+    return platform::Culture::Current().ParseInt(text);
+}
+
+std::optional<std::int64_t> ParseStoredLong(const std::string& text) {
+    if (std::optional<std::int64_t> value = platform::Culture::Invariant().ParseLong(text))
+        return value;
+    return platform::Culture::Current().ParseLong(text);
+}
+
+std::optional<float> ParseStoredFloat(const std::string& text) {
+    // The invariant form is never written with digit groups: a comma means a text of a culture with a
+    // decimal comma ("1,234" is 1.234 there, not 1234), so the invariant reading is not tried for it.
+    if (text.find(',') == std::string::npos) {
+        if (std::optional<float> value = platform::Culture::Invariant().ParseFloat(text))
+            return value;
+    }
+    return platform::Culture::Current().ParseFloat(text);
+}
+
+bool IsBlank(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The words true and false in any letter case, blanks around allowed.
+std::optional<bool> ParseBoolWord(const std::string& text) {
+    std::size_t begin = 0, end = text.size();
+    while (begin < end && IsBlank(text[begin]))
+        ++begin;
+    while (end > begin && IsBlank(text[end - 1]))
+        --end;
+    std::string word;
+    for (std::size_t i = begin; i < end; ++i) {
+        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
+    }
+    if (word == "true")
+        return true;
+    if (word == "false")
+        return false;
+    return std::nullopt;
+}
+
+void DeleteAndSave(const std::string& key) {
+    platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
+    backend.DeleteKey(key);
+    backend.Save();
+}
+
+}  // namespace
+
+bool TavrinPrefs::SetString(const std::string& key, const std::string& text, bool save) {
+    if (key.empty() || text.empty())
+        return false;
+    try {
+        const std::string cipher = CryptoMgr::Instance().Encrypt(key + text);
+        platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
+        backend.SetString(key, cipher);
+        if (!backend.HasKey(key) || backend.GetString(key) != cipher) {
+            throw std::runtime_error("The preference backend refused the entry.");
+        }
+        // A save that did not reach the disk is a failure too: the caller would otherwise count on a
+        // value that the next launch no longer has.
+        if (save && !backend.Save())
+            throw std::runtime_error("The preference file could not be written.");
+        return true;
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "Error saving key: " + key);
+        return false;
+    }
+}
+
+bool TavrinPrefs::SetBool(const std::string& key, bool value, bool save) {
+    return SetString(key, value ? "1" : "0", save);
+}
+
+bool TavrinPrefs::SetInt(const std::string& key, int value, bool save) {
+    return SetString(key, NumberText(value), save);
+}
+
+bool TavrinPrefs::SetLong(const std::string& key, std::int64_t value, bool save) {
+    return SetString(key, NumberText(value), save);
+}
+
+bool TavrinPrefs::SetFloat(const std::string& key, float value, bool save) {
+    return SetString(key, NumberText(value), save);
+}
+
+std::string TavrinPrefs::GetString(const std::string& key, const std::string& defaultValue) {
+    return ReadString(key, defaultValue).value_or(defaultValue);
+}
+
+std::optional<std::string> TavrinPrefs::GetString(const std::string& key, std::nullopt_t) {
+    return ReadString(key, std::nullopt);
+}
+
+std::optional<std::string> TavrinPrefs::ReadString(const std::string& key,
+                                                   const std::optional<std::string>& defaultValue) {
+    if (key.empty())
+        return defaultValue;
+    std::optional<std::string> rawValue;
+    try {
+        platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
+        rawValue = backend.GetString(key);
+        if (!rawValue.has_value())
+            return defaultValue;
+        std::string text = CryptoMgr::Instance().Decrypt(*rawValue);
+        if (!text.empty() && text.compare(0, key.size(), key) == 0)
+            return text.substr(key.size());
+        if (text.empty()) {
+            Tavrin::HandleException(
+                std::make_exception_ptr(std::runtime_error("Invalid value key: " + key + " value: " + text)));
+            DeleteAndSave(key);
+            return defaultValue;
+        }
+        // The older form: the value alone, without the key in front. It is kept in the current form.
+        SetString(key, text, true);
+        return text;
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(),
+                                "Invalid encripted value: " + rawValue.value_or("NULL"));
+        try {
+            DeleteAndSave(key);
+        } catch (...) {
+        }
+        return defaultValue;
+    }
+}
+
+bool TavrinPrefs::GetBool(const std::string& key, bool defaultValue) {
+    const std::string text = GetString(key, defaultValue ? "1" : "0");
+    if (std::optional<int> number = ParseStoredInt(text))
+        return *number == 1;
+    if (std::optional<bool> word = ParseBoolWord(text)) {
+        SetBool(key, *word, true);
+        return *word;
+    }
+    Tavrin::HandleException(std::make_exception_ptr(
+        std::invalid_argument("Invalid bool format for key '" + key + "': '" + text + "'")));
+    try {
+        DeleteAndSave(key);
+    } catch (...) {
+    }
+    return defaultValue;
+}
+
+int TavrinPrefs::GetInt(const std::string& key, int defaultValue) {
+    const std::string rawValue = GetString(key, NumberText(defaultValue));
+    if (std::optional<int> value = ParseStoredInt(rawValue))
+        return *value;
+    HandleInvalidNumericPref(key, rawValue, defaultValue, "int");
+    return defaultValue;
+}
+
+std::int64_t TavrinPrefs::GetLong(const std::string& key, std::int64_t defaultValue) {
+    const std::string rawValue = GetString(key, NumberText(defaultValue));
+    if (std::optional<std::int64_t> value = ParseStoredLong(rawValue))
+        return *value;
+    HandleInvalidNumericPref(key, rawValue, defaultValue, "long");
+    return defaultValue;
+}
+
+float TavrinPrefs::GetFloat(const std::string& key, float defaultValue) {
+    const std::string rawValue = GetString(key, NumberText(defaultValue));
+    if (std::optional<float> value = ParseStoredFloat(rawValue))
+        return *value;
+    HandleInvalidNumericPref(key, rawValue, defaultValue, "float");
+    return defaultValue;
+}
+
+bool TavrinPrefs::TryGetIntSilent(const std::string& key, int& value) {
+    value = 0;
+    if (key.empty())
+        return false;
+    const std::optional<std::string> text = GetString(key, std::nullopt);
+    if (!text.has_value() || text->empty())
+        return false;
+    const std::optional<int> parsed = ParseStoredInt(*text);
+    if (!parsed.has_value())
+        return false;
+    value = *parsed;
+    return true;
+}
+
+void TavrinPrefs::DeleteKey(const std::string& key) {
+    platform::PreferenceBackend::Instance().DeleteKey(key);
+}
+
+void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {
+    for (const std::string& key : keys)
+        DeleteKey(key);
+}
+
+void TavrinPrefs::Save() {
+    platform::PreferenceBackend::Instance().Save();
+}
+
+void TavrinPrefs::RepairInvalidNumeric(const std::string& key, const std::optional<std::string>& rawValue,
+                                       const std::string& defaultText, const std::string& typeName) {
+    Tavrin::HandleException(std::make_exception_ptr(
+        std::invalid_argument("Invalid " + typeName + " format for key '" + key + "': '" +
+                              rawValue.value_or("NULL") + "'. Using default '" + defaultText + "'.")));
+    try {
+        DeleteAndSave(key);
+    } catch (...) {
+    }
+}
+
+std::string TavrinPrefs::NumberText(int value) {
+    return platform::Culture::Invariant().FormatInteger(value);
+}
+
+std::string TavrinPrefs::NumberText(std::int64_t value) {
+    return platform::Culture::Invariant().FormatInteger(value);
+}
+
+std::string TavrinPrefs::NumberText(float value) {
+    return platform::Culture::Invariant().FormatFloat(value);
+}

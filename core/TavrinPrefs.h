@@ -1,0 +1,59 @@
+// The typed preference store every manager keeps its small settings and counters in. Each value is
+// enciphered together with its key; a damaged entry is reported, deleted and read as the default.
+// Holds nothing between calls: every read goes to the platform store and deciphers.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class TavrinPrefs {
+  public:
+    TavrinPrefs() = delete;
+
+    // Writers return true when the entry was written (and, when save is true, written to disk). An empty key
+    // or text is refused with false and leaves any previous value; other failures are reported with the
+    // context "Error saving key: " and the key.
+    static bool SetString(const std::string& key, const std::string& text, bool save);
+    static bool SetBool(const std::string& key, bool value, bool save);
+    static bool SetInt(const std::string& key, int value, bool save);
+    static bool SetLong(const std::string& key, std::int64_t value, bool save);
+    static bool SetFloat(const std::string& key, float value, bool save);
+
+    // Readers give the default for an absent entry without a report.
+    static std::string GetString(const std::string& key, const std::string& defaultValue);
+    static std::optional<std::string> GetString(const std::string& key, std::nullopt_t defaultValue);
+    static bool GetBool(const std::string& key, bool defaultValue);
+    static int GetInt(const std::string& key, int defaultValue);
+    static std::int64_t GetLong(const std::string& key, std::int64_t defaultValue);
+    static float GetFloat(const std::string& key, float defaultValue);
+
+    // The one reader that neither reports nor deletes a text that is not an int; value starts at 0.
+    static bool TryGetIntSilent(const std::string& key, int& value);
+
+    static void DeleteKey(const std::string& key);                 // Does not save.
+    static void DeleteKeys(const std::vector<std::string>& keys);  // In order; does not save.
+    static void Save();
+
+    // The shared repair of a numeric entry that does not parse: reported, deleted, saved. typeName is
+    // "int", "long" or "float".
+    template <class T>
+    static void HandleInvalidNumericPref(const std::string& key, const std::optional<std::string>& rawValue,
+                                         T defaultValue, const std::string& typeName);
+
+  private:
+    static std::optional<std::string> ReadString(const std::string& key,
+                                                 const std::optional<std::string>& defaultValue);
+    static void RepairInvalidNumeric(const std::string& key, const std::optional<std::string>& rawValue,
+                                     const std::string& defaultText, const std::string& typeName);
+    static std::string NumberText(int value);
+    static std::string NumberText(std::int64_t value);
+    static std::string NumberText(float value);
+};
+
+template <class T>
+void TavrinPrefs::HandleInvalidNumericPref(const std::string& key, const std::optional<std::string>& rawValue,
+                                           T defaultValue, const std::string& typeName) {
+    RepairInvalidNumeric(key, rawValue, NumberText(defaultValue), typeName);
+}

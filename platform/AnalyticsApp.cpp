@@ -1,0 +1,174 @@
+// The simulated services SDK: dependency answer from the settings, a queue of pending answers.
+#include "platform/AnalyticsApp.h"
+
+#include <array>
+#include <fstream>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    std::mutex mutex;
+    std::vector<std::function<void()>> pending;
+    bool ready = false;
+    int checks = 0;
+    std::optional<AnalyticsApp::DependencyStatus> fixedStatus;
+    bool throwOnCheck = false;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+constexpr std::array<AnalyticsApp::DependencyStatus, 8> kStatuses = {
+    AnalyticsApp::DependencyStatus::Available,
+    AnalyticsApp::DependencyStatus::UnavailableDisabled,
+    AnalyticsApp::DependencyStatus::UnavailableInvalid,
+    AnalyticsApp::DependencyStatus::UnavailableMissing,
+    AnalyticsApp::DependencyStatus::UnavailablePermission,
+    AnalyticsApp::DependencyStatus::UnavailableUpdating,
+    AnalyticsApp::DependencyStatus::UnavailableUpdaterequired,
+    AnalyticsApp::DependencyStatus::UnavailableOther,
+};
+
+AnalyticsApp::DependencyStatus ConfiguredStatus() {
+    const std::string name = Settings::GetString("simAnalyticsDependencyStatus", "Available");
+    for (AnalyticsApp::DependencyStatus status : kStatuses) {
+        if (AnalyticsApp::StatusName(status) == name)
+            return status;
+    }
+    return AnalyticsApp::DependencyStatus::UnavailableOther;
+}
+
+}  // namespace
+
+std::string_view AnalyticsApp::StatusName(DependencyStatus status) {
+    switch (status) {
+        case DependencyStatus::Available:
+            return "Available";
+        case DependencyStatus::UnavailableDisabled:
+            return "UnavailableDisabled";
+        case DependencyStatus::UnavailableInvalid:
+            return "UnavailableInvalid";
+        case DependencyStatus::UnavailableMissing:
+            return "UnavailableMissing";
+        case DependencyStatus::UnavailablePermission:
+            return "UnavailablePermission";
+        case DependencyStatus::UnavailableUpdating:
+            return "UnavailableUpdating";
+        case DependencyStatus::UnavailableUpdaterequired:
+            return "UnavailableUpdaterequired";
+        case DependencyStatus::UnavailableOther:
+            return "UnavailableOther";
+    }
+    return "UnavailableOther";
+}
+
+void AnalyticsApp::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> onDone) {
+    std::optional<DependencyStatus> fixed;
+    {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        ++state.checks;
+        if (state.throwOnCheck)
+            throw std::runtime_error("The services SDK could not start its dependency check.");
+        fixed = state.fixedStatus;
+    }
+    const DependencyStatus status = fixed.has_value() ? *fixed : ConfiguredStatus();
+    Post([status, onDone = std::move(onDone)] {
+        if (status == DependencyStatus::Available) {
+            State& state = Shared();
+            std::lock_guard<std::mutex> lock(state.mutex);
+            state.ready = true;
+        }
+        if (onDone)
+            onDone(status);
+    });
+}
+
+const AnalyticsApp* AnalyticsApp::DefaultInstance() {
+    static const AnalyticsApp app;
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.ready ? &app : nullptr;
+}
+
+void AnalyticsApp::Post(std::function<void()> answer) {
+    if (!answer)
+        return;
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.pending.push_back(std::move(answer));
+}
+
+void AnalyticsApp::DispatchPending() {
+    std::vector<std::function<void()>> batch;
+    {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        batch.swap(state.pending);
+    }
+    for (std::function<void()>& answer : batch)
+        answer();
+}
+
+std::size_t AnalyticsApp::PendingCount() {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.pending.size();
+}
+
+void AnalyticsApp::AppendJsonLine(std::string_view fileName, const std::string& jsonLine) {
+    try {
+        const std::filesystem::path path = DataFolder::Resolve(fileName);
+        std::error_code ec;
+        std::filesystem::create_directories(path.parent_path(), ec);
+        std::ofstream out(path, std::ios::app | std::ios::binary);
+        out << jsonLine << '\n';
+        if (!out)
+            Log::Write(LogLevel::Error, "AnalyticsApp: cannot append to " + path.string());
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Error, std::string("AnalyticsApp: cannot append a line: ") + e.what());
+    }
+}
+
+int AnalyticsApp::CheckCount() {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.checks;
+}
+
+void AnalyticsApp::SetDependencyStatusForTest(DependencyStatus status) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.fixedStatus = status;
+}
+
+void AnalyticsApp::SetThrowOnCheckForTest(bool fail) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.throwOnCheck = fail;
+}
+
+void AnalyticsApp::ResetForTest() {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.pending.clear();
+    state.ready = false;
+    state.checks = 0;
+    state.fixedStatus.reset();
+    state.throwOnCheck = false;
+}
+
+}  // namespace platform

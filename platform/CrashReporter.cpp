@@ -1,0 +1,112 @@
+// The simulated crash reporter: records and appends what it is sent.
+#include "platform/CrashReporter.h"
+
+#include <nlohmann/json.hpp>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "platform/AnalyticsApp.h"
+#include "platform/Clock.h"
+
+namespace platform {
+namespace {
+
+struct State {
+    mutable std::mutex mutex;
+    std::vector<std::string> logs;
+    std::vector<CrashReporter::Report> reports;
+    bool collectionEnabled = true;
+    bool fail = false;
+};
+
+State& Shared() {
+    static State state;
+    return state;
+}
+
+std::string Dump(const nlohmann::json& line) {
+    return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+}  // namespace
+
+CrashReporter& CrashReporter::Instance() {
+    static CrashReporter instance;
+    return instance;
+}
+
+void CrashReporter::Log(const std::string& line) {
+    {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.fail)
+            throw std::runtime_error("The crash reporter failed to log.");
+        state.logs.push_back(line);
+    }
+    AnalyticsApp::AppendJsonLine(
+        FileName(), Dump({{"kind", "log"}, {"utc_ms", DeviceClock::NowUtcMs()}, {"text", line}}));
+}
+
+void CrashReporter::RecordException(const Report& report) {
+    {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.fail)
+            throw std::runtime_error("The crash reporter failed to record the exception.");
+        state.reports.push_back(report);
+    }
+    nlohmann::json chain = nlohmann::json::array();
+    for (const ExceptionInfo& info : report.chain)
+        chain.push_back({{"type", info.type}, {"message", info.message}});
+    AnalyticsApp::AppendJsonLine(
+        FileName(), Dump({{"kind", "non_fatal"}, {"utc_ms", DeviceClock::NowUtcMs()}, {"chain", chain}}));
+}
+
+void CrashReporter::SetCrashlyticsCollectionEnabled(bool enabled) {
+    {
+        State& state = Shared();
+        std::lock_guard<std::mutex> lock(state.mutex);
+        if (state.fail)
+            throw std::runtime_error("The crash reporter failed to switch collection.");
+        state.collectionEnabled = enabled;
+    }
+    AnalyticsApp::AppendJsonLine(
+        FileName(),
+        Dump({{"kind", "collection"}, {"utc_ms", DeviceClock::NowUtcMs()}, {"enabled", enabled}}));
+}
+
+std::vector<std::string> CrashReporter::Logs() const {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.logs;
+}
+
+std::vector<CrashReporter::Report> CrashReporter::Reports() const {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.reports;
+}
+
+bool CrashReporter::IsCollectionEnabled() const {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    return state.collectionEnabled;
+}
+
+void CrashReporter::SetFailForTest(bool fail) {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.fail = fail;
+}
+
+void CrashReporter::ResetForTest() {
+    State& state = Shared();
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.logs.clear();
+    state.reports.clear();
+    state.collectionEnabled = true;
+    state.fail = false;
+}
+
+}  // namespace platform

@@ -1,0 +1,217 @@
+// The preference store: stored form, typed round trips, repair of damaged entries, older-form entries,
+// numbers across cultures; the terms gate on top of it.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CryptoMgr.h"
+#include "core/TavrinPrefs.h"
+#include "core/TermsGate.h"
+#include "platform/Files.h"
+#include "platform/PreferenceBackend.h"
+#include "tests/core/LogTestSupport.h"
+
+using pexla_test::LogCapture;
+using platform::LogLevel;
+
+namespace {
+
+class PrefsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        pexla_test::ResetHubAndServices();
+        Tavrin::TEST_MODE = true;  // Reports become error lines this test can read.
+    }
+    void TearDown() override {
+        platform::Files::SetBeforeRenameHookForTest({});
+        pexla_test::ResetHubAndServices();
+    }
+
+    static platform::PreferenceBackend& Backend() { return platform::PreferenceBackend::Instance(); }
+    static std::string Raw(const std::string& key) { return Backend().GetString(key).value_or("<absent>"); }
+    static std::string Deciphered(const std::string& key) { return CryptoMgr::Instance().Decrypt(Raw(key)); }
+    // Puts an entry in place as an older version or another culture left it.
+    static void PutRaw(const std::string& key, const std::string& plain) {
+        Backend().SetString(key, CryptoMgr::Instance().Encrypt(plain));
+    }
+};
+
+}  // namespace
+
+TEST_F(PrefsTest, ValuesAreEncipheredWithTheirKeyAndReadBackBeforeAnySave) {
+    EXPECT_TRUE(TavrinPrefs::SetString("kvx.m_UM_200", "Nick", false));
+    EXPECT_TRUE(TavrinPrefs::SetBool("sp17", true, false));
+    EXPECT_TRUE(TavrinPrefs::SetInt("sp1", -284, false));
+    EXPECT_TRUE(TavrinPrefs::SetLong("sp4", 1798372800000, false));
+    EXPECT_TRUE(TavrinPrefs::SetFloat("sp19", 0.75f, false));
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", ""), "Nick");
+    EXPECT_TRUE(TavrinPrefs::GetBool("sp17", false));
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), -284);
+    EXPECT_EQ(TavrinPrefs::GetLong("sp4", 0), 1798372800000);
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp19", 0), 0.75f);
+    EXPECT_EQ(Deciphered("kvx.m_UM_200"), "kvx.m_UM_200Nick");
+    EXPECT_EQ(Deciphered("sp17"), "sp171");
+    EXPECT_EQ(Raw("kvx.m_UM_200").find("Nick"), std::string::npos);
+
+    const std::string first = Raw("sp1");
+    TavrinPrefs::SetInt("sp1", -284, false);
+    EXPECT_NE(Raw("sp1"), first);  // A fresh salt at every write.
+}
+
+TEST_F(PrefsTest, RefusedWritesKeepThePreviousValue) {
+    TavrinPrefs::SetString("kvx.m_UM_200", "Nick", true);
+    EXPECT_FALSE(TavrinPrefs::SetString("kvx.m_UM_200", "", true));
+    EXPECT_FALSE(TavrinPrefs::SetString("", "x", true));
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", ""), "Nick");
+    EXPECT_EQ(TavrinPrefs::GetString("", "fallback"), "fallback");
+    EXPECT_EQ(TavrinPrefs::GetString("absent", std::nullopt), std::nullopt);
+}
+
+TEST_F(PrefsTest, AbsentEntriesGiveDefaultsSilently) {
+    LogCapture log;
+    EXPECT_EQ(TavrinPrefs::GetLong("sp4", 0), 0);
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 7), 7);
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("f", 2.5f), 2.5f);
+    EXPECT_TRUE(TavrinPrefs::GetBool("b", true));
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(PrefsTest, BoolWordsAreRewrittenAndOtherWordsRepaired) {
+    LogCapture log;
+    PutRaw("sp17", "sp17 True ");
+    EXPECT_TRUE(TavrinPrefs::GetBool("sp17", false));
+    EXPECT_EQ(Deciphered("sp17"), "sp171");
+    PutRaw("sp18", "sp18FALSE");
+    EXPECT_FALSE(TavrinPrefs::GetBool("sp18", true));
+    EXPECT_EQ(Deciphered("sp18"), "sp180");
+    PutRaw("sp19", "sp192");
+    EXPECT_FALSE(TavrinPrefs::GetBool("sp19", true));  // An integer other than 1 is false.
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+
+    PutRaw("sp20", "sp20yes");
+    EXPECT_TRUE(TavrinPrefs::GetBool("sp20", true));
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{"TVR : Invalid bool format for key 'sp20': 'yes'"}));
+    EXPECT_FALSE(Backend().HasKey("sp20"));
+}
+
+TEST_F(PrefsTest, NumbersThatReadInNoCultureAreRepaired) {
+    LogCapture log;
+    PutRaw("sp1", "sp1abc");
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 5), 5);
+    PutRaw("sp4", "sp499999999999999999999");
+    EXPECT_EQ(TavrinPrefs::GetLong("sp4", 0), 0);
+    PutRaw("sp19", "sp191.2.3");
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp19", 2.5f), 2.5f);
+    EXPECT_EQ(log.Lines(LogLevel::Error),
+              (std::vector<std::string>{
+                  "TVR : Invalid int format for key 'sp1': 'abc'. Using default '5'.",
+                  "TVR : Invalid long format for key 'sp4': '99999999999999999999'. Using default '0'.",
+                  "TVR : Invalid float format for key 'sp19': '1.2.3'. Using default '2.5'."}));
+    EXPECT_FALSE(Backend().HasKey("sp1"));
+    log.Clear();
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 6), 6);  // Gone: the next read is silent.
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(PrefsTest, NumbersSurviveAChangeOfCulture) {
+    platform::Culture::SetCurrent("de-DE");
+    TavrinPrefs::SetFloat("sp19", 1.5f, true);
+    TavrinPrefs::SetFloat("sp21", -1234.5f, true);
+    EXPECT_EQ(Deciphered("sp19"), "sp191.5");  // The invariant form.
+    platform::Culture::SetCurrent("en-US");
+    LogCapture log;
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp19", 0), 1.5f);
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp21", 0), -1234.5f);
+    platform::Culture::SetCurrent("fr-FR");
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp19", 0), 1.5f);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(PrefsTest, EntriesWrittenInTheDeviceCultureStillRead) {
+    platform::Culture::SetCurrent("de-DE");
+    PutRaw("sp19", "sp191,5");
+    PutRaw("sp21", "sp211,234");  // 1.234 in German, not 1234.
+    PutRaw("sp22", "sp22-3,25E-05");
+    LogCapture log;
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp19", 0), 1.5f);
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp21", 0), 1.234f);
+    EXPECT_FLOAT_EQ(TavrinPrefs::GetFloat("sp22", 0), -3.25e-05f);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(PrefsTest, OlderFormIsReturnedWholeAndRewrittenWithItsKey) {
+    PutRaw("kvx.m_UM_200", "Nick");
+    const std::string before = Raw("kvx.m_UM_200");
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", ""), "Nick");
+    EXPECT_NE(Raw("kvx.m_UM_200"), before);
+    EXPECT_EQ(Deciphered("kvx.m_UM_200"), "kvx.m_UM_200Nick");
+
+    PutRaw("sp1", "250");  // An older-form number reads as itself.
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 250);
+
+    // A cipher text copied from another key does not begin with this key: returned whole, kept here.
+    Backend().SetString("kvx.m_UM_201", Raw("kvx.m_UM_200"));
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_201", ""), "kvx.m_UM_200Nick");
+    EXPECT_EQ(Deciphered("kvx.m_UM_201"), "kvx.m_UM_201kvx.m_UM_200Nick");
+}
+
+TEST_F(PrefsTest, UndecipherableAndEmptyEntriesAreReportedAndDeleted) {
+    LogCapture log;
+    Backend().SetString("a", "plain text");
+    EXPECT_EQ(TavrinPrefs::GetString("a", "def"), "def");
+    Backend().SetString("b", "");
+    EXPECT_EQ(TavrinPrefs::GetString("b", "def"), "def");
+    const std::vector<std::string> errors = log.Lines(LogLevel::Error);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("| Invalid encripted value: plain text"), std::string::npos) << errors[0];
+    EXPECT_EQ(errors[1], "TVR : Invalid value key: b value: ");
+    EXPECT_FALSE(Backend().HasKey("a"));
+    EXPECT_FALSE(Backend().HasKey("b"));
+    // The repair reached the disk at once.
+    platform::PreferenceBackend::ResetForTest();
+    EXPECT_FALSE(Backend().HasKey("a"));
+}
+
+TEST_F(PrefsTest, SilentIntReadNeitherReportsNorDeletes) {
+    LogCapture log;
+    int value = -1;
+    EXPECT_FALSE(TavrinPrefs::TryGetIntSilent("absent", value));
+    EXPECT_EQ(value, 0);
+    PutRaw("k", "kabc");
+    EXPECT_FALSE(TavrinPrefs::TryGetIntSilent("k", value));
+    EXPECT_TRUE(Backend().HasKey("k"));
+    TavrinPrefs::SetInt("n", 42, false);
+    EXPECT_TRUE(TavrinPrefs::TryGetIntSilent("n", value));
+    EXPECT_EQ(value, 42);
+    EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+TEST_F(PrefsTest, DeletionsDoNotSaveAndSavedWritesSurviveARestart) {
+    TavrinPrefs::SetInt("kept", 1, true);
+    TavrinPrefs::SetInt("gone", 2, true);
+    TavrinPrefs::DeleteKeys({"gone", "never-there"});
+    platform::PreferenceBackend::ResetForTest();  // A restart before any save.
+    EXPECT_EQ(TavrinPrefs::GetInt("gone", 0), 2);
+    TavrinPrefs::DeleteKey("gone");
+    TavrinPrefs::Save();
+    platform::PreferenceBackend::ResetForTest();
+    EXPECT_EQ(TavrinPrefs::GetInt("gone", 0), 0);
+    EXPECT_EQ(TavrinPrefs::GetInt("kept", 0), 1);
+}
+
+TEST_F(PrefsTest, AFailedSaveIsReportedNotTakenForSuccess) {
+    platform::Files::SetBeforeRenameHookForTest([](const std::filesystem::path&) { return false; });
+    LogCapture log;
+    EXPECT_FALSE(TavrinPrefs::SetInt("sp1", 3, true));
+    EXPECT_TRUE(log.Has(LogLevel::Error, "| Error saving key: sp1"));
+}
+
+TEST_F(PrefsTest, TermsGateDefaultsToNotAccepted) {
+    EXPECT_FALSE(TermsGate::IsAccepted());
+    TermsGate::Accept();
+    EXPECT_TRUE(TermsGate::IsAccepted());
+    Backend().SetString(TermsGate::SP_TERMS_ACCEPTED, "damaged");
+    EXPECT_FALSE(TermsGate::IsAccepted());
+}
