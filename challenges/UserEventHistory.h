@@ -1,0 +1,32 @@
+// Which seasonal events the player completed in which year, with how many stars: the server's copy and
+// the local completions it has not confirmed yet, kept in rows 3 and 2 of the user data file.
+// For now only the merged read that the event calendar needs; writing, synchronisation, the counters and
+// the migrations come with the event history itself.
+#pragma once
+
+#include <map>
+#include <vector>
+
+class UserEventHistory {
+  public:
+    // One completed occurrence of an event.
+    struct UserEventHistoryData {
+        int Year = 0;
+        int Stars = 0;
+        friend bool operator==(const UserEventHistoryData&, const UserEventHistoryData&) = default;
+    };
+    using HistoryMap = std::map<int, std::vector<UserEventHistoryData>>;  // Event id to its completions.
+
+    enum class HistoryType { LOCAL = 0, CLOUD = 1 };
+
+    // The cloud history with the local one merged in: a local entry raises the stars of the same year's
+    // entry, or is appended for a new year. A new map; changing it changes nothing stored.
+    static HistoryMap GetUserEventHistoryMap();
+
+    // Whether the merged history holds a completion of the id in that year; false for year 0 or less or id 0.
+    static bool IsEventCompleted(int year, int eventId);
+
+  private:
+    // A damaged row is reported and deleted and reads as empty.
+    static HistoryMap ReadHistory(HistoryType type);
+};

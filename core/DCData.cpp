@@ -1,0 +1,114 @@
+// The daily-challenge month file: month lines over the shared line format.
+#include "core/DCData.h"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "challenges/DailyChallengeMgr.h"
+#include "core/CryptoMgr.h"
+#include "core/SaveFileLines.h"
+#include "core/Tavrin.h"
+#include "core/TavrinTools.h"
+#include "platform/Culture.h"
+#include "platform/Files.h"
+
+namespace {
+
+constexpr const char* kLogTag = "DeleteFile";
+
+bool IsBeforeFirstMonth(int year, int month112) {
+    return year * 100 + month112 < DailyChallengeMgr::YEAR_MONTH_ZERO;
+}
+
+bool ReadsAs(const std::string& text, int value) {
+    std::optional<int> parsed = platform::Culture::Invariant().ParseInt(text);
+    return parsed && *parsed == value;
+}
+
+}  // namespace
+
+const std::string DCData::DEFAULT_MONTH_TEXT = "x" + std::string(31, '0');
+
+const std::filesystem::path& DCData::filePath() {
+    static const std::filesystem::path path = platform::DataFolder::Resolve("data");
+    return path;
+}
+
+const std::filesystem::path& DCData::fullPathName() {
+    static const std::filesystem::path path = filePath() / "dcd.dat";
+    return path;
+}
+
+bool DCData::FileExist() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(fullPathName(), ec);
+}
+
+std::array<std::string, 2> DCData::ReadData(int year, int month112) {
+    std::array<std::string, 2> result = {DEFAULT_MONTH_TEXT, DEFAULT_MONTH_TEXT};
+    if (IsBeforeFirstMonth(year, month112) || !FileExist())
+        return result;
+    try {
+        int position = DailyChallengeMgr::GetMonthPosition(year, month112);
+        std::optional<std::string> line =
+            SaveFileLines::ReadLine(fullPathName(), static_cast<std::size_t>(position));
+        if (!line || line->empty())
+            return result;
+        std::optional<std::vector<std::string>> parts =
+            TavrinTools::String2ArrayString(CryptoMgr::Instance().Decrypt(*line), '|');
+        if (parts && parts->size() == 4 && ReadsAs((*parts)[0], year) && ReadsAs((*parts)[1], month112)) {
+            return {(*parts)[2], (*parts)[3]};
+        }
+    } catch (const std::exception& e) {
+        Tavrin::HandleException(
+            e, fmt::format("File: {0} Year: {1} Month:{2}", fullPathName().string(), year, month112));
+    }
+    // Another month's line, or one that does not read: the owner starts this month again from the defaults.
+    try {
+        DeleteData(year, month112);
+    } catch (const std::exception& e) {
+        Tavrin::HandleException(
+            e, fmt::format("File: {0} Year: {1} Month:{2}", fullPathName().string(), year, month112));
+    }
+    return result;
+}
+
+void DCData::SaveData(std::optional<std::string_view> dcProgress,
+                      std::optional<std::string_view> dcDifficulty, int year, int month112) {
+    int position = DailyChallengeMgr::GetMonthPosition(year, month112);
+    std::string line;
+    if (dcProgress && !dcProgress->empty() && dcDifficulty && !dcDifficulty->empty()) {
+        std::string yearText = fmt::format("{0:04}", year).substr(0, 4);
+        std::string monthText = fmt::format("{0:02}", month112).substr(0, 2);
+        line = CryptoMgr::Instance().Encrypt(
+            fmt::format("{0}|{1}|{2}|{3}", yearText, monthText, *dcProgress, *dcDifficulty));
+    }
+    std::size_t needed = static_cast<std::size_t>(position) + 1;
+    std::vector<std::string> lines = SaveFileLines::Read(fullPathName()).value_or(std::vector<std::string>{});
+    if (lines.size() < needed)
+        lines.resize(needed);
+    lines[static_cast<std::size_t>(position)] = std::move(line);
+    SaveFileLines::Write(fullPathName(), lines);
+}
+
+void DCData::DeleteData(int year, int month112) {
+    SaveData(std::nullopt, std::nullopt, year, month112);
+}
+
+void DCData::DeleteFile() {
+    const std::string path = fullPathName().string();
+    try {
+        if (!std::filesystem::is_directory(filePath())) {
+            Tavrin::LogW(kLogTag, "Carpeta no encontrada al borrar " + path);
+            return;
+        }
+        if (!std::filesystem::exists(fullPathName())) {
+            Tavrin::LogW(kLogTag, "Archivo no encontrado: " + path);
+            return;
+        }
+        std::filesystem::remove(fullPathName());
+    } catch (const std::exception& e) {
+        Tavrin::HandleException(e, "DeleteFile " + path);
+    }
+}

@@ -1,0 +1,35 @@
+// The daily-challenge month file dcd.dat: one enciphered line per month, at the month's position since
+// August 2020, holding the month's progress and difficulty texts as the month progress hands them over.
+// Progress data; every write rewrites the whole file atomically.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class DCData {
+  public:
+    // What a month with nothing usable stored reads as: "x" followed by 31 "0".
+    static const std::string DEFAULT_MONTH_TEXT;
+
+    // The folder "data" under the app's data folder, and the file in it; computed on first use.
+    static const std::filesystem::path& filePath();
+    static const std::filesystem::path& fullPathName();
+
+    static bool FileExist();
+
+    // [progress, difficulty] of the month. Defaults when there is no file, no line, a month before
+    // August 2020, or a line that belongs to another month or does not read (that line is then emptied,
+    // the failure reported; the other months keep theirs). Never throws.
+    static std::array<std::string, 2> ReadData(int year, int month112);
+
+    // Stores the month, or empties its line when either text is missing or empty. Throws for a month
+    // before August 2020 and on file-system failures (the old file then stays whole).
+    static void SaveData(std::optional<std::string_view> dcProgress,
+                         std::optional<std::string_view> dcDifficulty, int year, int month112);
+
+    static void DeleteData(int year, int month112);  // Empties the month's line.
+    static void DeleteFile();                        // The player reset.
+};

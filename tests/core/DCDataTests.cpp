@@ -1,0 +1,118 @@
+// The daily-challenge month file: month lines at their positions, foreign and damaged lines, empty texts.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/CryptoMgr.h"
+#include "core/DCData.h"
+#include "core/Tavrin.h"
+#include "platform/Files.h"
+#include "platform/Log.h"
+#include "tests/fixtures/TestEnvironment.h"
+
+namespace {
+
+std::filesystem::path FilePath() {
+    return pexla_test::DataDir() / "data" / "dcd.dat";
+}
+
+std::vector<std::string> RawLines() {
+    std::vector<std::string> lines;
+    std::string text = platform::Files::ReadAll(FilePath()).value_or("");
+    std::size_t start = 0;
+    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
+void WriteRaw(const std::vector<std::string>& lines) {
+    std::filesystem::create_directories(FilePath().parent_path());
+    std::ofstream out(FilePath(), std::ios::binary);
+    for (const std::string& line : lines)
+        out << line << '\n';
+}
+
+std::string Plain(const std::string& line) {
+    return CryptoMgr::Instance().Decrypt(line);
+}
+
+const std::string kProgress = "x3120000000000000000000000000000";
+const std::string kDifficulty = "x1230000000000000000000000000000";
+
+}  // namespace
+
+TEST(DCData, SavingSeptember2020IntoAMissingFileWritesTwoLines) {
+    DCData::SaveData(kProgress, kDifficulty, 2020, 9);
+    std::vector<std::string> lines = RawLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "");
+    EXPECT_EQ(Plain(lines[1]), "2020|09|" + kProgress + "|" + kDifficulty);
+    EXPECT_EQ(DCData::ReadData(2020, 9), (std::array<std::string, 2>{kProgress, kDifficulty}));
+    EXPECT_EQ(DCData::ReadData(2020, 8),
+              (std::array<std::string, 2>{DCData::DEFAULT_MONTH_TEXT, DCData::DEFAULT_MONTH_TEXT}));
+    EXPECT_EQ(DCData::ReadData(2026, 1)[0], DCData::DEFAULT_MONTH_TEXT);  // Past the end.
+    EXPECT_EQ(DCData::DEFAULT_MONTH_TEXT, "x" + std::string(31, '0'));
+}
+
+TEST(DCData, ForeignMonthLineIsEmptiedAndReadsAsTheDefaults) {
+    const std::string october = CryptoMgr::Instance().Encrypt("2020|10|a|b");
+    WriteRaw({"", CryptoMgr::Instance().Encrypt("2021|03|" + kProgress + "|" + kDifficulty), october});
+    std::array<std::string, 2> month = DCData::ReadData(2020, 9);
+    EXPECT_EQ(month[0], DCData::DEFAULT_MONTH_TEXT);
+    EXPECT_EQ(month[1], DCData::DEFAULT_MONTH_TEXT);
+    std::vector<std::string> lines = RawLines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], october);
+}
+
+TEST(DCData, DamagedMonthLineIsReportedAndEmptiedAndOtherMonthsStay) {
+    const std::string october = CryptoMgr::Instance().Encrypt("2020|10|a|b");
+    const std::string malformed = CryptoMgr::Instance().Encrypt("2020|11|only three");
+    WriteRaw({"", "no]cipher]here", october, malformed});
+    Tavrin::TEST_MODE = true;
+    std::vector<std::string> errors;
+    platform::Log::SetSinkForTest([&](platform::LogLevel level, std::string_view text) {
+        if (level == platform::LogLevel::Error)
+            errors.emplace_back(text);
+    });
+    EXPECT_EQ(DCData::ReadData(2020, 9)[0], DCData::DEFAULT_MONTH_TEXT);
+    EXPECT_EQ(DCData::ReadData(2020, 11)[1], DCData::DEFAULT_MONTH_TEXT);
+    platform::Log::SetSinkForTest({});
+    ASSERT_EQ(errors.size(), 1u);  // The malformed line is another month's business, not a failure.
+    EXPECT_NE(errors[0].find("File: " + FilePath().string() + " Year: 2020 Month:9"), std::string::npos);
+
+    std::vector<std::string> lines = RawLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[1], "");
+    EXPECT_EQ(lines[2], october);
+    EXPECT_EQ(lines[3], "");
+    EXPECT_EQ(DCData::ReadData(2020, 10), (std::array<std::string, 2>{"a", "b"}));
+}
+
+TEST(DCData, EmptyTextsEmptyTheLineAndEarlyMonthsHaveNoPosition) {
+    DCData::SaveData(kProgress, kDifficulty, 2021, 1);
+    DCData::SaveData(kProgress, "", 2021, 1);
+    ASSERT_EQ(RawLines().size(), 6u);
+    EXPECT_EQ(RawLines()[5], "");
+    DCData::SaveData(kProgress, kDifficulty, 2021, 1);
+    DCData::DeleteData(2021, 1);
+    EXPECT_EQ(RawLines()[5], "");
+
+    const std::vector<std::string> before = RawLines();
+    EXPECT_THROW(DCData::SaveData(kProgress, kDifficulty, 2020, 7), std::exception);
+    EXPECT_EQ(DCData::ReadData(2020, 7)[0], DCData::DEFAULT_MONTH_TEXT);
+    EXPECT_EQ(RawLines(), before);
+}
+
+TEST(DCData, FailedRewriteKeepsEveryMonth) {
+    DCData::SaveData(kProgress, kDifficulty, 2026, 12);
+    platform::Files::SetBeforeRenameHookForTest([](const std::filesystem::path&) { return false; });
+    EXPECT_THROW(DCData::SaveData("x1", "x1", 2026, 12), std::runtime_error);
+    EXPECT_THROW(DCData::SaveData("x1", "x1", 2026, 11), std::runtime_error);
+    platform::Files::SetBeforeRenameHookForTest({});
+    EXPECT_EQ(DCData::ReadData(2026, 12), (std::array<std::string, 2>{kProgress, kDifficulty}));
+}
