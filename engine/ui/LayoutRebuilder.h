@@ -1,0 +1,22 @@
+// Rebuilding layouts: size fitters from the leaves up, then groups from the root down, twice, so that a
+// list sized by its items and placed by its parent settles in one call.
+#pragma once
+
+namespace engine {
+
+class Object;
+class RectTransform;
+
+class LayoutRebuilder {
+  public:
+    // Rebuilds every layout group and size fitter in the subtree of rect now (active objects only).
+    static void ForceRebuildLayoutImmediate(RectTransform* rect);
+    // Marks the group on rect's object for the next UI frame pass.
+    static void MarkLayoutForRebuild(RectTransform* rect);
+    // The UI frame pass: rebuilds, below root, the layout roots of every dirty group or fitter (a layout
+    // root is the highest ancestor reached through parents that carry a layout group).
+    static void RebuildDirty(Object& root);
+    static void Rebuild(Object& root);
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+// The resource registry: a map from path to sprite.
+#include "engine/ui/Resources.h"
+
+#include <map>
+
+namespace engine {
+namespace {
+
+std::map<std::string, Sprite, std::less<>>& Sprites() {
+    static std::map<std::string, Sprite, std::less<>> sprites;
+    return sprites;
+}
+
+}  // namespace
+
+void Resources::RegisterSprite(std::string path, Sprite sprite) {
+    Sprites()[std::move(path)] = std::move(sprite);
+}
+
+Sprite Resources::RegisterSprite(std::string path, float width, float height) {
+    const std::size_t slash = path.rfind('/');
+    Sprite sprite = Sprite::Create(slash == std::string::npos ? path : path.substr(slash + 1), width, height);
+    RegisterSprite(std::move(path), sprite);
+    return sprite;
+}
+
+Sprite Resources::LoadSprite(std::string_view path) {
+    const auto it = Sprites().find(path);
+    return it != Sprites().end() ? it->second : Sprite();
+}
+
+bool Resources::HasSprite(std::string_view path) {
+    return Sprites().find(path) != Sprites().end();
+}
+
+std::size_t Resources::SpriteCount() {
+    return Sprites().size();
+}
+
+void Resources::Clear() {
+    Sprites().clear();
+}
+
+}  // namespace engine
