@@ -1,7 +1,6 @@
 // The frame loop's steps and the app's state flags.
 #include "engine/Application.h"
 
-#include "engine/DelayedCalls.h"
 #include "engine/FrameSystems.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -61,7 +60,6 @@ void Application::Frame(double unscaledDeltaSeconds) {
     World::RunStart();
     World::RunUpdate();
     RoutineRunner::ResumeAfterUpdate();
-    DelayedCalls::Tick();
     FrameSystems::TickAll();
     World::RunLateUpdate();
     RoutineRunner::ResumeEndOfFrame();
@@ -116,7 +114,6 @@ void Application::Reset() {
     World::Reset();
     SceneManager::Reset();
     RoutineRunner::Reset();
-    DelayedCalls::Reset();
     World::FreeDestroyed();
     Input::Reset();
     Screen::Reset();

@@ -31,7 +31,7 @@ class Application {
     static bool IsFocused();
     static bool IsInFrame();  // Inside Application::Frame.
 
-    // Tests and benchmarks: drops every object, routine, delayed call, queued input and pending load, and
+    // Tests and benchmarks: drops every object, routine, queued input and pending load, and
     // resets the clock and the flags, as after a fresh launch. Registries (scenes, start-up hooks, frame
     // systems) stay.
     static void Reset();

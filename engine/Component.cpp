@@ -7,7 +7,6 @@
 #include <memory>
 #include <typeinfo>
 
-#include "engine/DelayedCalls.h"
 #include "engine/Object.h"
 #include "engine/World.h"
 
@@ -17,7 +16,6 @@ Component::~Component() {
     // Normally stopped at OnDisable or destroy; a component freed without either (an object never woken)
     // has nothing running, and this keeps it so.
     RoutineRunner::StopAllOf(this);
-    DelayedCalls::CancelAllOf(this);
 }
 
 Scene* Component::GetScene() const {

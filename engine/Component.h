@@ -11,7 +11,7 @@
 //   Start        once, at the start of the first frame in which it is active and enabled, before any
 //                Update of that frame. A component that wakes during a frame starts in the next frame.
 //   Update       each frame while active and enabled, once started.
-//   LateUpdate   each frame, after every Update, routine step and frame system (delayed calls, tweens).
+//   LateUpdate   each frame, after every Update, routine step and frame system (tweens and delayed calls).
 //   OnDisable    each time it stops being active and enabled (SetEnabled(false), its object or an ancestor
 //                set inactive, destroyed), only after a matching OnEnable. Its routines stop afterwards.
 //   OnDestroy    once, when it or its object is destroyed (Destroy, the unload of its scene, quitting), only
@@ -26,7 +26,7 @@
 // Destroying an object runs OnDisable over its subtree in tree order, then OnDestroy over it.
 //
 // The frame (Application::Frame): clock; input (pointer presses, back key); Start; Update; routines;
-// delayed calls; frame systems (tweens, canvases); LateUpdate; routines waiting for the end of the frame;
+// frame systems (tweens and delayed calls, canvases); LateUpdate; routines waiting for the end of the frame;
 // scene loads; freeing what was destroyed.
 //
 // Edge cases:

@@ -1,4 +1,4 @@
-// Per-frame systems the engine ticks after the routines and the delayed calls and before LateUpdate, lowest
+// Per-frame systems the engine ticks after the routines and before LateUpdate, lowest
 // order first (ties in the order registered): the tween runner of engine/anim registers itself here without
 // the frame loop knowing it. Each tick runs through the guarded boundary.
 #pragma once

@@ -5,7 +5,6 @@
 #include <exception>
 
 #include "engine/Component.h"
-#include "engine/DelayedCalls.h"
 #include "engine/Guard.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -193,7 +192,6 @@ void World::DestroyObject(Object& object) {
             if (c->awoken_)
                 Call(*c, Hook::OnDestroy);
             StopOwned(*c);
-            DelayedCalls::CancelAllOf(c);
             c->ReleaseHandleSlot();
         }
     }
@@ -217,7 +215,6 @@ void World::DestroyComponent(Component& c) {
     if (c.awoken_)
         Call(c, Hook::OnDestroy);
     StopOwned(c);
-    DelayedCalls::CancelAllOf(&c);
     c.ReleaseHandleSlot();
     if (Object* o = c.object_) {
         auto& list = o->components_;

@@ -28,7 +28,7 @@ class RectTransform;
 
 class Tweens {
   public:
-    static constexpr int kFrameSystemOrder = 10;  // After delayed calls (0), before the UI pass (20).
+    static constexpr int kFrameSystemOrder = 10;  // Before the UI pass (20).
 
     // From the getter's value when the tween starts to end, written through the setter.
     static Tween ToFloat(std::function<float()> getter, std::function<void(float)> setter, float end,

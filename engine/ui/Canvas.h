@@ -15,7 +15,7 @@ namespace engine {
 
 class Canvas : public Component {
   public:
-    static constexpr int kFrameSystemOrder = 20;  // After delayed calls (0) and tweens (10).
+    static constexpr int kFrameSystemOrder = 20;  // After the tweens and delayed calls (10).
 
     int SortingOrder() const { return sortingOrder_; }
     void SetSortingOrder(int order) { sortingOrder_ = order; }  // Higher draws on top.

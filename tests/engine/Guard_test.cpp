@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/DelayedCalls.h"
 #include "engine/Event.h"
 #include "engine/FrameSystems.h"
 #include "engine/Guard.h"
 #include "engine/Headless.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
+#include "engine/anim/Tweens.h"
 
 namespace {
 
@@ -76,7 +76,7 @@ TEST_F(GuardTest, FailuresAreReportedWithTheirContextAndTheFrameGoesOn) {
     int secondListener = 0;
     event.Add([](int) { throw 42; });
     event.Add([&](int) { ++secondListener; });
-    engine::DelayedCalls::After(0.0, [] { throw std::logic_error("delayed broke"); });
+    engine::Tweens::DelayedCall(0.0f, [] { throw std::logic_error("delayed broke"); });
     const auto system =
         engine::FrameSystems::Register("test system", 5, [] { throw std::runtime_error("tick"); });
     engine::Input::SetPointerHandler([](float, float) { throw std::runtime_error("press broke"); });
@@ -93,8 +93,8 @@ TEST_F(GuardTest, FailuresAreReportedWithTheirContextAndTheFrameGoesOn) {
         {"press broke", "pointer press"},
         {"update broke", "Update of Canvas/Board ((anonymous namespace)::Faulty)"},
         {"routine broke", "routine of Canvas/Board ((anonymous namespace)::Faulty)"},
-        {"delayed broke", "delayed call"},
         {"tick", "test system"},
+        {"delayed broke", "tween OnComplete"},
         {"(none)", "Game_Events::On_Test"},
     };
     std::vector<std::pair<std::string, std::string>> actual;

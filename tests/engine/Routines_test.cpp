@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/DelayedCalls.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
 #include "engine/Time.h"
+#include "engine/anim/Tweens.h"
 
 namespace {
 
@@ -174,16 +174,15 @@ TEST(Routines, DelayedCallsRunOnTheSameClockAndDieWithTheirOwner) {
     engine::Headless app(0.1);
     auto* runner = Object::Create("R")->AddComponent<Runner>();
     std::vector<std::string> calls;
-    engine::DelayedCalls::After(
-        0.25, [&] { calls.push_back("scaled " + std::to_string(engine::Time::FrameCount())); });
-    engine::DelayedCalls::After(
-        0.15, [&] { calls.push_back("owned"); }, runner);
-    const auto cancelled = engine::DelayedCalls::After(0.1, [&] { calls.push_back("cancelled"); });
-    EXPECT_TRUE(engine::DelayedCalls::Cancel(cancelled));
+    engine::Tweens::DelayedCall(
+        0.25f, [&] { calls.push_back("scaled " + std::to_string(engine::Time::FrameCount())); });
+    engine::Tweens::DelayedCall(0.15f, [&] { calls.push_back("owned"); }).SetTarget(runner);
+    const auto cancelled = engine::Tweens::DelayedCall(0.1f, [&] { calls.push_back("cancelled"); });
+    EXPECT_TRUE(engine::Tweens::Kill(cancelled));
     engine::Destroy(runner);
     app.Step(3);
     EXPECT_EQ(calls, std::vector<std::string>{"scaled 3"});
-    EXPECT_EQ(engine::DelayedCalls::PendingCount(), 0u);
+    EXPECT_EQ(engine::Tweens::ActiveCount(), 0u);
 }
 
 }  // namespace
