@@ -1,0 +1,213 @@
+// pexla-storegen: builds the enciphered puzzle store, and prints or times puzzles for the benchmarks.
+#include <charconv>
+#include <chrono>
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "core/DifficultyMgr.h"
+#include "core/Sudoku_Tokens.h"
+#include "platform/Settings.h"
+#include "tools/Generator.h"
+#include "tools/Solver.h"
+#include "tools/StoreFormat.h"
+
+using namespace storegen;
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 2026;
+
+constexpr const char* kUsage =
+    "usage: pexla-storegen COMMAND [OPTIONS]\n"
+    "  generate [--seed N] [--threads N] [--out DIR] [--plain DIR] [--settings FILE]\n"
+    "           build the store and write it, enciphered under the setting encryptionKey, to DIR\n"
+    "           (default: the source tree's data/puzzles); --plain also writes the plain boards to a\n"
+    "           work folder for inspection\n"
+    "  boards   [--settings FILE] [--out FILE]\n"
+    "           decipher the store compiled into this build and print \"<list> <board>\" a line\n"
+    "  solve    [--in FILE]\n"
+    "           solve the boards read (first 81 characters of each line, \".\" or \"0\" empty) with the\n"
+    "           exact solver; solutions to standard output, the rate to standard error\n"
+    "  sample   [--seed N] [--count N] [--threads N]\n"
+    "           make and grade COUNT candidates as the store generator does; the rate to standard error\n";
+
+struct Options {
+    std::string command;
+    std::map<std::string, std::string> values;
+
+    std::optional<std::string> Get(const std::string& name) const {
+        auto it = values.find(name);
+        return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    long long Number(const std::string& name, long long fallback) const {
+        const auto text = Get(name);
+        if (!text)
+            return fallback;
+        long long value = 0;
+        const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+        if (error != std::errc() || end != text->data() + text->size() || value < 0)
+            throw std::runtime_error("--" + name + " expects a number, not '" + *text + "'");
+        return value;
+    }
+};
+
+std::optional<Options> Parse(int argc, char** argv) {
+    if (argc < 2)
+        return std::nullopt;
+    Options options;
+    options.command = argv[1];
+    for (int i = 2; i < argc; i += 2) {
+        const std::string name = argv[i];
+        if (name.rfind("--", 0) != 0 || i + 1 >= argc)
+            return std::nullopt;
+        options.values[name.substr(2)] = argv[i + 1];
+    }
+    return options;
+}
+
+// The deployment settings the game would read, plus --settings; the passphrase itself is never printed.
+void LoadSettings(const Options& options) {
+    const auto file = options.Get("settings");
+    platform::Settings::Load(file ? std::optional<std::filesystem::path>(*file) : std::nullopt);
+    if (const auto user = platform::Settings::UserSettingsFile(); user && std::filesystem::exists(*user))
+        std::cerr << "storegen: note: " << user->string() << " overrides the defaults\n";
+}
+
+double Since(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+int Generate(const Options& options) {
+    LoadSettings(options);
+    const auto seed = static_cast<std::uint64_t>(options.Number("seed", kDefaultSeed));
+    const int threads = static_cast<int>(options.Number("threads", Generator::DefaultThreads()));
+    const std::filesystem::path out = options.Get("out").value_or(PEXLA_STORE_DIR);
+
+    const auto start = std::chrono::steady_clock::now();
+    const Store store = Generator::Generate(seed, threads, &std::cerr);
+    std::cerr << "storegen: graded in " << Since(start) << " s\n";
+    if (const auto plain = options.Get("plain")) {
+        StoreFormat::WritePlain(store, *plain);
+        std::cerr << "storegen: plain boards in " << *plain << "\n";
+    }
+    StoreFormat::WriteStore(store, StoreFormat::MakeRelabelTables(seed), out);
+    for (int t = 0; t < kTierCount; ++t) {
+        const Measure low = store[t].front().rating.GetMeasure();
+        const Measure high = store[t].back().rating.GetMeasure();
+        std::cerr << "storegen: " << kTiers[t].listName << ": " << store[t].size() << " puzzles, "
+                  << LevelName(static_cast<Level>(low.level)) << " x" << low.steps << " to "
+                  << LevelName(static_cast<Level>(high.level)) << " x" << high.steps << "\n";
+    }
+    std::cerr << "storegen: store written to " << out.string() << "\n";
+    return 0;
+}
+
+int Boards(const Options& options) {
+    LoadSettings(options);
+    std::ofstream file;
+    if (const auto path = options.Get("out")) {
+        file.open(*path);
+        if (!file)
+            throw std::runtime_error("cannot write " + *path);
+    }
+    std::ostream& out = file.is_open() ? file : std::cout;
+    using Difficulty = DifficultyMgr::Difficulty;
+    const Difficulty lists[kTierCount] = {Difficulty::EASY, Difficulty::NORMAL, Difficulty::HARD,
+                                          Difficulty::VERY_HARD, Difficulty::MASTER};
+    for (int t = 0; t < kTierCount; ++t) {
+        for (int id = 0; id < Sudoku_Tokens::getTokenCount(lists[t]); ++id) {
+            const auto boards = StoreFormat::ReadToken(Sudoku_Tokens::GetToken(lists[t], id));
+            out << kTiers[t].listName << ' ' << FormatGrid(boards.puzzle) << '\n';
+        }
+    }
+    return 0;
+}
+
+int Solve(const Options& options) {
+    std::ifstream file;
+    if (const auto path = options.Get("in")) {
+        file.open(*path);
+        if (!file)
+            throw std::runtime_error("cannot read " + *path);
+    }
+    std::istream& in = file.is_open() ? file : std::cin;
+    std::vector<Grid> puzzles;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string board;
+        // Lines of the "boards" command carry the list name first.
+        while (fields >> board && board.size() != 81) {
+        }
+        if (const auto grid = ParseGrid(board))
+            puzzles.push_back(*grid);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    std::string output;
+    int unsolved = 0;
+    for (const Grid& puzzle : puzzles) {
+        Grid solution{};
+        if (Solver::CountSolutions(puzzle, 1, &solution) == 1) {
+            output += FormatGrid(solution) + "\n";
+        } else {
+            ++unsolved;
+            output += "no solution\n";
+        }
+    }
+    const double seconds = Since(start);
+    std::cout << output;
+    std::cerr << "storegen: solved " << puzzles.size() - unsolved << " of " << puzzles.size() << " in "
+              << seconds << " s: " << static_cast<long long>(puzzles.size() / seconds) << " puzzles/s\n";
+    return unsolved == 0 ? 0 : 1;
+}
+
+int Sample(const Options& options) {
+    const auto seed = static_cast<std::uint64_t>(options.Number("seed", kDefaultSeed));
+    const int count = static_cast<int>(options.Number("count", 1000));
+    const int threads = static_cast<int>(options.Number("threads", 1));
+    const auto start = std::chrono::steady_clock::now();
+    const auto batch = Generator::MakeBatch(seed, Stream::Minimal, 0, count, threads);
+    const double seconds = Since(start);
+    std::map<int, int> levels;
+    for (const GradedPuzzle& p : batch)
+        ++levels[static_cast<int>(p.rating.HardestLevel())];
+    std::cerr << "storegen: made and graded " << count << " puzzles on " << threads << " thread(s) in "
+              << seconds << " s: " << static_cast<long long>(count / seconds) << " puzzles/s;";
+    for (const auto& [level, n] : levels)
+        std::cerr << ' ' << LevelName(static_cast<Level>(level)) << ' ' << n;
+    std::cerr << '\n';
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::optional<Options> options = Parse(argc, argv);
+    if (!options) {
+        std::cerr << kUsage;
+        return 2;
+    }
+    try {
+        if (options->command == "generate")
+            return Generate(*options);
+        if (options->command == "boards")
+            return Boards(*options);
+        if (options->command == "solve")
+            return Solve(*options);
+        if (options->command == "sample")
+            return Sample(*options);
+    } catch (const std::exception& e) {
+        std::cerr << "storegen: " << e.what() << "\n";
+        return 1;
+    }
+    std::cerr << kUsage;
+    return 2;
+}
