@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 
 #include "platform/Clock.h"
@@ -155,4 +156,23 @@ std::string TavrinTools::ToRoman(int number) {
     if (number <= 20)
         return kNumerals[static_cast<std::size_t>(number - 1)];
     return std::to_string(number);
+}
+
+engine::Sprite TavrinTools::ConvertToBlackAndWhite(const engine::Sprite& originalSprite) {
+    if (originalSprite.IsEmpty())
+        return {};
+    const engine::Rect rect = originalSprite.TextureRect();
+    const std::shared_ptr<const engine::Texture2D>& source = originalSprite.Texture();
+    if (!source)
+        return engine::Sprite::Create(originalSprite.Name(), nullptr, rect, {0.5f, 0.5f});
+
+    auto grey = std::make_shared<engine::Texture2D>(source->Width(), source->Height());
+    std::vector<engine::Color> pixels = source->GetPixels();
+    for (engine::Color& pixel : pixels) {
+        const float value = 0.299f * pixel.r + 0.587f * pixel.g + 0.114f * pixel.b;
+        pixel = engine::Color(value, value, value, pixel.a);
+    }
+    grey->SetPixels(std::move(pixels));
+    grey->Apply();
+    return engine::Sprite::Create(originalSprite.Name(), std::move(grey), rect, {0.5f, 0.5f});
 }

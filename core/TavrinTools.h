@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/Sprite.h"
 #include "platform/CivilTime.h"
 
 class TavrinTools {
@@ -40,6 +41,10 @@ class TavrinTools {
                                                std::string_view secondsLetter);
     // "hh:mm:ss" (hours of the day part only) from one hour up, else "mm:ss"; no sign.
     static std::string MillisToLocalTimeFormat(std::int64_t millis);
+
+    // Images. A grey copy over the same rectangle, pivot in the centre; an empty sprite gives an empty one.
+    // A sprite without pixels (registered by size alone) gives a copy of its size, still without pixels.
+    static engine::Sprite ConvertToBlackAndWhite(const engine::Sprite& originalSprite);
 
     // Numbers.
     static std::string ToRoman(int number);  // "" below 1, I to XX, decimal above 20.

@@ -1,12 +1,25 @@
-// Sprites: shared, immutable name and size.
+// Sprites: shared, immutable name, size and, when cut from a texture, its pixels.
 #include "engine/ui/Sprite.h"
 
 namespace engine {
 
 Sprite Sprite::Create(std::string name, float width, float height) {
     Sprite s;
-    s.data_ = std::make_shared<const Data>(Data{std::move(name), width, height});
+    s.data_ = std::make_shared<const Data>(
+        Data{std::move(name), width, height, nullptr, Rect(0, 0, width, height)});
     return s;
+}
+
+Sprite Sprite::Create(std::string name, std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 pivot) {
+    Sprite s;
+    s.data_ = std::make_shared<const Data>(
+        Data{std::move(name), rect.width, rect.height, std::move(texture), rect, pivot});
+    return s;
+}
+
+const std::shared_ptr<const Texture2D>& Sprite::Texture() const {
+    static const std::shared_ptr<const Texture2D> kNone;
+    return data_ ? data_->texture : kNone;
 }
 
 const std::string& Sprite::Name() const {

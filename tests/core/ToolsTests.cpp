@@ -1,6 +1,8 @@
 // The shared conversions: list codec, time stamps, countdown texts, roman numerals.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,4 +95,39 @@ TEST(TavrinTools, RomanNumerals) {
     EXPECT_EQ(TavrinTools::ToRoman(19), "XIX");
     EXPECT_EQ(TavrinTools::ToRoman(20), "XX");
     EXPECT_EQ(TavrinTools::ToRoman(21), "21");
+}
+
+TEST(TavrinTools, GreyCopyKeepsAlphaAndTheRectangle) {
+    auto texture = std::make_shared<engine::Texture2D>(2, 2);
+    texture->SetPixel(0, 0, engine::Color(1.0f, 0.0f, 0.0f, 1.0f));
+    texture->SetPixel(1, 0, engine::Color(0.0f, 1.0f, 0.0f, 0.5f));
+    texture->SetPixel(0, 1, engine::Color(0.0f, 0.0f, 1.0f, 0.0f));  // Fully transparent.
+    texture->SetPixel(1, 1, engine::Color(1.0f, 1.0f, 1.0f, 1.0f));
+    const engine::Sprite medal =
+        engine::Sprite::Create("medal", texture, engine::Rect(0, 0, 2, 1), engine::Vector2{0.0f, 1.0f});
+
+    const engine::Sprite grey = TavrinTools::ConvertToBlackAndWhite(medal);
+    ASSERT_TRUE(grey.Texture());
+    EXPECT_NE(grey.Texture(), medal.Texture());
+    EXPECT_EQ(grey.TextureRect(), medal.TextureRect());
+    EXPECT_EQ(grey.Pivot().x, 0.5f);
+    EXPECT_EQ(grey.Pivot().y, 0.5f);
+    const auto expectGrey = [&](int x, int y, float value, float alpha) {
+        const engine::Color c = grey.Texture()->GetPixel(x, y);
+        EXPECT_FLOAT_EQ(c.r, value);
+        EXPECT_FLOAT_EQ(c.g, value);
+        EXPECT_FLOAT_EQ(c.b, value);
+        EXPECT_FLOAT_EQ(c.a, alpha);
+    };
+    expectGrey(0, 0, 0.299f, 1.0f);
+    expectGrey(1, 0, 0.587f, 0.5f);
+    expectGrey(0, 1, 0.114f, 0.0f);
+    expectGrey(1, 1, 1.0f, 1.0f);
+    EXPECT_EQ(grey.Texture()->ApplyCount(), 1);
+
+    EXPECT_TRUE(TavrinTools::ConvertToBlackAndWhite(engine::Sprite()).IsEmpty());
+    const engine::Sprite sized =
+        TavrinTools::ConvertToBlackAndWhite(engine::Sprite::Create("trophy", 64, 32));
+    EXPECT_EQ(sized.Size().x, 64.0f);
+    EXPECT_FALSE(sized.Texture());
 }
