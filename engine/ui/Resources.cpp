@@ -1,4 +1,4 @@
-// The resource registry: a map from path to sprite.
+// The resource registry: maps from path to sprite and to template.
 #include "engine/ui/Resources.h"
 
 #include <map>
@@ -9,6 +9,11 @@ namespace {
 std::map<std::string, Sprite, std::less<>>& Sprites() {
     static std::map<std::string, Sprite, std::less<>> sprites;
     return sprites;
+}
+
+std::map<std::string, Template, std::less<>>& Templates() {
+    static std::map<std::string, Template, std::less<>> templates;
+    return templates;
 }
 
 }  // namespace
@@ -37,8 +42,18 @@ std::size_t Resources::SpriteCount() {
     return Sprites().size();
 }
 
+void Resources::RegisterTemplate(std::string path, Template prefab) {
+    Templates()[std::move(path)] = std::move(prefab);
+}
+
+Template Resources::LoadTemplate(std::string_view path) {
+    const auto it = Templates().find(path);
+    return it != Templates().end() ? it->second : Template();
+}
+
 void Resources::Clear() {
     Sprites().clear();
+    Templates().clear();
 }
 
 }  // namespace engine

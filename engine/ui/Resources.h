@@ -1,11 +1,13 @@
-// The app's packaged resources by path ("Sprites/General/star"): a registry that the art loader (or a test)
-// fills, and lookups that answer an empty sprite for a path nothing was registered under.
+// The app's packaged resources by path ("Sprites/General/star", "Prefabs/SFXManager"): a registry that the
+// art loader, the game's templates (or a test) fill, and lookups that answer an empty sprite or template for
+// a path nothing was registered under.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <string_view>
 
+#include "engine/Template.h"
 #include "engine/ui/Sprite.h"
 
 namespace engine {
@@ -20,7 +22,12 @@ class Resources {
     static Sprite LoadSprite(std::string_view path);
     static bool HasSprite(std::string_view path);
     static std::size_t SpriteCount();
-    static void Clear();  // Tests.
+
+    // Templates (what a prefab is) by path; registered by static objects of the game at start-up.
+    static void RegisterTemplate(std::string path, Template prefab);
+    static Template LoadTemplate(std::string_view path);  // Empty when none was registered.
+
+    static void Clear();  // Tests: sprites and templates.
 };
 
 }  // namespace engine
