@@ -1,10 +1,6 @@
 // The analytics, crash-report and remote-configuration front over the simulated services of platform/.
 #include "ads/FirebaseMgr.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -15,8 +11,11 @@
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
 #include "platform/AnalyticsApp.h"
+#include "platform/AsciiText.h"
 #include "platform/CrashReporter.h"
 #include "platform/Log.h"
+#include "platform/TypeNames.h"
+#include "platform/Utf8.h"
 
 const FirebaseMgr::RemoteConfigKey<std::string> FirebaseMgr::RemoteConfigKeys::UrlImageRoot{"url_image_root",
                                                                                             ""};
@@ -87,24 +86,6 @@ char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
     return cp;
 }
 
-void Encode(char32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
-
 // The white space the reporter's text trimming removes (the Unicode White_Space characters).
 bool IsWhiteSpace(char32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
@@ -153,7 +134,7 @@ std::string PrepareText(std::string_view message) {
     std::string out;
     out.reserve(message.size() + 3);
     for (std::size_t i = begin; i < keep; ++i)
-        Encode(points[i], out);
+        platform::Utf8::Append(out, points[i]);
     if (cut)
         out += "...";
     return out;
@@ -168,14 +149,8 @@ bool IsBlank(std::string_view text) {
 }
 
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(text[i]) != lower(prefix[i]))
-            return false;
-    }
-    return true;
+    return text.size() >= prefix.size() &&
+           platform::AsciiText::EqualsIgnoringCase(text.substr(0, prefix.size()), prefix);
 }
 
 std::string TrimmedUtf8(std::string_view text) {
@@ -187,7 +162,7 @@ std::string TrimmedUtf8(std::string_view text) {
         --end;
     std::string out;
     for (std::size_t i = begin; i < end; ++i)
-        Encode(points[i], out);
+        platform::Utf8::Append(out, points[i]);
     return out;
 }
 
@@ -201,14 +176,6 @@ std::string NormaliseEventName(std::string_view eventName) {
     return name;
 }
 
-std::string TypeName(const std::exception& e) {
-    const char* mangled = typeid(e).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
-}
-
 // The report's chain: the exception, then its inner ones (context exceptions and nested exceptions).
 void AppendChain(const std::exception_ptr& exception, platform::CrashReporter::Report& report, int depth) {
     if (!exception || depth > 16)
@@ -216,10 +183,11 @@ void AppendChain(const std::exception_ptr& exception, platform::CrashReporter::R
     try {
         std::rethrow_exception(exception);
     } catch (const Tavrin::ContextException& e) {
-        report.chain.push_back({TypeName(e), e.what()});
+        report.chain.push_back({platform::TypeNames::Demangled(typeid(e)), e.what()});
         AppendChain(e.InnerException(), report, depth + 1);
     } catch (const std::exception& e) {
-        report.chain.push_back({TypeName(e), e.what() != nullptr ? e.what() : ""});
+        report.chain.push_back(
+            {platform::TypeNames::Demangled(typeid(e)), e.what() != nullptr ? e.what() : ""});
         if (const auto* nested = dynamic_cast<const std::nested_exception*>(&e)) {
             AppendChain(nested->nested_ptr(), report, depth + 1);
         }

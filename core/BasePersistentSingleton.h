@@ -5,11 +5,7 @@
 // go on only when IsLiveInstance().
 #pragma once
 
-#include <cxxabi.h>
-
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
 #include <string>
 #include <typeinfo>
 
@@ -18,16 +14,14 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "platform/TypeNames.h"
 
 namespace persistent_singleton_detail {
 
 // The class name without its namespaces ("InternetChecker"), for the name of a made object.
 template <class T>
 std::string TypeName() {
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(
-        abi::__cxa_demangle(typeid(T).name(), nullptr, nullptr, &status), std::free);
-    const std::string full = status == 0 && demangled ? std::string(demangled.get()) : typeid(T).name();
+    const std::string full = platform::TypeNames::Demangled(typeid(T));
     std::size_t start = 0;
     int depth = 0;
     for (std::size_t i = 0; i < full.size(); ++i) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "core/TavrinTools.h"
 #include "platform/Settings.h"
 
 namespace {
@@ -65,20 +66,6 @@ std::string ReadUtf8(const platform::Bytes& bytes) {
     return out;
 }
 
-std::vector<std::string_view> SplitKeepingEmpty(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 }  // namespace
 
 std::string CryptoMgr::encryptionKey() {
@@ -107,7 +94,7 @@ std::string CryptoMgr::Encrypt(std::string_view plainText) const {
 std::string CryptoMgr::Decrypt(std::string_view cipherText) const {
     if (cipherText.empty())
         return std::string(cipherText);
-    const std::vector<std::string_view> parts = SplitKeepingEmpty(cipherText, ']');
+    const std::vector<std::string_view> parts = TavrinTools::SplitKeepingEmpty(cipherText, ']');
     if (parts.size() < 3)
         throw platform::CryptoError("The cipher text has fewer than three parts.");
     const platform::Bytes salt = platform::crypto::Base64Decode(parts[0]);

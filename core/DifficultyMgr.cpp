@@ -1,9 +1,7 @@
 // The stored difficulties of the map and classic modes, and the difficulties' names.
 #include "core/DifficultyMgr.h"
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 
 #include <fmt/format.h>
@@ -11,6 +9,7 @@
 #include "core/LevelMgr.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
+#include "platform/AsciiText.h"
 #include "platform/Localization.h"
 #include "progress/UserMgr.h"
 
@@ -21,12 +20,6 @@ constexpr std::array<const char*, 6> kDifficultyNames = {"VERY_EASY", "EASY",   
 static_assert(kDifficultyNames.size() == static_cast<std::size_t>(DifficultyMgr::Difficulty::MASTER) + 1);
 
 constexpr const char* kTag = "DifficultyMgr";
-
-std::string ToLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 DifficultyMgr::Difficulty GetMapDifficulty() {
     using Difficulty = DifficultyMgr::Difficulty;
@@ -97,13 +90,13 @@ std::string DifficultyMgr::GetDifficultyToken(Difficulty difficulty) {
         case Difficulty::VERY_HARD:
             return "veryHard";
         default:
-            return ToLower(GetDifficultyName(difficulty));
+            return platform::AsciiText::ToLower(GetDifficultyName(difficulty));
     }
 }
 
 std::string DifficultyMgr::GetDifficultyTranslation(Difficulty difficulty) {
     return platform::Localization::Translate("Dialog/GameMode/" + GetDifficultyToken(difficulty),
-                                             ToLower(GetDifficultyName(difficulty)));
+                                             platform::AsciiText::ToLower(GetDifficultyName(difficulty)));
 }
 
 std::string DifficultyMgr::GetDifficultyName(Difficulty difficulty) {

@@ -1,13 +1,10 @@
 // Board-in-progress files: writing, the tag readers with their checks, and rebuilding a level.
 #include "core/LevelData.h"
 
-#include <cxxabi.h>
 #include <fmt/format.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <memory>
 #include <set>
 #include <stdexcept>
 #include <typeinfo>
@@ -20,8 +17,10 @@
 #include "core/SaveFileLines.h"
 #include "core/SudokuTokenizer.h"
 #include "core/Tavrin.h"
+#include "core/TavrinTools.h"
 #include "platform/Culture.h"
 #include "platform/Files.h"
+#include "platform/TypeNames.h"
 
 namespace {
 
@@ -47,20 +46,6 @@ const char* BoolText(bool value) {
     return value ? "True" : "False";
 }
 
-std::vector<std::string> Split(std::string_view text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        std::size_t end = text.find(separator, start);
-        if (end == std::string_view::npos) {
-            parts.emplace_back(text.substr(start));
-            return parts;
-        }
-        parts.emplace_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
-
 std::optional<int> ParseInt(std::string_view text) {
     return platform::Culture::Invariant().ParseInt(text);
 }
@@ -69,7 +54,10 @@ std::optional<int> ParseInt(std::string_view text) {
 std::vector<std::string> ReadLineParts(const std::string& line) {
     if (line.empty())
         return {};
-    std::vector<std::string> parts = Split(CryptoMgr::Instance().Decrypt(line), LevelData::TAG_SEPARATOR);
+    const std::string plain = CryptoMgr::Instance().Decrypt(line);
+    const std::vector<std::string_view> views =
+        TavrinTools::SplitKeepingEmpty(plain, LevelData::TAG_SEPARATOR);
+    std::vector<std::string> parts(views.begin(), views.end());
     if (parts.size() < 2)
         throw std::runtime_error("Board file line without \":\"");
     return parts;
@@ -95,7 +83,7 @@ std::pair<int, std::vector<int>> ParseNotesLine(const std::vector<std::string>& 
     if (cell < 0 || cell >= LevelData::CELL_COUNT)
         throw InvalidNotes(fmt::format("Notes of cell {0}", parts[1]));
     std::vector<int> notes;
-    for (const std::string& part : Split(parts[2], ',')) {
+    for (std::string_view part : TavrinTools::SplitKeepingEmpty(parts[2], ',')) {
         std::optional<int> note = ParseInt(part);
         if (!note || *note <= 0)
             continue;
@@ -115,14 +103,6 @@ std::string JoinCells(const Cells& cells) {
     for (int value : *cells)
         text += std::to_string(value) + ",";
     return text;
-}
-
-std::string TypeName(const std::exception& e) {
-    const char* mangled = typeid(e).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
 }
 
 }  // namespace
@@ -308,7 +288,7 @@ std::optional<GameData::Board_Data> LevelData::ReadData_Board(Mode gameMode, Dif
         if (section == nullptr)
             continue;
         section->seen = true;
-        for (const std::string& part : Split(parts[1], ',')) {
+        for (std::string_view part : TavrinTools::SplitKeepingEmpty(parts[1], ',')) {
             std::optional<int> value = ParseInt(part);
             if (!value)
                 continue;
@@ -560,6 +540,6 @@ std::string LevelData::ReadRawFileSnippet(const std::filesystem::path& path, int
             joined.resize(charLimit);
         return joined;
     } catch (const std::exception& e) {
-        return "read_error:" + TypeName(e);
+        return "read_error:" + platform::TypeNames::Demangled(typeid(e));
     }
 }

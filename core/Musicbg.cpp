@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 
+#include "core/PersistentAudioSource.h"
 #include "core/Tavrin.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -29,13 +30,7 @@ void Musicbg::Awake() {
         return;
     }
     instance = this;
-    engine::DontDestroyOnLoad(GetObject());
-    engine::AudioSource* source = GetComponent<engine::AudioSource>();
-    if (source == nullptr)
-        source = GetObject()->AddComponent<engine::AudioSource>();
-    source->SetPlayOnAwake(false);
-    source->SetLoop(true);
-    audioSource = source;
+    audioSource = PersistentAudioSource::Prepare(GetObject(), true);
 }
 
 void Musicbg::Start() {

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/PersistentAudioSource.h"
 #include "core/Tavrin.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -53,13 +54,7 @@ void SFX_Manager::Awake() {
         return;
     }
     instance = this;
-    engine::DontDestroyOnLoad(GetObject());
-    engine::AudioSource* source = GetComponent<engine::AudioSource>();
-    if (source == nullptr)
-        source = GetObject()->AddComponent<engine::AudioSource>();
-    source->SetPlayOnAwake(false);
-    source->SetLoop(false);
-    audioSource = source;
+    audioSource = PersistentAudioSource::Prepare(GetObject(), false);
 }
 
 void SFX_Manager::PlayAudio(AudioClip clip) {

@@ -9,6 +9,7 @@
 #include "core/CryptoMgr.h"
 #include "core/Sudoku_Tokens.h"
 #include "core/Tavrin.h"
+#include "core/TavrinTools.h"
 #include "platform/Random.h"
 
 namespace {
@@ -24,20 +25,6 @@ std::string ReadToken(DifficultyMgr::Difficulty difficulty, int index) {
     if (const auto& source = TokenSourceOverride())
         return source(difficulty, index);
     return std::string(Sudoku_Tokens::GetToken(difficulty, index));
-}
-
-std::vector<std::string> Split(const std::string& text, char separator) {
-    std::vector<std::string> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
 }
 
 template <class Tables>
@@ -85,7 +72,8 @@ SudokuTokenizer::SudokuTokenizer(GameModeMgr::Mode mode, DifficultyMgr::Difficul
     std::string token;
     try {
         token = ReadToken(this->difficulty, levelTokenID);
-        levelDataTokensEncripted = Split(token, '|');
+        const std::vector<std::string_view> halves = TavrinTools::SplitKeepingEmpty(token, '|');
+        levelDataTokensEncripted.assign(halves.begin(), halves.end());
         if (levelDataTokensEncripted.size() < 2) {
             throw std::runtime_error("Puzzle token without two halves (level " + std::to_string(levelID) +
                                      ")");
@@ -140,7 +128,8 @@ void SudokuTokenizer::LoadBaseData() {
             ThrowOutOfScope();
         table = &base[baseTable];
     }
-    levelActiveTokens = Split(*table, '|');
+    const std::vector<std::string_view> digits = TavrinTools::SplitKeepingEmpty(*table, '|');
+    levelActiveTokens.assign(digits.begin(), digits.end());
 }
 
 std::string SudokuTokenizer::UnTokenizeData(const std::string& data) const {

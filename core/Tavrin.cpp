@@ -3,7 +3,6 @@
 #include "core/Tavrin.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <cstdint>
 
@@ -11,6 +10,7 @@
 #include "engine/Guard.h"
 #include "engine/StartupHooks.h"
 #include "platform/AndroidBridge.h"
+#include "platform/AsciiText.h"
 #include "platform/Log.h"
 #include "platform/PreferenceBackend.h"
 #include "platform/Settings.h"
@@ -23,9 +23,9 @@ bool StartsWith(std::string_view text, std::string_view prefix) {
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view word) {
-    const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
-    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(),
-                                [&](char a, char b) { return lower(a) == lower(b); });
+    const auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
+        return platform::AsciiText::ToLower(a) == platform::AsciiText::ToLower(b);
+    });
     return it != text.end();
 }
 

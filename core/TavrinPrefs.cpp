@@ -5,11 +5,11 @@
 // form is tried first and the current culture second, and only a text that reads in neither is repaired.
 #include "core/TavrinPrefs.h"
 
-#include <cctype>
 #include <stdexcept>
 
 #include "core/CryptoMgr.h"
 #include "core/Tavrin.h"
+#include "platform/AsciiText.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceBackend.h"
 
@@ -37,21 +37,9 @@ std::optional<float> ParseStoredFloat(const std::string& text) {
     return platform::Culture::Current().ParseFloat(text);
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
 // The words true and false in any letter case, blanks around allowed.
 std::optional<bool> ParseBoolWord(const std::string& text) {
-    std::size_t begin = 0, end = text.size();
-    while (begin < end && IsBlank(text[begin]))
-        ++begin;
-    while (end > begin && IsBlank(text[end - 1]))
-        --end;
-    std::string word;
-    for (std::size_t i = begin; i < end; ++i) {
-        word += static_cast<char>(std::tolower(static_cast<unsigned char>(text[i])));
-    }
+    const std::string word = platform::AsciiText::ToLower(platform::AsciiText::TrimBlanks(text));
     if (word == "true")
         return true;
     if (word == "false")

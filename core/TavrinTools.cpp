@@ -13,20 +13,6 @@
 
 namespace {
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-    std::vector<std::string_view> parts;
-    std::size_t start = 0;
-    while (true) {
-        const std::size_t at = text.find(separator, start);
-        if (at == std::string_view::npos) {
-            parts.push_back(text.substr(start));
-            return parts;
-        }
-        parts.push_back(text.substr(start, at - start));
-        start = at + 1;
-    }
-}
-
 std::string TwoDigits(std::int64_t value) {
     char buffer[24];
     std::snprintf(buffer, sizeof buffer, "%02lld", static_cast<long long>(value));
@@ -39,7 +25,7 @@ std::optional<std::vector<int>> TavrinTools::String2ArrayInt(std::string_view so
     if (sourceString.empty())
         return std::nullopt;
     std::vector<int> values;
-    for (std::string_view part : Split(sourceString, separator)) {
+    for (std::string_view part : SplitKeepingEmpty(sourceString, separator)) {
         std::optional<int> value = platform::Culture::Invariant().ParseInt(part);
         if (!value.has_value())
             value = platform::Culture::Current().ParseInt(part);
@@ -56,7 +42,7 @@ std::optional<std::vector<std::string>> TavrinTools::String2ArrayString(std::str
     if (sourceString.empty())
         return std::nullopt;
     std::vector<std::string> parts;
-    for (std::string_view part : Split(sourceString, separator))
+    for (std::string_view part : SplitKeepingEmpty(sourceString, separator))
         parts.emplace_back(part);
     return parts;
 }
@@ -86,6 +72,20 @@ std::string TavrinTools::ArrayString2String(const std::vector<std::string>& sour
         text += sourceVector[i];
     }
     return text;
+}
+
+std::vector<std::string_view> TavrinTools::SplitKeepingEmpty(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t at = text.find(separator, start);
+        if (at == std::string_view::npos) {
+            parts.push_back(text.substr(start));
+            return parts;
+        }
+        parts.push_back(text.substr(start, at - start));
+        start = at + 1;
+    }
 }
 
 std::int64_t TavrinTools::GetNowMillis() {

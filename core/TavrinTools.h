@@ -28,6 +28,9 @@ class TavrinTools {
     static std::optional<std::string> ArrayInt2String(const std::optional<std::vector<int>>& sourceVector,
                                                       char separator);
     static std::string ArrayString2String(const std::vector<std::string>& sourceVector, char separator);
+    // Every part between separators, empty ones kept ("" gives one empty part): the split under the list
+    // codec and the stored texts of other owners. The views point into the text.
+    static std::vector<std::string_view> SplitKeepingEmpty(std::string_view text, char separator);
 
     // Time.
     static std::int64_t GetNowMillis();  // The device's present UTC time in Unix milliseconds.

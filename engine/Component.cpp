@@ -1,14 +1,11 @@
 // The base component: enabled state, routines and the owner's lookups.
 #include "engine/Component.h"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
 #include <typeinfo>
 
 #include "engine/Object.h"
 #include "engine/World.h"
+#include "platform/TypeNames.h"
 
 namespace engine {
 
@@ -35,11 +32,7 @@ bool Component::IsActiveAndEnabled() const {
 }
 
 std::string Component::TypeName() const {
-    const char* mangled = typeid(*this).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    return platform::TypeNames::Demangled(typeid(*this));
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {

@@ -10,9 +10,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -121,24 +123,6 @@ class XmlReader {
         return !name.empty();
     }
 
-    static void AppendUtf8(std::string& out, std::uint32_t code) {
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | (code >> 6));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | (code >> 12));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (code >> 18));
-            out += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-
     // At '&': appends the decoded entity. Unknown or malformed entities make the file damaged.
     bool ReadEntity(std::string& out) {
         const auto end = xml_.find(';', pos_);
@@ -166,7 +150,7 @@ class XmlReader {
                 return false;
             if (code == 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
                 return false;
-            AppendUtf8(out, code);
+            Utf8::Append(out, static_cast<char32_t>(code));
         } else {
             return false;
         }
@@ -369,10 +353,7 @@ AndroidBridge::SharedPreferences AndroidBridge::SharedPreferences::Parse(std::st
                 value = *number;
         } else if (element.name == "boolean") {
             // Java's Boolean.valueOf: "true" in any letter case, anything else false.
-            std::string lower(valueText);
-            for (char& c : lower)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            value = lower == "true";
+            value = AsciiText::ToLower(valueText) == "true";
         } else if (element.name == "set") {
             StringSet items;
             for (const Element& item : element.children) {

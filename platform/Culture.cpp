@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/AsciiText.h"
 #include "platform/CivilTime.h"
 
 namespace platform {
@@ -81,10 +82,6 @@ const std::vector<Culture>& AllCultures() {
     return cultures;
 }
 
-char Lower(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 // "de_DE.UTF-8@euro" -> "de-de"; "C" and "POSIX" -> "".
 std::string NormaliseName(std::string_view name) {
     std::size_t cut = name.find_first_of(".@");
@@ -94,7 +91,7 @@ std::string NormaliseName(std::string_view name) {
         return "";
     std::string out;
     for (char c : name)
-        out += c == '_' ? '-' : Lower(c);
+        out += c == '_' ? '-' : AsciiText::ToLower(c);
     return out;
 }
 
@@ -121,32 +118,10 @@ const Culture*& CurrentPointer() {
     return current;
 }
 
-bool IsBlank(char c) {
-    return c == ' ' || (c >= '\t' && c <= '\r');
-}
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 bool ConsumePrefix(std::string_view& text, std::string_view prefix) {
     if (prefix.empty() || text.substr(0, prefix.size()) != prefix)
         return false;
     text.remove_prefix(prefix.size());
-    return true;
-}
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (Lower(a[i]) != Lower(b[i]))
-            return false;
-    }
     return true;
 }
 
@@ -172,7 +147,7 @@ bool ConsumeGroupSeparator(std::string_view& text, const Culture::Data& data) {
 
 std::optional<std::int64_t> ParseInteger(std::string_view text, const Culture::Data& data, std::int64_t min,
                                          std::int64_t max) {
-    text = TrimBlanks(text);
+    text = AsciiText::TrimBlanks(text);
     bool negative = ConsumeSign(text, data);
     if (text.empty())
         return std::nullopt;
@@ -201,16 +176,16 @@ std::optional<std::int64_t> ParseInteger(std::string_view text, const Culture::D
 std::optional<std::string> CanonicalFloat(std::string_view text, const Culture::Data& data, bool& special,
                                           double& specialValue) {
     special = false;
-    text = TrimBlanks(text);
+    text = AsciiText::TrimBlanks(text);
     bool negative = ConsumeSign(text, data);
     std::string out = negative ? "-" : "";
-    if (EqualsIgnoreCase(text, "Infinity") || text == "\u221E") {
+    if (AsciiText::EqualsIgnoringCase(text, "Infinity") || text == "\u221E") {
         special = true;
         specialValue =
             negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
         return out;
     }
-    if (EqualsIgnoreCase(text, "NaN")) {
+    if (AsciiText::EqualsIgnoringCase(text, "NaN")) {
         special = true;
         specialValue = std::numeric_limits<double>::quiet_NaN();
         return out;

@@ -4,11 +4,11 @@
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <cctype>
 #include <mutex>
 #include <string_view>
 #include <system_error>
 
+#include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 
@@ -19,20 +19,6 @@ constexpr long kMaxRedirects = 10;
 constexpr const char* kAbortedText = "Request aborted";
 
 enum class Kind { Post, Head, Get, Download };
-
-std::string_view Trim(std::string_view text) {
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front())))
-        text.remove_prefix(1);
-    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back())))
-        text.remove_suffix(1);
-    return text;
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
 
 void EnsureCurlReady() {
     static std::once_flag once;
@@ -52,8 +38,8 @@ std::string CheckAddress(const std::string& url, std::string* protocols) {
         curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         refusal = "Malformed address";
     } else {
-        const std::string schemeText = Lower(scheme);
-        const std::string hostText = Lower(host);
+        const std::string schemeText = AsciiText::ToLower(scheme);
+        const std::string hostText = AsciiText::ToLower(host);
         const bool loopback = hostText == "127.0.0.1" || hostText == "localhost" || hostText == "[::1]";
         if (schemeText == "https") {
             *protocols = "https";
@@ -82,15 +68,16 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     auto* sink = static_cast<ResponseSink*>(user);
-    const std::string_view line = Trim(std::string_view(data, size * count));
+    const std::string_view line = AsciiText::TrimBlanks(std::string_view(data, size * count));
     if (line.substr(0, 5) == "HTTP/") {
         // A new answer begins (after a redirect or an interim answer): only the last one's headers count.
         sink->response->headers.Clear();
         sink->statusLine = std::string(line);
     } else if (const auto colon = line.find(':'); colon != std::string_view::npos) {
-        const std::string_view name = Trim(line.substr(0, colon));
+        const std::string_view name = AsciiText::TrimBlanks(line.substr(0, colon));
         if (!name.empty()) {
-            sink->response->headers.Add(std::string(name), std::string(Trim(line.substr(colon + 1))));
+            sink->response->headers.Add(std::string(name),
+                                        std::string(AsciiText::TrimBlanks(line.substr(colon + 1))));
         }
     }
     return size * count;

@@ -1,20 +1,9 @@
 // Result names and the case-insensitive header table of an HTTP response.
 #include "platform/HttpResponse.h"
 
-#include <algorithm>
-#include <cctype>
+#include "platform/AsciiText.h"
 
 namespace platform {
-namespace {
-
-bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-               return std::tolower(static_cast<unsigned char>(x)) ==
-                      std::tolower(static_cast<unsigned char>(y));
-           });
-}
-
-}  // namespace
 
 std::string_view HttpResultName(HttpResult result) {
     switch (result) {
@@ -34,7 +23,7 @@ std::string_view HttpResultName(HttpResult result) {
 
 void HttpHeaders::Add(std::string name, std::string value) {
     for (auto& entry : entries_) {
-        if (EqualsIgnoreCase(entry.first, name)) {
+        if (AsciiText::EqualsIgnoringCase(entry.first, name)) {
             entry.second = std::move(value);
             return;
         }
@@ -44,7 +33,7 @@ void HttpHeaders::Add(std::string name, std::string value) {
 
 std::optional<std::string> HttpHeaders::Get(std::string_view name) const {
     for (const auto& entry : entries_) {
-        if (EqualsIgnoreCase(entry.first, name))
+        if (AsciiText::EqualsIgnoringCase(entry.first, name))
             return entry.second;
     }
     return std::nullopt;

@@ -4,10 +4,10 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <algorithm>
-#include <cctype>
 #include <thread>
+#include <utility>
 
+#include "platform/AsciiText.h"
 #include "platform/Log.h"
 
 extern char** environ;
@@ -41,13 +41,6 @@ bool SpawnDetached(const std::vector<std::string>& args) {
     return true;
 }
 
-std::string Lower(std::string_view text) {
-    std::string lower(text);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return lower;
-}
-
 }  // namespace
 
 bool LinkOpener::IsAllowed(std::string_view url) {
@@ -59,7 +52,7 @@ bool LinkOpener::IsAllowed(std::string_view url) {
     const auto colon = url.find(':');
     if (colon == std::string_view::npos || colon == 0)
         return false;
-    const std::string scheme = Lower(url.substr(0, colon));
+    const std::string scheme = AsciiText::ToLower(url.substr(0, colon));
     const std::string_view rest = url.substr(colon + 1);
     if (scheme == "http" || scheme == "https")
         return rest.size() > 2 && rest.substr(0, 2) == "//";

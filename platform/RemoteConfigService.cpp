@@ -13,6 +13,7 @@
 #include <stdexcept>
 
 #include "platform/AnalyticsApp.h"
+#include "platform/AsciiText.h"
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
@@ -112,17 +113,8 @@ std::optional<std::map<std::string, Value>> ReadServedFile() {
     return values;
 }
 
-std::string_view TrimBlanks(std::string_view text) {
-    const auto blank = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && blank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && blank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
 std::optional<double> ParseFiniteDouble(std::string_view text) {
-    text = TrimBlanks(text);
+    text = AsciiText::TrimBlanks(text);
     if (text.empty())
         return std::nullopt;
     double value = 0;
@@ -144,13 +136,6 @@ std::optional<std::int64_t> ClampToLong(double value) {
     return static_cast<std::int64_t>(value);
 }
 
-std::string Lower(std::string_view text) {
-    std::string out;
-    for (char c : text)
-        out += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    return out;
-}
-
 }  // namespace
 
 std::optional<bool> RemoteConfigService::ConfigValue::BooleanValue() const {
@@ -168,7 +153,7 @@ std::optional<bool> RemoteConfigService::ConfigValue::BooleanValue() const {
             return *d == 1.0;
         return std::nullopt;
     }
-    const std::string word = Lower(TrimBlanks(std::get<std::string>(*value)));
+    const std::string word = AsciiText::ToLower(AsciiText::TrimBlanks(std::get<std::string>(*value)));
     if (word == "1" || word == "true" || word == "t" || word == "yes" || word == "y" || word == "on")
         return true;
     if (word.empty() || word == "0" || word == "false" || word == "f" || word == "no" || word == "n" ||
@@ -187,7 +172,7 @@ std::optional<std::int64_t> RemoteConfigService::ConfigValue::LongValue() const 
         return *i;
     if (const double* d = std::get_if<double>(&*value))
         return ClampToLong(*d);
-    const std::string_view text = TrimBlanks(std::get<std::string>(*value));
+    const std::string_view text = AsciiText::TrimBlanks(std::get<std::string>(*value));
     std::int64_t parsed = 0;
     const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), parsed);
     if (!text.empty() && ec == std::errc() && ptr == text.data() + text.size())

@@ -4,17 +4,16 @@
 
 #include <set>
 #include <string>
-#include <vector>
 
 #include "challenges/DailyChallengeLevelGenerator.h"
 #include "challenges/EventLevelGenerator.h"
 #include "challenges/EventMgr.h"
-#include "core/CryptoMgr.h"
 #include "core/LevelData.h"
 #include "core/SudokuTokenizer.h"
 #include "core/Tavrin.h"
 #include "platform/CivilTime.h"
-#include "platform/Log.h"
+#include "tests/fixtures/PuzzleStoreSupport.h"
+#include "tests/fixtures/ReportLog.h"
 
 namespace {
 
@@ -24,52 +23,8 @@ using Mode = GameModeMgr::Mode;
 constexpr Difficulty kDifficulties[] = {Difficulty::VERY_EASY, Difficulty::EASY,      Difficulty::NORMAL,
                                         Difficulty::HARD,      Difficulty::VERY_HARD, Difficulty::MASTER};
 
-constexpr const char* kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-constexpr const char* kPuzzle =
-    "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
-
-// A puzzle store of one puzzle, enciphered with the tests' passphrase (the carried store is enciphered
-// with the deployed one); the builder still relabels it by mode and level range.
-class OnePuzzleStore {
-  public:
-    OnePuzzleStore() {
-        const CryptoMgr& crypto = CryptoMgr::Instance();
-        std::string token = crypto.Encrypt(Letters(kPuzzle)) + "|" + crypto.Encrypt(Letters(kSolution));
-        SudokuTokenizer::SetTokenSourceForTest([token](DifficultyMgr::Difficulty, int) { return token; });
-    }
-    ~OnePuzzleStore() { SudokuTokenizer::SetTokenSourceForTest({}); }
-
-  private:
-    static std::string Letters(std::string digits) {
-        for (char& c : digits) {
-            if (c != '0')
-                c = static_cast<char>('A' + (c - '1'));
-        }
-        return digits;
-    }
-};
-
-// Collects the error lines that reported failures write in the test build.
-class ReportLog {
-  public:
-    ReportLog() {
-        Tavrin::TEST_MODE = true;
-        platform::Log::SetSinkForTest([this](platform::LogLevel level, std::string_view text) {
-            if (level == platform::LogLevel::Error)
-                errors.emplace_back(text);
-        });
-    }
-    ~ReportLog() { platform::Log::SetSinkForTest({}); }
-    bool Contains(std::string_view part) const {
-        for (const std::string& line : errors) {
-            if (line.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> errors;
-};
+using pexla_test::OnePuzzleStore;
+using pexla_test::ReportLog;
 
 // The last two digits of each filled entry, which must differ within one month or event.
 template <class Levels>

@@ -1,7 +1,6 @@
 // The daily-challenge month file: month lines at their positions, foreign and damaged lines, empty texts.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "core/Tavrin.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "tests/fixtures/SaveFileSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
 
 namespace {
@@ -19,20 +19,11 @@ std::filesystem::path FilePath() {
 }
 
 std::vector<std::string> RawLines() {
-    std::vector<std::string> lines;
-    std::string text = platform::Files::ReadAll(FilePath()).value_or("");
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
+    return pexla_test::ReadLines(FilePath());
 }
 
 void WriteRaw(const std::vector<std::string>& lines) {
-    std::filesystem::create_directories(FilePath().parent_path());
-    std::ofstream out(FilePath(), std::ios::binary);
-    for (const std::string& line : lines)
-        out << line << '\n';
+    pexla_test::WriteLines(FilePath(), lines);
 }
 
 std::string Plain(const std::string& line) {

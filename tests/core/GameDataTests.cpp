@@ -10,11 +10,10 @@
 #include "core/DifficultyMgr.h"
 #include "core/GameData.h"
 #include "core/GameModeMgr.h"
-#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Object.h"
-#include "platform/Log.h"
 #include "platform/PreferenceBackend.h"
+#include "tests/fixtures/ReportLog.h"
 
 namespace {
 
@@ -42,25 +41,7 @@ struct Board {
     Timer* timer;
 };
 
-class ErrorLog {
-  public:
-    ErrorLog() {
-        Tavrin::TEST_MODE = true;
-        platform::Log::SetSinkForTest([this](platform::LogLevel level, std::string_view text) {
-            if (level == platform::LogLevel::Error)
-                lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::Log::SetSinkForTest({}); }
-    bool Contains(std::string_view part) const {
-        for (const auto& line : lines) {
-            if (line.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using pexla_test::ReportLog;
 
 GameData::Board_Data MakeBoards() {
     std::vector<int> initial(81, 0), solved(81);
@@ -188,7 +169,7 @@ TEST(GameDataFinalResult, StatusChangesClearOrKeepTheResult) {
 // game before mixed with this one's.
 TEST(GameDataFinalResult, AFailedFillNeverMixesTwoGames) {
     Board board;
-    ErrorLog errors;
+    ReportLog errors;
     GameData& game = GameData::Instance();
     game.SetData(Mode::MAP, Difficulty::MASTER, 500);
     board.Set(3, 20.0f);
@@ -258,7 +239,7 @@ TEST(GameModes, StoredModeAndPlayButtonMode) {
 // A stored number that is no mode used to fail every launch; it is reported once and read as MAP.
 TEST(GameModes, AStoredNumberThatIsNoModeIsReportedAndForgotten) {
     for (const char* key : {"spgm_001", "spgm_100"}) {
-        ErrorLog errors;
+        ReportLog errors;
         TavrinPrefs::SetInt(key, 7, true);
         const Mode mode =
             std::string(key) == "spgm_001" ? GameModeMgr::GetGameMode() : GameModeMgr::GetPlayButtonMode();

@@ -11,10 +11,11 @@
 #include "core/CryptoMgr.h"
 #include "core/LevelData.h"
 #include "core/SudokuTokenizer.h"
-#include "core/Tavrin.h"
 #include "platform/Files.h"
-#include "platform/Log.h"
 #include "platform/Settings.h"
+#include "tests/fixtures/PuzzleStoreSupport.h"
+#include "tests/fixtures/ReportLog.h"
+#include "tests/fixtures/SaveFileSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
 
 namespace {
@@ -22,53 +23,12 @@ namespace {
 using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 
-constexpr const char* kSolution =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-constexpr const char* kPuzzle =
-    "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
+// The shared test puzzle, under this file's shorter names.
+constexpr const char* kSolution = pexla_test::kSolutionDigits;
+constexpr const char* kPuzzle = pexla_test::kPuzzleDigits;
 
-// A puzzle store of one puzzle, enciphered with the tests' passphrase (the carried store is enciphered
-// with the deployed one); the builder still relabels it by mode and level range.
-class OnePuzzleStore {
-  public:
-    OnePuzzleStore() {
-        const CryptoMgr& crypto = CryptoMgr::Instance();
-        std::string token = crypto.Encrypt(Letters(kPuzzle)) + "|" + crypto.Encrypt(Letters(kSolution));
-        SudokuTokenizer::SetTokenSourceForTest([token](DifficultyMgr::Difficulty, int) { return token; });
-    }
-    ~OnePuzzleStore() { SudokuTokenizer::SetTokenSourceForTest({}); }
-
-  private:
-    static std::string Letters(std::string digits) {
-        for (char& c : digits) {
-            if (c != '0')
-                c = static_cast<char>('A' + (c - '1'));
-        }
-        return digits;
-    }
-};
-
-class ReportLog {
-  public:
-    ReportLog() {
-        Tavrin::TEST_MODE = true;
-        platform::Log::SetSinkForTest([this](platform::LogLevel level, std::string_view text) {
-            lines.emplace_back(text);
-            if (level == platform::LogLevel::Error)
-                errors.emplace_back(text);
-        });
-    }
-    ~ReportLog() { platform::Log::SetSinkForTest({}); }
-    static bool Has(const std::vector<std::string>& in, std::string_view part) {
-        for (const std::string& line : in) {
-            if (line.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-    std::vector<std::string> errors;
-};
+using pexla_test::OnePuzzleStore;
+using pexla_test::ReportLog;
 
 std::filesystem::path FilePath(Mode mode) {
     return LevelData::GetFullPathName(mode);
@@ -81,19 +41,13 @@ std::string RawFile(Mode mode) {
 // The file's lines, deciphered.
 std::vector<std::string> PlainLines(Mode mode) {
     std::vector<std::string> lines;
-    std::string text = RawFile(mode);
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(CryptoMgr::Instance().Decrypt(text.substr(start, end - start)));
-    }
+    for (const std::string& line : pexla_test::ReadLines(FilePath(mode)))
+        lines.push_back(CryptoMgr::Instance().Decrypt(line));
     return lines;
 }
 
 void WritePlainLines(Mode mode, const std::vector<std::string>& plain) {
-    std::filesystem::create_directories(FilePath(mode).parent_path());
-    std::ofstream out(FilePath(mode), std::ios::binary);
-    for (const std::string& line : plain)
-        out << CryptoMgr::Instance().Encrypt(line) << '\n';
+    pexla_test::WriteEncipheredLines(FilePath(mode), plain);
 }
 
 std::string CellsLine(const char* tag, std::string_view digits) {

@@ -14,9 +14,9 @@
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/LocalNotifications.h"
-#include "platform/Log.h"
 #include "platform/PreferenceBackend.h"
 #include "shell/NotificationMgr.h"
+#include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/TestEnvironment.h"
 
 namespace {
@@ -33,26 +33,7 @@ int DateOf(std::int64_t ms) {
     return t.year * 10000 + t.month * 100 + t.day;
 }
 
-// Collects the error lines, where reported failures end in the test build's reporting path.
-class ErrorLog {
-  public:
-    ErrorLog() {
-        Tavrin::TEST_MODE = true;
-        platform::Log::SetSinkForTest([this](platform::LogLevel level, std::string_view text) {
-            if (level == platform::LogLevel::Error)
-                lines.emplace_back(text);
-        });
-    }
-    ~ErrorLog() { platform::Log::SetSinkForTest({}); }
-    bool Contains(std::string_view part) const {
-        for (const auto& line : lines) {
-            if (line.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-};
+using pexla_test::ReportLog;
 
 TEST(ServerClock, NeverSynchronisedFallsBackToTheDevice) {
     EXPECT_EQ(Tavrin::GetServerTime(), 0);
@@ -149,7 +130,7 @@ class ServerClockRefreshFailure : public ::testing::TestWithParam<const char*> {
 
 TEST_P(ServerClockRefreshFailure, TheOtherRefreshesStillRunAndTheUpdateIsRaised) {
     const std::string failing = GetParam();
-    ErrorLog errors;
+    ReportLog errors;
     std::vector<std::string> ran;
     Tavrin::serverTimeRefreshHookForTest = [&](std::string_view name) {
         ran.emplace_back(name);

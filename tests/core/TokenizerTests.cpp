@@ -9,32 +9,21 @@
 #include <utility>
 #include <vector>
 
-#include "core/CryptoMgr.h"
 #include "core/SudokuTokenizer.h"
 #include "core/Sudoku_Tokens.h"
 #include "core/Tavrin.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "tests/fixtures/PuzzleStoreSupport.h"
 
 namespace {
 
 using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 
-// One valid puzzle and its solution, digits written as the store's letters ("1" is "A").
-constexpr const char* kPuzzleDigits =
-    "530070000600195000098000060800060003400803001700020006060000280000419005000080079";
-constexpr const char* kSolutionDigits =
-    "534678912672195348198342567859761423426853791713924856961537284287419635345286179";
-
-std::string ToLetters(const std::string& digits) {
-    std::string out = digits;
-    for (char& c : out) {
-        if (c != '0')
-            c = static_cast<char>('A' + (c - '1'));
-    }
-    return out;
-}
+// One valid puzzle and its solution; the store holds them as letters ("1" is "A").
+using pexla_test::kPuzzleDigits;
+using pexla_test::kSolutionDigits;
 
 int CountZeros(const std::string& board) {
     return static_cast<int>(std::count(board.begin(), board.end(), '0'));
@@ -61,8 +50,7 @@ bool IsSolvedSudoku(const std::string& board) {
 class TokenizerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        const CryptoMgr& crypto = CryptoMgr::Instance();
-        token = crypto.Encrypt(ToLetters(kPuzzleDigits)) + "|" + crypto.Encrypt(ToLetters(kSolutionDigits));
+        token = pexla_test::OnePuzzleToken();
         SudokuTokenizer::SetTokenSourceForTest([this](Difficulty difficulty, int index) {
             requests.emplace_back(difficulty, index);
             return token;

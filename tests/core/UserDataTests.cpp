@@ -2,42 +2,21 @@
 // texts, damaged rows, deletion, and rewrites that lose nothing when they fail.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "core/CryptoMgr.h"
-#include "core/Tavrin.h"
 #include "core/UserData.h"
 #include "platform/Files.h"
-#include "platform/Log.h"
+#include "tests/fixtures/ReportLog.h"
+#include "tests/fixtures/SaveFileSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
 
 namespace {
 
 using Row = UserData::RowData;
 
-class ReportLog {
-  public:
-    ReportLog() {
-        Tavrin::TEST_MODE = true;
-        platform::Log::SetSinkForTest([this](platform::LogLevel level, std::string_view text) {
-            lines.emplace_back(text);
-            if (level == platform::LogLevel::Error)
-                errors.emplace_back(text);
-        });
-    }
-    ~ReportLog() { platform::Log::SetSinkForTest({}); }
-    static bool Has(const std::vector<std::string>& in, std::string_view part) {
-        for (const std::string& line : in) {
-            if (line.find(part) != std::string::npos)
-                return true;
-        }
-        return false;
-    }
-    std::vector<std::string> lines;
-    std::vector<std::string> errors;
-};
+using pexla_test::ReportLog;
 
 std::filesystem::path FilePath() {
     return pexla_test::DataDir() / "data" / "upd.dat";
@@ -48,20 +27,11 @@ std::string RawFile() {
 }
 
 std::vector<std::string> RawLines() {
-    std::vector<std::string> lines;
-    std::string text = RawFile();
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1) {
-        lines.push_back(text.substr(start, end - start));
-    }
-    return lines;
+    return pexla_test::ReadLines(FilePath());
 }
 
 void WriteRaw(const std::vector<std::string>& lines) {
-    std::filesystem::create_directories(FilePath().parent_path());
-    std::ofstream out(FilePath(), std::ios::binary);
-    for (const std::string& line : lines)
-        out << line << '\n';
+    pexla_test::WriteLines(FilePath(), lines);
 }
 
 }  // namespace

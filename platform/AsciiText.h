@@ -1,0 +1,22 @@
+// Letter case and blanks of ASCII text (protocol words, stored words, setting values), the same whatever
+// the device's locale: bytes outside A to Z and the six C blanks are left as they are.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class AsciiText {
+  public:
+    AsciiText() = delete;
+
+    static bool IsBlank(char c);  // Space, tab, line feed, vertical tab, form feed or carriage return.
+    static std::string_view TrimBlanks(std::string_view text);  // Blanks at both ends removed.
+
+    static char ToLower(char c);  // A to Z only.
+    static std::string ToLower(std::string_view text);
+    static bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+};
+
+}  // namespace platform
