@@ -1,6 +1,8 @@
 // The board's play clock.
 #include "board/Timer.h"
 
+#include <climits>
+#include <cmath>
 #include <stdexcept>
 
 void Timer::Awake() {
@@ -19,5 +21,16 @@ float Timer::GetCurrentTime() {
 }
 
 int Timer::GetTotalSeconds() {
-    return static_cast<int>(GetCurrentTime());
+    return ToWholeSeconds(GetCurrentTime());
+}
+
+int Timer::ToWholeSeconds(float seconds) {
+    // The clock resumes from the board file's time, so it is outside input: no undefined conversion.
+    if (std::isnan(seconds))
+        return 0;
+    if (seconds >= static_cast<float>(INT_MAX))
+        return INT_MAX;
+    if (seconds <= static_cast<float>(INT_MIN))
+        return INT_MIN;
+    return static_cast<int>(seconds);
 }

@@ -13,6 +13,8 @@ class Timer : public engine::Component {
     // Seconds played on the current board; throws std::logic_error when no board clock exists.
     static float GetCurrentTime();
     static int GetTotalSeconds();  // The seconds, fraction dropped.
+    // Seconds cut to whole ones; a saved time that is no number gives 0, one beyond an int its limit.
+    static int ToWholeSeconds(float seconds);
 
     float delay_time = 0.0f;  // Seconds played on this board.
 

@@ -14,7 +14,8 @@ int RoundScore(float value) {
     if (!std::isfinite(value) || value < 0.0f)
         return 0;
     const float rounded = std::nearbyint(value);  // Default rounding mode: halves to the even neighbour.
-    if (rounded > static_cast<float>(INT_MAX))
+    // INT_MAX reads as 2^31 in single precision, which itself does not fit.
+    if (rounded >= static_cast<float>(INT_MAX))
         return 0;
     return static_cast<int>(rounded);
 }
@@ -52,8 +53,10 @@ int EventCompetitiveIntegrityMgr::CalculateCompetitiveScore(const LevelValidatio
     const int livesPart = lives == 3 ? d : (lives - 3) * (d / 3);
     const int timePart = CalculateTimeScoreForSeconds(d, static_cast<float>(snapshot->activeSeconds));
     const int score = std::min(d + livesPart + timePart, GetMaxScorePerLevelNoBooster(difficulty));
-    const float bonus = std::max(0.0f, snapshot->boosterPct) * static_cast<float>(score);
-    return score + (std::isfinite(bonus) ? static_cast<int>(std::nearbyint(bonus)) : 0);
+    // The booster comes from a stored snapshot too: a bonus that is no usable number adds nothing, and the
+    // sum never passes the largest int.
+    const int bonus = RoundScore(std::max(0.0f, snapshot->boosterPct) * static_cast<float>(score));
+    return score > INT_MAX - bonus ? INT_MAX : score + bonus;
 }
 
 void EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking() {

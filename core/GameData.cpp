@@ -154,7 +154,7 @@ void GameData::LoadGameFinishedData() {
     try {
         finalLives = Lives::GetCurrentLives();
         finalTimeMillis = Timer::GetCurrentTime();
-        const int elapsedSeconds = static_cast<int>(finalTimeMillis);
+        const int elapsedSeconds = Timer::ToWholeSeconds(finalTimeMillis);
         finalBooster = UserMgr::GetScoreBooster();
 
         FinalScore score{};

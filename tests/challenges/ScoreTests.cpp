@@ -1,6 +1,10 @@
 // The level score formula shared by every mode.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cmath>
+#include <limits>
+
 #include "challenges/EventCompetitiveIntegrityMgr.h"
 #include "core/TavrinPrefs.h"
 #include "platform/PreferenceBackend.h"
@@ -55,6 +59,31 @@ TEST(ScoreFormula, LevelScoreTakesLivesAndTimeAndIsCapped) {
     snapshot.boosterPct = 0.5f;
     EXPECT_EQ(Integrity::CalculateCompetitiveScore(&snapshot), 8496 + 4248);
     EXPECT_EQ(Integrity::CalculateCompetitiveScore(nullptr), 0);
+}
+
+// Scores that do not fit an int give 0 (the time score) or stop at the largest int (the sum), never a
+// wrapped or undefined value.
+TEST(ScoreFormula, ValuesBeyondAnIntNeverWrap) {
+    // 1394470016 x 1.54 is 2^31 in single precision: one past INT_MAX.
+    EXPECT_EQ(Integrity::CalculateTimeScoreForSeconds(1394470016, 60.0f), 0);
+    EXPECT_EQ(Integrity::CalculateTimeScoreForSeconds(1394469888, 60.0f), 2147483520);
+    EXPECT_EQ(Integrity::CalculateTimeScoreForSeconds(600, std::numeric_limits<float>::quiet_NaN()), 0);
+
+    Integrity::LevelValidationSnapshot snapshot;
+    snapshot.difficulty = static_cast<int>(Difficulty::NORMAL);
+    snapshot.activeSeconds = 60;
+    snapshot.finalLives = 3;
+    const std::pair<float, int> boosters[] = {
+        {252764.0f, INT_MAX},  // A bonus of 2147482880 that fits, but not with the score added.
+        {1.0e30f, 8496},       // A bonus that does not fit adds nothing.
+        {std::numeric_limits<float>::infinity(), 8496},
+        {std::numeric_limits<float>::quiet_NaN(), 8496},
+        {-2.0f, 8496},
+    };
+    for (const auto& [booster, expected] : boosters) {
+        snapshot.boosterPct = booster;
+        EXPECT_EQ(Integrity::CalculateCompetitiveScore(&snapshot), expected) << booster;
+    }
 }
 
 TEST(ScoreTracking, CancelDeletesTheStoredSnapshot) {

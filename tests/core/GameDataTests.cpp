@@ -1,6 +1,8 @@
 // The current-game context, the final result of a finished game, the stored mode and difficulties.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -141,6 +143,30 @@ TEST(GameDataFinalResult, WonAndLostFillTheSixSlots) {
         EXPECT_EQ(game.GetfinalBooster(), 0.0f);
     }
     EXPECT_EQ(game.GetFinalTotalScore(), 1848);
+}
+
+// The clock resumes from the board file: a time that is no number or beyond an int must not reach an
+// undefined conversion. Beyond an int is a very long game (no time score); no number counts as no time.
+TEST(GameDataFinalResult, AClockBeyondAnIntIsCutSafely) {
+    Board board;
+    struct Case {
+        float seconds;
+        int wholeSeconds;
+        int timePart;
+    };
+    const Case cases[] = {
+        {61.9f, 61, 3686},    {std::numeric_limits<float>::infinity(), INT_MAX, 0}, {1.0e30f, INT_MAX, 0},
+        {3.0e9f, INT_MAX, 0}, {std::numeric_limits<float>::quiet_NaN(), 0, 3696},
+    };
+    GameData& game = GameData::Instance();
+    for (const Case& c : cases) {
+        game.SetData(Mode::MAP, Difficulty::NORMAL, 120);
+        board.Set(3, c.seconds);
+        EXPECT_EQ(Timer::GetTotalSeconds(), c.wholeSeconds) << c.seconds;
+        game.SetGameStatus(Status::WON);
+        EXPECT_EQ(game.GetFinalScore()[2], c.timePart) << c.seconds;
+    }
+    EXPECT_EQ(Timer::ToWholeSeconds(-std::numeric_limits<float>::infinity()), INT_MIN);
 }
 
 TEST(GameDataFinalResult, StatusChangesClearOrKeepTheResult) {
