@@ -53,7 +53,9 @@ void PopupQueueMgr::Insert(std::vector<PopupRequest>& queue, PopupRequest reques
 }
 
 void PopupQueueMgr::TryShowNext() {
-    // A panel destroyed while it waited is skipped, so that the panels behind it are not held up.
+    // A panel destroyed while it waited is skipped, so that the panels behind it are not held up; so is
+    // one being destroyed now (its parent going with the shown panel), which would otherwise hold the
+    // screen until it is freed.
     while (activePanel.Get() == nullptr) {
         std::vector<PopupRequest>* queue = !systemQueue.empty() ? &systemQueue
                                            : !userQueue.empty() ? &userQueue
@@ -66,7 +68,7 @@ void PopupQueueMgr::TryShowNext() {
             engine::Object* waiting = p.Get();
             return waiting == nullptr || waiting == panel;
         });
-        if (panel == nullptr)
+        if (panel == nullptr || panel->IsDestroyed())
             continue;
         activePanel = panel;
         AttachHandle(*panel);

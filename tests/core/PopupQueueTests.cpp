@@ -145,6 +145,24 @@ TEST_F(PopupFixture, DestroyingTheShownPanelShowsTheNext) {
     EXPECT_EQ(queue->ActivePanel()->Name(), "Next");
 }
 
+// Dialogs share one canvas: when it goes, a waiting sibling of the shown panel dies with it and must not
+// take the screen from a panel that lives on.
+TEST_F(PopupFixture, APanelDyingWithTheShownOneIsSkipped) {
+    Object* canvas = Object::Create("Canvas");
+    Object* shown = canvas->CreateChild("Shown");
+    Object* sibling = canvas->CreateChild("Sibling");
+    sibling->SetActive(false);
+    queue->EnqueueSystem(shown, 0);
+    queue->EnqueueSystem(sibling, 1);
+    queue->EnqueueUser(HiddenPanel("Elsewhere"), 100);
+    ASSERT_EQ(queue->ActivePanel(), shown);
+
+    engine::Destroy(canvas);
+    ASSERT_NE(queue->ActivePanel(), nullptr);
+    EXPECT_EQ(queue->ActivePanel()->Name(), "Elsewhere");
+    EXPECT_TRUE(queue->ActivePanel()->ActiveSelf());
+}
+
 TEST_F(PopupFixture, TheQueueMadeOnFirstUseIsNamedAndKeptAcrossLoads) {
     EXPECT_EQ(queue->GetObject()->Name(), "PopupQueueMgr");
     engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));
