@@ -222,7 +222,8 @@ FirebaseMgr& FirebaseMgr::Instance() {
         static FirebaseMgr* detached = new FirebaseMgr();
         return *detached;
     }
-    if (FirebaseMgr* found = engine::FindObjectOfType<FirebaseMgr>(true)) {
+    // Active copies only: an inactive one never starts, so the services would never become ready.
+    if (FirebaseMgr* found = engine::FindObjectOfType<FirebaseMgr>()) {
         if (!found->IsDestroyed()) {
             s_instance = found;
             return *found;

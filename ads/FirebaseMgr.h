@@ -83,7 +83,7 @@ class FirebaseMgr : public engine::Component {
     static inline engine::Event<> OnFirebaseReady{"FirebaseMgr.OnFirebaseReady"};
     static inline engine::Event<> OnRemoteConfigActivated{"FirebaseMgr.OnRemoteConfigActivated"};
 
-    // The live copy; else the first one among the loaded objects; else a new object named "FirebaseMgr",
+    // The live copy; else the first active one among the loaded objects; else a new object "FirebaseMgr",
     // kept across scene loads. Once the app is quitting, a copy attached to no object answers.
     static FirebaseMgr& Instance();
     static bool IsFirebaseReady();

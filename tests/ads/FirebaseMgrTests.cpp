@@ -76,6 +76,20 @@ TEST_F(FirebaseMgrTest, SecondCopyDestroysItself) {
     EXPECT_EQ(&FirebaseMgr::Instance(), &first);
 }
 
+TEST_F(FirebaseMgrTest, AnInactiveCopyIsNotTakenForTheLiveOne) {
+    // A copy that never wakes would never start the dependency check: the services would stay off all run.
+    engine::Object* parked = engine::Object::Create("ParkedFront");
+    parked->SetActive(false);
+    parked->AddComponent<FirebaseMgr>();
+    FirebaseMgr& front = FirebaseMgr::Instance();
+    EXPECT_NE(front.GetObject(), parked);
+    pexla_test::StepFrames(6);
+    EXPECT_TRUE(FirebaseMgr::IsFirebaseReady());
+    parked->SetActive(true);  // Waking beside the live copy, it destroys itself.
+    EXPECT_TRUE(parked->IsDestroyed());
+    EXPECT_EQ(&FirebaseMgr::Instance(), &front);
+}
+
 TEST_F(FirebaseMgrTest, EventNamesGetThePrefixOnce) {
     pexla_test::BringServicesUp();
     FirebaseMgr& front = FirebaseMgr::Instance();
