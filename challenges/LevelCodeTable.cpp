@@ -20,9 +20,10 @@ int LevelCodeTable::DigitsValue(std::string_view digits) {
 }
 
 int LevelCodeTable::YearNumber(std::string_view table, int year) {
-    const int offset = year - 2000;
-    if (offset >= 0 && offset + 1 < static_cast<int>(table.size()))
-        return DigitsValue(table.substr(offset, 2));
+    // Wide, so that a year near the int limits cannot overflow on its way to "outside the table".
+    const long long offset = static_cast<long long>(year) - 2000;
+    if (offset >= 0 && offset + 1 < static_cast<long long>(table.size()))
+        return DigitsValue(table.substr(static_cast<std::size_t>(offset), 2));
     Tavrin::HandleException(std::out_of_range("Year outside the number table"), fmt::format("Y:{0}", year));
     return 1;
 }

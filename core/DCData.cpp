@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "challenges/DailyChallengeMgr.h"
@@ -17,13 +18,19 @@ namespace {
 
 constexpr const char* kLogTag = "DeleteFile";
 
+// The calendar's own test, without arithmetic that a far-off year could overflow.
 bool IsBeforeFirstMonth(int year, int month112) {
-    return year * 100 + month112 < DailyChallengeMgr::YEAR_MONTH_ZERO;
+    return year < DailyChallengeMgr::YEAR_ZERO ||
+           (year == DailyChallengeMgr::YEAR_ZERO && month112 < DailyChallengeMgr::MONTH_ZERO);
 }
 
-bool ReadsAs(const std::string& text, int value) {
+// A stored year or month that is no number marks a damaged line, which is reported; one that is a number
+// but not the asked one marks another month's line, which is not.
+bool ReadsAs(const std::string& text, int value, const char* field) {
     std::optional<int> parsed = platform::Culture::Invariant().ParseInt(text);
-    return parsed && *parsed == value;
+    if (!parsed)
+        throw std::invalid_argument(fmt::format("Stored {0} is not a number: '{1}'", field, text));
+    return *parsed == value;
 }
 
 }  // namespace
@@ -57,7 +64,8 @@ std::array<std::string, 2> DCData::ReadData(int year, int month112) {
             return result;
         std::optional<std::vector<std::string>> parts =
             TavrinTools::String2ArrayString(CryptoMgr::Instance().Decrypt(*line), '|');
-        if (parts && parts->size() == 4 && ReadsAs((*parts)[0], year) && ReadsAs((*parts)[1], month112)) {
+        if (parts && parts->size() == 4 && ReadsAs((*parts)[0], year, "year") &&
+            ReadsAs((*parts)[1], month112, "month")) {
             return {(*parts)[2], (*parts)[3]};
         }
     } catch (const std::exception& e) {

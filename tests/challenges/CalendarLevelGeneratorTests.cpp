@@ -2,6 +2,7 @@
 // builder accepts, the search rules, the code 000, and the board files the fortune wheel writes.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 #include <string>
 
@@ -126,6 +127,15 @@ TEST(CalendarLevelGenerator, YearsOutsideTheTableUseTheNumberOne) {
     EXPECT_TRUE(reports.Contains("Y:1999"));
     EXPECT_EQ(event.eventLevels.size(), 26u);
     EXPECT_FALSE(event.eventLevels[25].empty());
+
+    // Past the table's end, and at the int limits, where the offset itself must not overflow.
+    for (int year : {2499, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}) {
+        EventLevelGenerator far(year, EventMgr::EventId::ZODIAC);
+        EXPECT_TRUE(reports.Contains("Y:" + std::to_string(year))) << year;
+        EXPECT_EQ(far.eventLevels, event.eventLevels) << year;  // Also a = 1.
+    }
+    EventLevelGenerator last(2498, EventMgr::EventId::ZODIAC);  // Reads the table's last two digits.
+    EXPECT_FALSE(reports.Contains("Y:2498"));
 }
 
 TEST(CalendarLevelGenerator, CodeZeroIsReportedAndReadAsOne) {

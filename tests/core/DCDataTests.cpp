@@ -9,6 +9,7 @@
 #include "core/Tavrin.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "tests/fixtures/ReportLog.h"
 #include "tests/fixtures/SaveFileSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
 
@@ -82,6 +83,27 @@ TEST(DCData, DamagedMonthLineIsReportedAndEmptiedAndOtherMonthsStay) {
     EXPECT_EQ(lines[2], october);
     EXPECT_EQ(lines[3], "");
     EXPECT_EQ(DCData::ReadData(2020, 10), (std::array<std::string, 2>{"a", "b"}));
+}
+
+TEST(DCData, StoredYearOrMonthThatIsNoNumberIsReportedAndEmptied) {
+    struct Case {
+        const char* plain;
+        bool reported;
+    };
+    const std::vector<Case> cases = {
+        {"20x0|09|a|b", true},   // The year does not read.
+        {"2020|9x|a|b", true},   // The month does not read.
+        {"2021|zz|a|b", false},  // Another year: the month is never read.
+        {"2020|10|a|b", false},  // Another month.
+    };
+    const std::string october = CryptoMgr::Instance().Encrypt("2020|10|c|d");
+    for (const Case& c : cases) {
+        WriteRaw({"", CryptoMgr::Instance().Encrypt(c.plain), october});
+        pexla_test::ReportLog log;
+        EXPECT_EQ(DCData::ReadData(2020, 9)[1], DCData::DEFAULT_MONTH_TEXT) << c.plain;
+        EXPECT_EQ(log.Contains("Year: 2020 Month:9"), c.reported) << c.plain;
+        EXPECT_EQ(RawLines(), (std::vector<std::string>{"", "", october})) << c.plain;
+    }
 }
 
 TEST(DCData, EmptyTextsEmptyTheLineAndEarlyMonthsHaveNoPosition) {
