@@ -271,14 +271,18 @@ void RoutineRunner::ResumeAfterUpdate() {
                 if (!later)
                     return false;
                 bool result = false;
+                // Counted as running while the predicate runs: one that stops its own routine (or disables
+                // or destroys the owner) must not free the frame that holds the predicate under it.
+                e.running = true;
                 const bool ok = Guarded("WaitUntil of a routine of " + World::Describe(*e.owner),
                                         [&] { result = w.predicate && w.predicate(); });
+                e.running = false;
                 if (!ok) {
                     // A predicate that throws would throw every frame: the routine ends instead.
                     e.stopRequested = true;
                     return false;
                 }
-                return result;
+                return result && !e.stopRequested;  // A stop asked meanwhile is served below.
             }
             case Kind::EndOfFrame:
             case Kind::Nested:
@@ -286,7 +290,7 @@ void RoutineRunner::ResumeAfterUpdate() {
         }
         return false;
     });
-    // Routines whose predicate failed above.
+    // Routines whose predicate failed above, or was told to stop while it ran.
     std::vector<std::uint64_t> failed;
     for (const auto& [id, e] : S().entries) {
         if (e->stopRequested && !e->running)

@@ -54,6 +54,17 @@ void Die(TweenState& s) {
     R().byId.erase(s.id);
 }
 
+// A callback of the tween itself may destroy its target: from then on it stops silently, like one whose
+// target died between frames, so nothing more is written and OnComplete is not told.
+bool DiedWithTarget(TweenState& s) {
+    if (s.dead)
+        return true;
+    if (!s.hasTarget || s.target)
+        return false;
+    Die(s);
+    return true;
+}
+
 // Writes the value at linear progress t; a setter that throws ends the tween.
 bool Apply(TweenState& s, float t) {
     if (!s.apply)
@@ -91,7 +102,7 @@ void Step(TweenState& s, float dt) {
         dt = -s.delayLeft;
         s.delayLeft = 0.0f;
     }
-    if (!s.started && !Begin(s))
+    if (!s.started && (!Begin(s) || DiedWithTarget(s)))
         return;
     s.elapsed += dt;
 
@@ -112,11 +123,11 @@ void Step(TweenState& s, float dt) {
             t = backwards ? 1.0f - pos : pos;
         }
     }
-    if (!Apply(s, t))
+    if (!Apply(s, t) || DiedWithTarget(s))
         return;
     if (s.onUpdate)
         Guarded("tween OnUpdate", s.onUpdate);
-    if (finished && !s.dead)
+    if (finished && !DiedWithTarget(s))
         Complete(s);
 }
 
@@ -264,9 +275,9 @@ bool Tweens::Kill(Tween tween, bool complete) {
             Die(*s);  // Its target is gone: nothing to write, nothing to tell.
             return true;
         }
-        if (!s->started && !Begin(*s))
+        if (!s->started && (!Begin(*s) || DiedWithTarget(*s)))
             return true;
-        if (!Apply(*s, FinalProgress(*s)))
+        if (!Apply(*s, FinalProgress(*s)) || DiedWithTarget(*s))
             return true;
         Complete(*s);
     } else {

@@ -12,7 +12,7 @@ class RectTransform;
 class Graphic : public Component {
   public:
     Color GetColor() const { return color_; }
-    virtual void SetColor(Color color) { color_ = color; }
+    virtual void SetColor(Color color) { color_ = color; }  // Game code and colour tweens, at any time.
     float Alpha() const { return color_.a; }
     void SetAlpha(float alpha) { SetColor(color_.WithAlpha(alpha)); }
 

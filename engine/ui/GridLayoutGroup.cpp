@@ -11,6 +11,15 @@ int CeilDiv(int a, int b) {
     return b <= 0 ? 0 : (a + b - 1) / b;
 }
 
+// Cells of the step that fit in the length, 1 to n: a tiny step (or a huge or non-finite length) would give
+// a count past int, whose conversion is undefined; more than n cells per line place nothing differently.
+int FitCount(float length, float step, int n) {
+    const double fit = std::floor(static_cast<double>(length) / static_cast<double>(step));
+    if (!(fit >= 1.0))
+        return 1;
+    return fit >= static_cast<double>(n) ? n : static_cast<int>(fit);
+}
+
 float Extent(int cells, float cell, float spacing) {
     return cells <= 0 ? 0.0f : static_cast<float>(cells) * cell + static_cast<float>(cells - 1) * spacing;
 }
@@ -64,16 +73,11 @@ void GridLayoutGroup::ArrangeChildren() {
         case Constraint::Flexible:
             if (startAxis_ == Axis::Horizontal) {
                 const float step = cellSize_.x + spacing_.x;
-                columns =
-                    step > 0.0f
-                        ? std::max(1, static_cast<int>(std::floor((innerW + spacing_.x + 0.001f) / step)))
-                        : n;
+                columns = step > 0.0f ? FitCount(innerW + spacing_.x + 0.001f, step, n) : n;
                 rows = CeilDiv(n, columns);
             } else {
                 const float step = cellSize_.y + spacing_.y;
-                rows = step > 0.0f
-                           ? std::max(1, static_cast<int>(std::floor((innerH + spacing_.y + 0.001f) / step)))
-                           : n;
+                rows = step > 0.0f ? FitCount(innerH + spacing_.y + 0.001f, step, n) : n;
                 columns = CeilDiv(n, rows);
             }
             break;

@@ -55,7 +55,7 @@ class LayoutGroup : public Component {
     std::vector<RectTransform*> LayoutChildren() const;
 
   protected:
-    virtual void ArrangeChildren() = 0;
+    virtual void ArrangeChildren() = 0;  // Called by SetLayout, from the rebuilder when the group is dirty.
 
     // pos: distance of the child's leading edge from this rectangle's left (horizontal) or top (vertical)
     // edge; size: the child's size on that axis (its current one when it is not controlled).

@@ -25,7 +25,7 @@ namespace engine {
 class RectTransformListener {
   public:
     virtual ~RectTransformListener() = default;
-    virtual void OnRectTransformDimensionsChange() = 0;
+    virtual void OnRectTransformDimensionsChange() = 0;  // From NotifyIfSizeChanged, once per new size.
 };
 
 enum class RectAxis { Horizontal, Vertical };

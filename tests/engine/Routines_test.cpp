@@ -40,6 +40,18 @@ class Runner : public engine::Component {
         log.push_back(what + " after " + std::to_string(engine::Time::FrameCount() - begun));
     }
 
+    // What a predicate with a side effect may do: end its own routine while it is being tested.
+    std::function<void()> onTest;
+    bool StopFromPredicate() {
+        if (onTest)
+            onTest();
+        return true;
+    }
+    engine::Routine WaitForStop(int* resumed) {
+        co_await engine::WaitUntil([this] { return StopFromPredicate(); });
+        ++*resumed;  // Outside the component: the destroy case frees it at the end of the frame.
+    }
+
     engine::Routine Ticker() {
         for (;;) {
             log.push_back("tick " + std::to_string(engine::Time::FrameCount()));
@@ -111,6 +123,30 @@ TEST(Routines, WaitUntilTestsFromTheNextFrameOn) {
     runner->flag = true;
     app.Step(1);
     EXPECT_EQ(runner->log, std::vector<std::string>{"WaitUntil(flag) after 6"});
+}
+
+TEST(Routines, APredicateThatEndsItsOwnRoutineEndsItWithoutResuming) {
+    struct Case {
+        const char* what;
+        std::function<void(Runner&, engine::RoutineHandle)> act;
+    };
+    const Case cases[] = {
+        {"stop by handle", [](Runner& r, engine::RoutineHandle h) { r.StopRoutine(h); }},
+        {"stop all", [](Runner& r, engine::RoutineHandle) { r.StopAllRoutines(); }},
+        {"disable", [](Runner& r, engine::RoutineHandle) { r.SetEnabled(false); }},
+        {"destroy", [](Runner& r, engine::RoutineHandle) { engine::Destroy(r.GetObject()); }},
+    };
+    for (const Case& c : cases) {
+        engine::Headless app(0.1);
+        auto* runner = Object::Create("R")->AddComponent<Runner>();
+        int resumed = 0;
+        const engine::RoutineHandle handle = runner->StartRoutine(runner->WaitForStop(&resumed));
+        runner->onTest = [runner, handle, &c] { c.act(*runner, handle); };
+        app.Step(1);
+        EXPECT_EQ(resumed, 0) << c.what;
+        EXPECT_FALSE(handle.IsRunning()) << c.what;
+        EXPECT_EQ(engine::RoutineRunner::Count(), 0u) << c.what;
+    }
 }
 
 TEST(Routines, StopWithTheirOwnerByHandleAndAllAtOnce) {

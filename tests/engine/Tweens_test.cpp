@@ -180,6 +180,46 @@ TEST(Tweens, KillByHandleOrTargetAndDeadTargetsStopSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST(Tweens, ATweenWhoseOwnCallbackDestroysItsTargetSaysNoMore) {
+    enum class Where { OnStart, Setter, OnUpdate };
+    struct Case {
+        const char* what;
+        Where where;
+        bool killComplete;  // Ended by Kill(complete) instead of by its one step.
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"OnStart", Where::OnStart, false, {"start"}},
+        {"setter", Where::Setter, false, {"start", "set"}},
+        {"OnUpdate", Where::OnUpdate, false, {"start", "set", "update"}},
+        {"OnStart, kill(complete)", Where::OnStart, true, {"start"}},
+        {"setter, kill(complete)", Where::Setter, true, {"start", "set"}},
+    };
+    for (const Case& c : cases) {
+        engine::Headless app(kFrame);
+        Object* cell = Object::Create("Cell");
+        std::vector<std::string> heard;
+        auto hear = [&](const char* what, Where where) {
+            heard.push_back(what);
+            if (where == c.where)
+                engine::Destroy(cell);
+        };
+        Tween t = Tweens::ToFloat([] { return 0.0f; }, [&](float) { hear("set", Where::Setter); }, 1.0f,
+                                  static_cast<float>(kFrame))
+                      .SetTarget(cell)
+                      .OnStart([&] { hear("start", Where::OnStart); })
+                      .OnUpdate([&] { hear("update", Where::OnUpdate); })
+                      .OnComplete([&] { heard.push_back("complete"); });
+        if (c.killComplete) {
+            Tweens::Kill(t, true);
+        } else {
+            app.Step(1);  // Its one step, which would also be its last.
+        }
+        EXPECT_EQ(heard, c.expected) << c.what;
+        EXPECT_FALSE(t.IsActive()) << c.what;
+    }
+}
+
 TEST(Tweens, ScaledTweensHoldWhilePausedAndUnscaledOnesRunOn) {
     engine::Headless app(kFrame);
     float scaled = 0.0f;

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine/Headless.h"
 #include "engine/Object.h"
@@ -273,6 +274,30 @@ TEST(UiGeometry, LayoutGroupsPlaceAndSizeTheirActiveChildren) {
     grid->SetStartCorner(engine::GridLayoutGroup::Corner::LowerRight);
     engine::LayoutRebuilder::ForceRebuildLayoutImmediate(gridRect);
     ExpectRectNear(cells[0]->WorldRect(), Rect(220, 80, 100, 100));
+}
+
+TEST(UiGeometry, FlexibleGridFitsColumnsToItsWidthWhateverTheCellSize) {
+    struct Case {
+        float cellWidth;
+        int rowsOfFour;  // Rows the four cells take in a 320-wide grid.
+    };
+    // A cell far narrower than a pixel puts every cell on one row (the count once ran past int).
+    const Case cases[] = {{100.0f, 2}, {1e-9f, 1}, {1000.0f, 4}};
+    for (const Case& c : cases) {
+        engine::Headless app;
+        Object* canvas = MakeCanvas();
+        RectTransform* gridRect = Box(canvas, "Grid", 0, 0, 320, 400);
+        auto* grid = gridRect->GetObject()->AddComponent<engine::GridLayoutGroup>();
+        grid->SetCellSize(Vector2(c.cellWidth, 100));
+        grid->SetConstraint(engine::GridLayoutGroup::Constraint::Flexible);
+        std::vector<RectTransform*> cells;
+        for (int i = 0; i < 4; ++i)
+            cells.push_back(Box(gridRect->GetObject(), "Cell" + std::to_string(i), 0, 0, 1, 1));
+        engine::LayoutRebuilder::ForceRebuildLayoutImmediate(gridRect);
+        const float top = cells[0]->WorldRect().y;
+        const float bottom = cells[3]->WorldRect().y;
+        EXPECT_NEAR(top - bottom, 100.0f * static_cast<float>(c.rowsOfFour - 1), 1e-3f) << c.cellWidth;
+    }
 }
 
 }  // namespace
