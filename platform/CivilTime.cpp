@@ -41,7 +41,11 @@ bool ReadDigits(std::string_view text, std::size_t& pos, int count, int& out) {
 
 CivilTime CivilTime::FromUnixMs(std::int64_t ms) {
     std::int64_t days = FloorDiv(ms, kMsPerDay);
-    std::int64_t inDay = ms - days * kMsPerDay;
+    // From the remainder, not ms - days × kMsPerDay: that product overflows for the extreme values a
+    // damaged stored time can hold.
+    std::int64_t inDay = ms % kMsPerDay;
+    if (inDay < 0)
+        inDay += kMsPerDay;
     std::int64_t z = days + 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const unsigned doe = static_cast<unsigned>(z - era * 146097);

@@ -1,7 +1,10 @@
 // Local notifications kept as JSON in the data folder; the state follows the data folder it was read from.
 #include "platform/LocalNotifications.h"
 
+#include <cstdint>
+#include <limits>
 #include <map>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -29,6 +32,25 @@ void Warn(const std::string& text) {
     Log::Write(LogLevel::Warning, "LocalNotifications: " + text);
 }
 
+// An integer field in T's range. nlohmann's get<int> of a damaged 1e300 or 1.5 converts a double out of
+// range, which is undefined, so anything but an integer that fits makes the file damaged.
+template <class T>
+T IntegerField(const nlohmann::json& item, const char* key, std::optional<T> fallback = std::nullopt) {
+    if (fallback && !item.contains(key))
+        return *fallback;
+    const nlohmann::json& value = item.at(key);
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number <= static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+            return static_cast<T>(number);
+    } else if (value.is_number_integer()) {
+        const auto number = value.get<std::int64_t>();
+        if (number >= std::numeric_limits<T>::min() && number <= std::numeric_limits<T>::max())
+            return static_cast<T>(number);
+    }
+    throw std::out_of_range(std::string("'") + key + "' is not an integer in range");
+}
+
 // Reads the file once per data folder (tests switch folders); a damaged file is reported and ignored.
 State& Loaded() {
     State& state = Shared();
@@ -52,20 +74,20 @@ State& Loaded() {
             channel.id = item.at("id").get<std::string>();
             channel.name = item.value("name", "");
             channel.description = item.value("description", "");
-            channel.importance = item.value("importance", 3);
+            channel.importance = IntegerField<int>(item, "importance", 3);
             state.channels.push_back(std::move(channel));
         }
         for (const auto& item : root.value("notifications", nlohmann::json::array())) {
             LocalNotifications::Notification notification;
-            notification.id = item.at("id").get<int>();
+            notification.id = IntegerField<int>(item, "id");
             notification.channelId = item.at("channel").get<std::string>();
             notification.title = item.value("title", "");
             notification.text = item.value("text", "");
-            notification.fireTimeUtcMs = item.at("fireTimeUtcMs").get<std::int64_t>();
+            notification.fireTimeUtcMs = IntegerField<std::int64_t>(item, "fireTimeUtcMs");
             notification.intentData = item.value("intentData", "");
             state.notifications[notification.id] = std::move(notification);
         }
-    } catch (const nlohmann::json::exception& failure) {
+    } catch (const std::exception& failure) {  // nlohmann's exceptions and IntegerField's.
         Warn(std::string("damaged notifications.json ignored: ") + failure.what());
         state.channels.clear();
         state.notifications.clear();

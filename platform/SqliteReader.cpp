@@ -145,8 +145,9 @@ SqliteReader::Statement& SqliteReader::Statement::Bind(int index, double value) 
 }
 
 SqliteReader::Statement& SqliteReader::Statement::Bind(int index, std::string_view text) {
-    CheckBind(sqlite3_bind_text64(stmt_, index, text.data(), text.size(), SQLITE_TRANSIENT, SQLITE_UTF8),
-              index);
+    // SQLite binds a null pointer as NULL; an empty view (whose data may be null) is the empty text.
+    const char* data = text.data() != nullptr ? text.data() : "";
+    CheckBind(sqlite3_bind_text64(stmt_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8), index);
     return *this;
 }
 

@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/CivilTime.h"
 #include "platform/Culture.h"
@@ -204,6 +205,26 @@ TEST(A_Culture, CivilTimeConvertsAndParsesExactly) {
     EXPECT_EQ(leap.day, 29);
     EXPECT_EQ(CivilTime::DaysInMonth(2100, 2), 28);
     EXPECT_EQ(CivilTime::DaysInMonth(2000, 2), 29);
+}
+
+TEST(A_Culture, ExtremeMomentsFormatWithoutOverflow) {
+    struct Case {
+        std::int64_t ms;
+        int year, month, day, hour, minute, second, millisecond;
+    };
+    const Case cases[] = {
+        {std::numeric_limits<std::int64_t>::min(), -292275055, 5, 16, 16, 47, 4, 192},
+        {std::numeric_limits<std::int64_t>::max(), 292278994, 8, 17, 7, 12, 55, 807},
+        {-86400000, 1969, 12, 31, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const CivilTime t = CivilTime::FromUnixMs(c.ms);
+        EXPECT_EQ((std::vector<int>{t.year, t.month, t.day, t.hour, t.minute, t.second, t.millisecond}),
+                  (std::vector<int>{c.year, c.month, c.day, c.hour, c.minute, c.second, c.millisecond}))
+            << c.ms;
+    }
+    EXPECT_EQ(Culture::Invariant().FormatDate(std::numeric_limits<std::int64_t>::min(), "HH:mm:ss"),
+              "16:47:04");
 }
 
 }  // namespace

@@ -78,6 +78,15 @@ TEST(A_SqliteReader, ReadsTypedColumnsWithNullsThroughBoundValues) {
     byBoard.Bind(index, std::string_view("x' OR '1'='1"));
     ASSERT_TRUE(byBoard.Step());
     EXPECT_EQ(byBoard.GetInt64(0), 1);
+
+    // Every empty text binds as '' (row 3), a default view included, whose data pointer is null.
+    for (const std::string_view empty :
+         {std::string_view(), std::string_view(""), std::string_view("x", 0)}) {
+        byBoard.Reset();
+        byBoard.Bind(index, empty);
+        ASSERT_TRUE(byBoard.Step());
+        EXPECT_EQ(byBoard.GetInt64(0), 1) << (empty.data() == nullptr ? "null data" : "non-null data");
+    }
 }
 
 TEST(A_SqliteReader, WritesAreRefusedAndTheFileStaysUnchanged) {

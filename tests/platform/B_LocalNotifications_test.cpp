@@ -80,6 +80,32 @@ TEST_F(LocalNotificationsTest, ADamagedFileStartsEmptyAndIsRewritten) {
     EXPECT_EQ(LocalNotifications::Notifications().size(), 1u);
 }
 
+TEST_F(LocalNotificationsTest, NumbersThatAreNoIntegersOfTheFieldMakeTheFileDamaged) {
+    const char* cases[] = {
+        R"("id": 1e300, "fireTimeUtcMs": 0)",      R"("id": 1.5, "fireTimeUtcMs": 0)",
+        R"("id": 4294967297, "fireTimeUtcMs": 0)", R"("id": -4294967297, "fireTimeUtcMs": 0)",
+        R"("id": 7, "fireTimeUtcMs": 1e300)",      R"("id": 7, "fireTimeUtcMs": 18446744073709551615)",
+        R"("id": 7, "fireTimeUtcMs": "soon")",
+    };
+    for (const char* fields : cases) {
+        std::ofstream(pexla_test::DataDir() / "notifications.json")
+            << R"({"channels": [{"id": "c"}], "notifications": [{"channel": "c", )" << fields << "}]}";
+        LocalNotifications::ReloadForTest();
+        EXPECT_TRUE(LocalNotifications::Notifications().empty()) << fields;
+    }
+    std::ofstream(pexla_test::DataDir() / "notifications.json")
+        << R"({"channels": [{"id": "c", "importance": 1e300}], "notifications": []})";
+    LocalNotifications::ReloadForTest();
+    EXPECT_TRUE(LocalNotifications::Channels().empty());
+    std::ofstream(pexla_test::DataDir() / "notifications.json")
+        << R"({"channels": [{"id": "c"}], "notifications": [{"channel": "c", "id": -7, )"
+        << R"("fireTimeUtcMs": -9223372036854775808}]})";
+    LocalNotifications::ReloadForTest();
+    ASSERT_EQ(LocalNotifications::Notifications().size(), 1u);
+    EXPECT_EQ(LocalNotifications::Notifications()[0].id, -7);
+    EXPECT_EQ(LocalNotifications::Channels()[0].importance, 3);
+}
+
 TEST_F(LocalNotificationsTest, TheLaunchNotificationGivesItsIntentWhileItIsKept) {
     LocalNotifications::RegisterChannel(
         {"daily_challenge", "Daily Challenge", "Daily Challenge reminders", 3});
