@@ -69,8 +69,9 @@ struct Rating {
 
 class Grader {
   public:
-    // The rating of a puzzle with a unique solution. Throws std::logic_error if a technique ever removes
-    // the solution's digit or places a wrong one: a fault of the grader, never of the puzzle.
+    // The rating of a puzzle with a unique solution. Throws std::invalid_argument when the solution is not
+    // a complete grid keeping the givens, and std::logic_error if a technique ever removes the solution's
+    // digit or places a wrong one: a fault of the grader, never of the puzzle.
     static Rating Rate(const Grid& puzzle, const Grid& solution);
 
     // A board with the candidates the givens leave. Without a solution nothing is checked and Guess is

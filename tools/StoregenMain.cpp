@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <sstream>
@@ -48,13 +49,15 @@ struct Options {
         auto it = values.find(name);
         return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
     }
-    long long Number(const std::string& name, long long fallback) const {
+    // A number from 0 to max; counts and threads are ints, so they pass INT_MAX as max.
+    long long Number(const std::string& name, long long fallback,
+                     long long max = std::numeric_limits<long long>::max()) const {
         const auto text = Get(name);
         if (!text)
             return fallback;
         long long value = 0;
         const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-        if (error != std::errc() || end != text->data() + text->size() || value < 0)
+        if (error != std::errc() || end != text->data() + text->size() || value < 0 || value > max)
             throw std::runtime_error("--" + name + " expects a number, not '" + *text + "'");
         return value;
     }
@@ -86,10 +89,17 @@ double Since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// Items per second for the rate lines; 0 when no time was measured, where the quotient would not fit.
+long long PerSecond(std::size_t items, double seconds) {
+    return seconds > 0 ? static_cast<long long>(static_cast<double>(items) / seconds) : 0;
+}
+
+constexpr long long kIntMax = std::numeric_limits<int>::max();
+
 int Generate(const Options& options) {
     LoadSettings(options);
     const auto seed = static_cast<std::uint64_t>(options.Number("seed", kDefaultSeed));
-    const int threads = static_cast<int>(options.Number("threads", Generator::DefaultThreads()));
+    const int threads = static_cast<int>(options.Number("threads", Generator::DefaultThreads(), kIntMax));
     const std::filesystem::path out = options.Get("out").value_or(PEXLA_STORE_DIR);
 
     const auto start = std::chrono::steady_clock::now();
@@ -165,14 +175,14 @@ int Solve(const Options& options) {
     const double seconds = Since(start);
     std::cout << output;
     std::cerr << "storegen: solved " << puzzles.size() - unsolved << " of " << puzzles.size() << " in "
-              << seconds << " s: " << static_cast<long long>(puzzles.size() / seconds) << " puzzles/s\n";
+              << seconds << " s: " << PerSecond(puzzles.size(), seconds) << " puzzles/s\n";
     return unsolved == 0 ? 0 : 1;
 }
 
 int Sample(const Options& options) {
     const auto seed = static_cast<std::uint64_t>(options.Number("seed", kDefaultSeed));
-    const int count = static_cast<int>(options.Number("count", 1000));
-    const int threads = static_cast<int>(options.Number("threads", 1));
+    const int count = static_cast<int>(options.Number("count", 1000, kIntMax));
+    const int threads = static_cast<int>(options.Number("threads", 1, kIntMax));
     const auto start = std::chrono::steady_clock::now();
     const auto batch = Generator::MakeBatch(seed, Stream::Minimal, 0, count, threads);
     const double seconds = Since(start);
@@ -180,7 +190,7 @@ int Sample(const Options& options) {
     for (const GradedPuzzle& p : batch)
         ++levels[static_cast<int>(p.rating.HardestLevel())];
     std::cerr << "storegen: made and graded " << count << " puzzles on " << threads << " thread(s) in "
-              << seconds << " s: " << static_cast<long long>(count / seconds) << " puzzles/s;";
+              << seconds << " s: " << PerSecond(static_cast<std::size_t>(count), seconds) << " puzzles/s;";
     for (const auto& [level, n] : levels)
         std::cerr << ' ' << LevelName(static_cast<Level>(level)) << ' ' << n;
     std::cerr << '\n';

@@ -7,6 +7,7 @@
 #include <functional>
 #include <initializer_list>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
@@ -54,9 +55,11 @@ struct PatternCase {
     std::vector<std::pair<int, int>> kept;     // (cell, digit) it must leave alone.
 };
 
-// Names the case in test listings instead of dumping its bytes.
+// The case's name as one word, so that test listings read ".../naked_pair_in_a_row". CTest takes the name
+// from the printed parameter, and keeps the whole comment when a name generator is given instead.
 void PrintTo(const PatternCase& c, std::ostream* out) {
-    *out << c.name;
+    for (const char* ch = c.name; *ch != '\0'; ++ch)
+        *out << (std::isalnum(static_cast<unsigned char>(*ch)) ? *ch : '_');
 }
 
 class GraderPatternTest : public ::testing::TestWithParam<PatternCase> {};
@@ -212,19 +215,57 @@ INSTANTIATE_TEST_SUITE_P(
                         KeepOnly(b, Cell(8, 0), Digits({5, 6}));
                     },
                     {{Cell(3, 0), 5}, {Cell(7, 0), 5}},
-                    {{Cell(0, 0), 5}, {Cell(8, 0), 5}, {Cell(3, 1), 5}}}),
-    [](const ::testing::TestParamInfo<PatternCase>& info) {
-        std::string name = info.param.name;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+                    {{Cell(0, 0), 5}, {Cell(8, 0), 5}, {Cell(3, 1), 5}}}));
 
 TEST(GraderTest, NothingToFindIsNoProgress) {
     for (int t = 0; t < kTechniqueCount; ++t) {
         Grader open(Grid{});
         EXPECT_FALSE(open.Apply(static_cast<Technique>(t))) << TechniqueName(static_cast<Technique>(t));
     }
+}
+
+// The soundness check itself: a step that contradicts the solution throws, and so does a solution that
+// could not stand behind the checks (incomplete, broken, or at odds with a given).
+TEST(GraderTest, StepsAndSolutionsThatContradictEachOtherThrow) {
+    const Grid puzzle =
+        *ParseGrid("53..7....6..195....98....6.8...6...34..8.3..17...2...6.6....28....419..5....8..79");
+    Grid solution{};
+    ASSERT_TRUE(Solver::HasUniqueSolution(puzzle, &solution));
+
+    // On the open board every candidate is there, so a state the solution rules out is easy to make:
+    // cell 0 cut to cell 1's digit, or cells 0 and 1 cut to a pair holding cell 2's digit.
+    const int s1 = solution[1], s2 = solution[2];
+    struct StepCase {
+        const char* name;
+        Technique technique;
+        std::function<void(Grader&)> setUp;
+    };
+    const StepCase steps[] = {
+        {"wrong single", Technique::NakedSingle, [&](Grader& b) { KeepOnly(b, 0, DigitBit(s1)); }},
+        {"false pair", Technique::NakedPair,
+         [&](Grader& b) {
+             KeepOnly(b, 0, DigitBit(s1) | DigitBit(s2));
+             KeepOnly(b, 1, DigitBit(s1) | DigitBit(s2));
+         }},
+    };
+    for (const StepCase& c : steps) {
+        Grader board(Grid{}, &solution);
+        c.setUp(board);
+        EXPECT_THROW(board.Apply(c.technique), std::logic_error) << c.name;
+        Grader unchecked(Grid{});
+        c.setUp(unchecked);
+        EXPECT_TRUE(unchecked.Apply(c.technique)) << c.name << ": only a known solution is checked";
+    }
+
+    Grid incomplete = solution;
+    incomplete[40] = 0;
+    Grid broken = solution;
+    std::swap(broken[0], broken[1]);
+    Grid otherGrid = solution;  // A valid grid, but its 1s and 2s are swapped against the givens.
+    for (auto& v : otherGrid)
+        v = v == 1 ? 2 : v == 2 ? 1 : v;
+    for (const Grid& wrong : {incomplete, broken, otherGrid})
+        EXPECT_THROW(Grader::Rate(puzzle, wrong), std::invalid_argument);
 }
 
 TEST(GraderTest, SinglesOnlyPuzzleTakesOneSingleACell) {

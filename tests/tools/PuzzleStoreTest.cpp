@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <exception>
 #include <set>
 #include <string>
 #include <thread>
@@ -120,11 +121,17 @@ TEST_F(PuzzleStoreTest, ListsAreOrderedByTheGradersMeasure) {
     for (int t = 0; t < kTierCount; ++t)
         for (int i = 0; i < static_cast<int>(lists[t].size()); ++i)
             jobs.emplace_back(t, i);
+    // An unsound step throws; on a worker thread that would end the run, so it is kept as the job's failure.
     std::atomic<std::size_t> next{0};
+    std::vector<std::string> failures(jobs.size());
     auto work = [&] {
         for (std::size_t j = next++; j < jobs.size(); j = next++) {
             const auto [t, i] = jobs[j];
-            ratings[t][i] = Grader::Rate(lists[t][i].puzzle, lists[t][i].solution);
+            try {
+                ratings[t][i] = Grader::Rate(lists[t][i].puzzle, lists[t][i].solution);
+            } catch (const std::exception& e) {
+                failures[j] = e.what();
+            }
         }
     };
     std::vector<std::thread> pool;
@@ -133,6 +140,8 @@ TEST_F(PuzzleStoreTest, ListsAreOrderedByTheGradersMeasure) {
     work();
     for (auto& thread : pool)
         thread.join();
+    for (std::size_t j = 0; j < jobs.size(); ++j)
+        ASSERT_EQ(failures[j], "") << kTiers[jobs[j].first].listName << " " << jobs[j].second;
 
     std::vector<Measure> lowest(kTierCount), highest(kTierCount);
     for (int t = 0; t < kTierCount; ++t) {
@@ -146,8 +155,9 @@ TEST_F(PuzzleStoreTest, ListsAreOrderedByTheGradersMeasure) {
                                 [](auto& a, auto& b) { return a.GetMeasure() < b.GetMeasure(); });
         lowest[t] = low->GetMeasure();
         highest[t] = high->GetMeasure();
-        EXPECT_EQ(ratings[t].front().GetMeasure(), lowest[t]) << "each list is sorted, easiest first";
-        EXPECT_EQ(ratings[t].back().GetMeasure(), highest[t]);
+        EXPECT_TRUE(std::is_sorted(ratings[t].begin(), ratings[t].end(), [](auto& a, auto& b) {
+            return a.GetMeasure() < b.GetMeasure();
+        })) << "each list is sorted, easiest first";
     }
     for (int t = 1; t < kTierCount; ++t)
         EXPECT_LT(highest[t - 1], lowest[t]) << kTiers[t - 1].listName << " overlaps " << kTiers[t].listName;
