@@ -14,7 +14,6 @@ class DeepLinkMgr {
     // The pending event without clearing it; true when it is not NONE.
     static bool TryGetPendingEvent(EventMgr::EventId& eventId);
     static void ClearPendingEvent();
-    static bool HasPendingDailyChallenge() { return s_pendingDailyChallenge; }
     // The pending daily-challenge flag, cleared.
     static bool TryConsumePendingDailyChallenge();
 
