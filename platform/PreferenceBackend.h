@@ -2,6 +2,8 @@
 // one file in the data folder on Save. A damaged file is reported, set aside and the store starts empty.
 #pragma once
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -31,6 +33,10 @@ class PreferenceBackend {
     // The file the store reads and writes.
     static std::string FileName() { return "prefs.json"; }
 
+    // Entries read so far in this process (each one a key derivation upstream, when present); for the
+    // start-up benchmark.
+    static std::uint64_t ReadCount();
+
     // Drops the in-memory state so that the next use reloads from the (possibly new) data folder.
     static void ResetForTest();
 
@@ -42,6 +48,7 @@ class PreferenceBackend {
     std::map<std::string, std::string> values_;
     mutable std::recursive_mutex mutex_;  // Main thread in practice; the lock costs nothing there.
     mutable bool loaded_ = false;
+    static inline std::atomic<std::uint64_t> reads_{0};
     bool dirty_ = false;
 };
 
