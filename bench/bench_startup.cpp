@@ -63,7 +63,7 @@ bool MenuShown() {
 void ForgetRunState() {
     InternetChecker::ResetForTest();
     AdsSetup::ResetForTest();
-    WSManager::ResetForTest();
+    WSManager::Instance().ResetForTest();
     FirebaseMgr::ResetForTest();
     GoogleMobileAdsConsentController::ResetForTest();
     AppUpdateTracker::ResetForTest();

@@ -45,23 +45,6 @@ constexpr std::int64_t kOneDayMillis = 86400000;
 constexpr double kMillisPerMinute = 60000.0;
 const engine::Color kIconEmptyTint{0.78f, 0.78f, 0.78f, 0.82f};
 
-// The player record's account id and full-merge request, read as the record stores them ("sp_us002",
-// "sp_us033"), until the record offers its own getters for them.
-int AccountId() {
-    return TavrinPrefs::GetInt("sp_us002", 0);
-}
-bool GetFullSyncFlag() {
-    return TavrinPrefs::GetBool("sp_us033", false);
-}
-void SetFullSyncFlag() {
-    TavrinPrefs::SetBool("sp_us033", true, true);
-}
-
-bool HasAlternativeID() {
-    const auto id = UserMgr::GetAlternativeID();
-    return id.has_value() && !id->empty();
-}
-
 bool Approximately(float a, float b) {
     const float scale = std::max(std::fabs(a), std::fabs(b));
     return std::fabs(a - b) < std::max(1e-6f * scale, std::numeric_limits<float>::min() * 8.0f);
@@ -124,6 +107,10 @@ MainScene::DCTrophyType MainScene::GetDCTrophyType(int daysCompleted, int stars)
 }
 
 void MainScene::OnEnable() {
+    UserMgr::On_UserSignedIn.Remove(signedInToken_);
+    signedInToken_ = UserMgr::On_UserSignedIn.Add([this] { UserSignedStatusChanged(); }, this);
+    UserMgr::On_UserSignedOut.Remove(signedOutToken_);
+    signedOutToken_ = UserMgr::On_UserSignedOut.Add([this] { UserSignedStatusChanged(); }, this);
     WSEvents::On_WebserviceCallbackFinished.Remove(webserviceToken_);
     webserviceToken_ = WSEvents::On_WebserviceCallbackFinished.Add(
         [this](const std::string& wsName, int code) { On_WebserviceCallbackFinished(wsName, code); }, this);
@@ -133,6 +120,8 @@ void MainScene::OnEnable() {
 }
 
 void MainScene::OnDisable() {
+    UserMgr::On_UserSignedIn.Remove(signedInToken_);
+    UserMgr::On_UserSignedOut.Remove(signedOutToken_);
     WSEvents::On_WebserviceCallbackFinished.Remove(webserviceToken_);
     GoogleMobileAdsConsentController::On_ConsentFormClosed.Remove(consentToken_);
 }
@@ -218,7 +207,7 @@ void MainScene::CheckTutorialEntryPanel() {
 }
 
 void MainScene::CheckDeferredPopups() {
-    if (AccountId() > 0 && HasAlternativeID()) {
+    if (UserMgr::GetUserGameID() > 0 && UserMgr::HasAlternativeID()) {
         DeferredPopupTracker::ClearSignUpPopup();
         return;
     }
@@ -234,8 +223,7 @@ bool MainScene::HandleDeepLinkEvent() {
         const EventMgr record(eventId);
         if (record.status == EventMgr::EventStatusType::ACTIVE) {
             if (btnEventBehaviour == ButtonEventBehaviour::SYNCHRONIZE) {
-                if (WSManager* ws = WSManager::Instance())
-                    ws->DoHandShake();  // Its reply runs this step again.
+                WSManager::Instance().DoHandShake();  // Its reply runs this step again.
                 return false;
             }
             DeepLinkMgr::ClearPendingEvent();
@@ -260,8 +248,7 @@ void MainScene::HandlePendingDailyChallenge() {
         return;
     switch (btnDCBehaviour) {
         case ButtonDCBehaviour::SYNCHRONIZE:
-            if (WSManager* ws = WSManager::Instance())
-                ws->DoHandShake();
+            WSManager::Instance().DoHandShake();
             break;
         case ButtonDCBehaviour::SIGN_IN:
             DoTavrinSignIn();
@@ -330,7 +317,7 @@ void MainScene::UpdateEventButton() {
             t->SetText("");
         SetShown(btnEventIconEmpty, false);  // The disabled visual hides the grey medal.
 
-        const int accountId = AccountId();
+        const int accountId = UserMgr::GetUserGameID();
         EventMgr* event = EventMgr::Instance();
         if (event != nullptr && accountId > 0) {
             if (engine::Button* history = btnEventHistory.Get())
@@ -396,6 +383,11 @@ void MainScene::ConsentFormClosed() {
         DoTavrinSignIn();
 }
 
+void MainScene::UserSignedStatusChanged() {
+    // The achievements button's own refresh comes with that button.
+    UpdateEventButton();
+}
+
 void MainScene::CheckAnniversary() {
     BadgeMgr::RefreshYearsBadge();
     int years = 0;
@@ -450,8 +442,7 @@ void MainScene::ButtonDC_OnClick() {
             DoTavrinSignIn();
             break;
         case ButtonDCBehaviour::SYNCHRONIZE:
-            if (WSManager* ws = WSManager::Instance())
-                ws->DoHandShake();
+            WSManager::Instance().DoHandShake();
             break;
     }
 }
@@ -465,8 +456,7 @@ void MainScene::ButtonEvent_OnClick() {
     SFX_Manager::PlayClick();
     switch (btnEventBehaviour) {
         case ButtonEventBehaviour::SYNCHRONIZE:
-            if (WSManager* ws = WSManager::Instance())
-                ws->DoHandShake();
+            WSManager::Instance().DoHandShake();
             break;
         case ButtonEventBehaviour::SIGN_IN:
             DoTavrinSignIn();
@@ -482,7 +472,7 @@ void MainScene::ButtonEvent_OnClick() {
 
 void MainScene::ButtonEventHistory_OnClick() {
     SFX_Manager::PlayClick();
-    if (AccountId() != 0)
+    if (UserMgr::GetUserGameID() != 0)
         ShowPanel(eventHistoryPanel);
     else
         DoTavrinSignIn();
@@ -490,7 +480,7 @@ void MainScene::ButtonEventHistory_OnClick() {
 
 void MainScene::ButtonAchievements_OnClick() {
     SFX_Manager::PlayClick();
-    if (AccountId() == 0) {
+    if (UserMgr::GetUserGameID() == 0) {
         DoTavrinSignIn();
         return;
     }
@@ -498,16 +488,16 @@ void MainScene::ButtonAchievements_OnClick() {
 }
 
 void MainScene::ButtonFullSync_OnClick() {
-    if (AccountId() <= 0) {
+    if (UserMgr::GetUserGameID() <= 0) {
         DoTavrinSignIn();
         return;
     }
-    WSManager* ws = WSManager::Instance();
-    if (ws == nullptr || !ws->IsWebserviceReady(WSManager::WS_UPDATE_USER))
+    WSManager& ws = WSManager::Instance();
+    if (!ws.IsWebserviceReady(WSManager::WS_UPDATE_USER))
         return;
     const std::int64_t last = TavrinPrefs::GetLong(SP_LAST_FULLSYNC_TIME, 0);
     const std::int64_t now = TavrinTools::GetNowMillis();
-    if (!GetFullSyncFlag()) {
+    if (!UserMgr::GetFullSyncFlag()) {
         if (const auto wait = GetFullSyncWaitMinutes(last, now)) {
             const std::string pattern = platform::Localization::Translate(
                 "Error/SyncDelay", "Please wait {0} more minute{1} before syncing again.");
@@ -516,11 +506,11 @@ void MainScene::ButtonFullSync_OnClick() {
             ToastMgr::Instance()->ShowMessage(text, ToastMgr::MessageSeverity::NORMAL);
             return;
         }
-        SetFullSyncFlag();
+        UserMgr::SetFullSyncFlag();
     }
     // Stored first: the request's reply may arrive before this call returns.
     TavrinPrefs::SetLong(SP_LAST_FULLSYNC_TIME, now, true);
-    ws->DoUserSync();
+    ws.DoUserSync();
 }
 
 void MainScene::ChooseFirstRun(const std::string& choice, const std::string& result) {

@@ -112,11 +112,14 @@ class MainScene : public engine::Component {
     void DoTavrinSignIn();
     void CheckAnniversary();
     void ConsentFormClosed();
+    void UserSignedStatusChanged();
     void On_WebserviceCallbackFinished(const std::string& wsName, int callbackCode);
     // Queues a system dialog; a panel that is not set gives the "not assigned" warning instead.
     void EnqueueSystemPanel(engine::Object* panel, const char* fieldName, int priority);
     void ChooseFirstRun(const std::string& choice, const std::string& result);
 
+    engine::EventToken signedInToken_;
+    engine::EventToken signedOutToken_;
     engine::EventToken consentToken_;
     engine::EventToken webserviceToken_;
 };

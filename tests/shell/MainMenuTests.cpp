@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "online/WSEvents.h"
 #include "platform/Clock.h"
+#include "progress/UserMgr.h"
 #include "shell/AppUpdateTracker.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
@@ -80,7 +81,7 @@ TEST(MainSceneRules, DailyChallengeTrophyByStarsPerCompletedDay) {
 }
 
 TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinutes) {
-    TavrinPrefs::SetInt("sp_us002", 7, true);  // A signed-in player.
+    TavrinPrefs::SetInt(UserMgr::SP_USER_GAME_ID, 7, true);  // A signed-in player.
     TavrinPrefs::SetLong(MainScene::SP_LAST_FULLSYNC_TIME, pexla_test::kFixedNowUtcMs + 3 * 24 * 60 * kMinute,
                          true);
     std::vector<std::string> calls;
@@ -92,7 +93,7 @@ TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinut
     menu->ButtonFullSync_OnClick();
     EXPECT_EQ(calls, std::vector<std::string>{"uu:-1"});  // No network: the request ends without a reply.
     EXPECT_EQ(TavrinPrefs::GetLong(MainScene::SP_LAST_FULLSYNC_TIME, 0), platform::DeviceClock::NowUtcMs());
-    TavrinPrefs::DeleteKey("sp_us033");  // The full-merge request is served by the reply.
+    UserMgr::ClearFullSyncFlag();  // The full-merge request is served by the reply.
 
     app.StepSeconds(30.0);
     const std::size_t toastsBefore = Toasts().size();
