@@ -330,7 +330,7 @@ void MainScene::UpdateEventButton() {
                     SetSprite(btnEventBackground, kButtonBackgroundDisabled);
                     btnEventBehaviour = ButtonEventBehaviour::UPCOMING;
                     if (engine::Text* t = btnEventTimeLeft.Get())
-                        t->SetText("-" + timeText(event->GetTimeToStart()));
+                        t->SetText(std::string("-").append(timeText(event->GetTimeToStart())));
                     break;
                 case EventMgr::EventStatusType::ACTIVE: {
                     const std::int64_t left = event->GetTimeLeft();
