@@ -7,6 +7,7 @@
 #include "app/LaunchOptions.h"
 #include "app/WindowLoop.h"
 #include "engine/Headless.h"
+#include "platform/DataFolderLock.h"
 #include "platform/DeepLinks.h"
 #include "platform/Files.h"
 #include "platform/LocalNotifications.h"
@@ -38,6 +39,14 @@ int main(int argc, char** argv) {
 
     if (options->dataDir)
         platform::DataFolder::SetRoot(*options->dataDir);
+    std::string lockError;
+    const auto lock = platform::DataFolderLock::Acquire(&lockError);
+    if (lock == platform::DataFolderLock::Outcome::HeldByAnother) {
+        std::fprintf(stderr, "pexla: %s\n", lockError.c_str());
+        return 1;
+    }
+    if (lock == platform::DataFolderLock::Outcome::Failed)
+        std::fprintf(stderr, "pexla: the data folder cannot be locked: %s\n", lockError.c_str());
     platform::Settings::Load(options->settingsFile);
     // What the launch carries, read by the game's deep-link receiver and notification manager.
     platform::DeepLinks::SetLaunchUrl(options->link);

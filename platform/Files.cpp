@@ -51,10 +51,42 @@ std::function<bool(const std::filesystem::path&)>& BeforeRenameHook() {
     return hook;
 }
 
-// Saves run on the main thread; the lock only keeps a stray second writer off the shared temp name.
+std::function<bool(const std::filesystem::path&)>& FolderSyncHook() {
+    static std::function<bool(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+// Saves run on the main thread; the lock guards the test seams and the temp counter.
 std::mutex& WriteMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+// "<name>.tmp" followed by ".<pid>.<n>", or alone (the form older versions left behind).
+bool IsTempName(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0)
+        return false;
+    std::string_view rest = std::string_view(name).substr(at + 4);
+    if (rest.empty())
+        return true;
+    int dots = 0;
+    bool digits = false;
+    for (char c : rest) {
+        if (c == '.') {
+            if (dots > 0 && !digits)
+                return false;
+            ++dots;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            if (dots == 0)
+                return false;
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return dots == 2 && digits;
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -156,8 +188,36 @@ std::filesystem::path Files::TempPathFor(const std::filesystem::path& path) {
     return temp;
 }
 
+std::vector<std::filesystem::path> Files::TempFilesFor(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = TempPathFor(path).filename().string();
+    std::error_code ec;
+    std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && IsTempName(name) &&
+            (name.size() == prefix.size() || name[prefix.size()] == '.'))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+int Files::RemoveStaleTempFiles(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !IsTempName(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
+
 bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view contents, std::string* error) {
-    std::lock_guard<std::mutex> lock(WriteMutex());
     if (path.empty() || !path.has_filename())
         return Fail(error, "no file name in '" + path.string() + "'");
     std::filesystem::path folder = path.parent_path();
@@ -168,9 +228,21 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
     if (ec)
         return Fail(error, "cannot create folder '" + folder.string() + "': " + ec.message());
 
-    // A temp file left by a crash is simply truncated and reused.
-    std::filesystem::path temp = TempPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    // A temp file of this write alone: another copy of the game (or a stale file from a crash) may hold
+    // any other name, and truncating a temp file another writer is about to rename would empty the target.
+    std::filesystem::path temp;
+    int fd = -1;
+    {
+        std::lock_guard<std::mutex> lock(WriteMutex());
+        static unsigned long counter = 0;
+        const std::string base = TempPathFor(path).string() + "." + std::to_string(::getpid()) + ".";
+        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+            temp = base + std::to_string(++counter);
+            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+    }
     if (fd < 0)
         return Fail(error, Errno("cannot create", temp));
     bool ok = WriteWhole(fd, contents);
@@ -188,9 +260,14 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
         return Fail(error, why);
     }
 
-    if (BeforeRenameHook() && !BeforeRenameHook()(temp)) {
-        return Fail(error, "write of '" + path.string() + "' stopped before the rename");
+    std::function<bool(const std::filesystem::path&)> beforeRename, folderSync;
+    {
+        std::lock_guard<std::mutex> lock(WriteMutex());
+        beforeRename = BeforeRenameHook();
+        folderSync = FolderSyncHook();
     }
+    if (beforeRename && !beforeRename(temp))
+        return Fail(error, "write of '" + path.string() + "' stopped before the rename");
 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
         why = Errno("cannot replace", path);
@@ -199,10 +276,24 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
     }
 
     // The new contents are in place; syncing the folder makes the rename itself survive a power cut.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    bool synced = false;
+    if (folderSync) {
+        synced = folderSync(folder);
+        if (!synced)
+            errno = EIO;
+    } else {
+        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            synced = ::fsync(dirFd) == 0;
+            const int saved = errno;
+            ::close(dirFd);
+            errno = saved;
+        }
+    }
+    if (!synced) {
+        return Fail(error, "the new contents of '" + path.string() +
+                               "' are in place, but the rename may not survive a power cut: " +
+                               Errno("cannot sync", folder));
     }
     return true;
 }
@@ -210,6 +301,11 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
 void Files::SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook) {
     std::lock_guard<std::mutex> lock(WriteMutex());
     BeforeRenameHook() = std::move(hook);
+}
+
+void Files::SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    FolderSyncHook() = std::move(hook);
 }
 
 }  // namespace platform

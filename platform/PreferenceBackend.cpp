@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -18,15 +19,6 @@ namespace {
 std::function<void(const std::string&)>& DamageHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
 }
 
 // Moves a damaged file out of the way under a name that says when; never deletes it.
@@ -127,7 +119,7 @@ std::optional<std::string> PreferenceBackend::GetString(const std::string& key) 
 void PreferenceBackend::SetString(const std::string& key, const std::string& value) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
-    if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
+    if (!Utf8::IsValid(key) || !Utf8::IsValid(value)) {
         Log::Write(LogLevel::Error, "PreferenceBackend: refused an entry that is not UTF-8");
         return;
     }

@@ -96,7 +96,7 @@ TEST(LevelData, NewMapLevelWritesSevenTaggedLinesAndNoTemporaryFile) {
     EXPECT_EQ(lines[4], CellsLine("#bi", puzzle.GetLevelInitialData()));
     EXPECT_EQ(lines[5], CellsLine("#bu", puzzle.GetLevelInitialData()));
     EXPECT_EQ(lines[6], CellsLine("#bs", puzzle.GetLevelSolvedData()));
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath(Mode::MAP))));
+    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath(Mode::MAP)).empty());
     EXPECT_FALSE(LevelData::FileExists(Mode::CLASSIC));
 }
 
@@ -287,7 +287,7 @@ TEST(LevelData, CrashBetweenWriteAndRenameLosesNothing) {
 
     LevelData::SaveData(Mode::MAP, 120, Difficulty::NORMAL, 2, "45", changed, std::nullopt);
     EXPECT_EQ((*LevelData::ReadData_Board(Mode::MAP, Difficulty::NORMAL)->unsolved)[2], 4);
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath(Mode::MAP))));
+    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath(Mode::MAP)).empty());
 }
 
 TEST(LevelData, CalendarLevelsAreBuiltFromTheirPuzzleNumbers) {

@@ -49,7 +49,7 @@ TEST(UserData, FirstWriteCreatesTheFolderAndSevenLines) {
         EXPECT_EQ(lines[i], "") << i;
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "3123");
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, false), lines[0]);
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath())));
+    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath()).empty());
 }
 
 TEST(UserData, ShortFilesArePaddedAndEveryOtherLineIsKept) {
@@ -119,7 +119,7 @@ TEST(UserData, CrashBetweenWriteAndRenameLosesNoRow) {
     UserData::SaveData("3999", Row::GAME_PROGRESS, true);
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "3999");
     EXPECT_EQ(UserData::ReadData(Row::EVENT_HISTORY_CLOUD, true), "{\"4\":[]}");
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath())));
+    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath()).empty());
 }
 
 TEST(UserData, UnreadableFileIsNeverTakenForAMissingOne) {
