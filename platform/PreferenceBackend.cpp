@@ -67,6 +67,7 @@ void PreferenceBackend::EnsureLoadedLocked() const {
 }
 
 void PreferenceBackend::Load() {
+    ++loadGeneration_;
     loaded_ = true;
     dirty_ = false;
     unreadable_ = false;
@@ -146,6 +147,22 @@ bool PreferenceBackend::HasKey(const std::string& key) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
     return values_.count(key) != 0;
+}
+
+std::vector<std::string> PreferenceBackend::Keys() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_)
+        keys.push_back(key);
+    return keys;
+}
+
+std::uint64_t PreferenceBackend::LoadGeneration() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    return loadGeneration_;
 }
 
 void PreferenceBackend::DeleteKey(const std::string& key) {

@@ -4,11 +4,13 @@
 // a file that cannot be read is reported, the store starts empty and no save replaces it for the run.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -22,6 +24,9 @@ class PreferenceBackend {
     // with an error line and the previous value stays.
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    std::vector<std::string> Keys() const;  // The text entries' keys, in order.
+    // Counts the loads from disk: a reader that caches what it learnt of the file knows when it changed.
+    std::uint64_t LoadGeneration() const;
     void DeleteKey(const std::string& key);
     void DeleteAll();
     bool Save();  // Atomic rewrite of the file; false when it failed.
@@ -43,8 +48,9 @@ class PreferenceBackend {
     void EnsureLoadedLocked() const;
     std::map<std::string, std::string> values_;
     std::map<std::string, std::string>
-        foreign_;                         // Entries that are not texts, as JSON, written back as read.
-    bool unreadable_ = false;             // The file exists but could not be read.
+        foreign_;  // Entries that are not texts, as JSON, written back as read.
+    bool unreadable_ = false;
+    std::uint64_t loadGeneration_ = 0;    // The file exists but could not be read.
     mutable std::recursive_mutex mutex_;  // Main thread in practice; the lock costs nothing there.
     mutable bool loaded_ = false;
     bool dirty_ = false;

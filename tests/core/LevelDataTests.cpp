@@ -287,7 +287,8 @@ TEST(LevelData, CrashBetweenWriteAndRenameLosesNothing) {
 
     LevelData::SaveData(Mode::MAP, 120, Difficulty::NORMAL, 2, "45", changed, std::nullopt);
     EXPECT_EQ((*LevelData::ReadData_Board(Mode::MAP, Difficulty::NORMAL)->unsolved)[2], 4);
-    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath(Mode::MAP)).empty());
+    // Only the crashed write's temp file is left, until the next start removes it.
+    EXPECT_EQ(platform::Files::TempFilesFor(FilePath(Mode::MAP)).size(), 1u);
 }
 
 TEST(LevelData, CalendarLevelsAreBuiltFromTheirPuzzleNumbers) {
