@@ -37,14 +37,13 @@ bool ReadsAs(const std::string& text, int value, const char* field) {
 
 const std::string DCData::DEFAULT_MONTH_TEXT = "x" + std::string(31, '0');
 
-const std::filesystem::path& DCData::filePath() {
-    static const std::filesystem::path path = platform::DataFolder::Resolve("data");
-    return path;
+// Resolved at each use, so a later DataFolder::SetRoot (--data-dir, tests) is followed.
+std::filesystem::path DCData::filePath() {
+    return platform::DataFolder::Resolve("data");
 }
 
-const std::filesystem::path& DCData::fullPathName() {
-    static const std::filesystem::path path = filePath() / "dcd.dat";
-    return path;
+std::filesystem::path DCData::fullPathName() {
+    return filePath() / "dcd.dat";
 }
 
 bool DCData::FileExist() {

@@ -15,8 +15,8 @@ class DCData {
     static const std::string DEFAULT_MONTH_TEXT;
 
     // The folder "data" under the app's data folder, and the file in it; computed on first use.
-    static const std::filesystem::path& filePath();
-    static const std::filesystem::path& fullPathName();
+    static std::filesystem::path filePath();
+    static std::filesystem::path fullPathName();
 
     static bool FileExist();
 

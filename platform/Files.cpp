@@ -51,6 +51,11 @@ std::function<bool(const std::filesystem::path&)>& BeforeRenameHook() {
     return hook;
 }
 
+std::function<bool(const std::filesystem::path&)>& ReadFailureHook() {
+    static std::function<bool(const std::filesystem::path&)> hook;
+    return hook;
+}
+
 std::function<bool(const std::filesystem::path&)>& FolderSyncHook() {
     static std::function<bool(const std::filesystem::path&)> hook;
     return hook;
@@ -171,6 +176,8 @@ std::filesystem::path ResourceFolder::Resolve(std::string_view relative) {
 std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
+        return std::nullopt;
+    if (ReadFailureHook() && ReadFailureHook()(path))
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
@@ -301,6 +308,10 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
 void Files::SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook) {
     std::lock_guard<std::mutex> lock(WriteMutex());
     BeforeRenameHook() = std::move(hook);
+}
+
+void Files::SetReadFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook) {
+    ReadFailureHook() = std::move(hook);
 }
 
 void Files::SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook) {

@@ -57,6 +57,9 @@ class Files {
     // Test seam: called after the temp file is complete and before the rename; returning false aborts
     // the write as a crash there would (the temp file is left behind, the target untouched).
     static void SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook);
+    // Test seam: ReadAll of a path for which the hook answers true fails as an I/O error would (root, who
+    // runs the tests here, reads any file whatever its permissions).
+    static void SetReadFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook);
     // Test seam: replaces the folder sync after the rename; returning false makes it fail.
     static void SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook);
 };

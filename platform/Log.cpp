@@ -112,7 +112,6 @@ std::string Log::Escape(std::string_view text) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     try {
-        const std::string escaped = Escape(text);
         std::function<void(LogLevel, std::string_view)> sink;
         {
             std::lock_guard<std::mutex> lock(LogMutex());
@@ -126,13 +125,13 @@ void Log::Write(LogLevel level, std::string_view text) {
                 return;
             ++depth;
             try {
-                sink(level, escaped);
+                sink(level, text);  // The text as given: tests read what was asked to be logged.
             } catch (...) {
             }
             --depth;
             return;
         }
-        std::string line = std::string(LevelLetter(level)) + "/pexla: " + escaped + "\n";
+        std::string line = std::string(LevelLetter(level)) + "/pexla: " + Escape(text) + "\n";
         std::lock_guard<std::mutex> lock(LogMutex());
         std::fwrite(line.data(), 1, line.size(), stderr);
         if (std::FILE* file = CurrentFile()) {

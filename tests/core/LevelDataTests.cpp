@@ -11,6 +11,8 @@
 #include "core/CryptoMgr.h"
 #include "core/LevelData.h"
 #include "core/SudokuTokenizer.h"
+#include "core/TavrinPrefs.h"
+#include "platform/Culture.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
@@ -338,4 +340,41 @@ TEST(LevelData, DeleteFileAndRawSnippet) {
 
     LevelData::DeleteFile(Mode::CLASSIC);
     EXPECT_FALSE(LevelData::FileExists(Mode::CLASSIC));
+}
+
+TEST(LevelData, PlayTimeReadsInvariantFirstThenInTheDeviceCulture) {
+    OnePuzzleStore store;
+    platform::Culture::SetCurrent("de-DE");
+    for (const auto& [text, seconds] : std::vector<std::pair<const char*, float>>{
+             {"61.125", 61.125f}, {"61,125", 61.125f}, {"45", 45.0f}}) {
+        std::vector<std::string> plain = GoodFile();
+        plain[2] = std::string("#ti:") + text;
+        WritePlainLines(Mode::MAP, plain);
+        EXPECT_FLOAT_EQ(LevelData::ReadData_Time(Mode::MAP), seconds) << text;
+    }
+    platform::Culture::SetCurrent("en-US");
+}
+
+TEST(LevelData, AFileThatCannotBeReadIsReportedAndNeverRebuilt) {
+    OnePuzzleStore store;
+    WritePlainLines(Mode::MAP, GoodFile());
+    const std::string before = RawFile(Mode::MAP);
+    const std::filesystem::path file = FilePath(Mode::MAP);
+    platform::Files::SetReadFailureHookForTest([file](const std::filesystem::path& p) { return p == file; });
+    ReportLog log;
+    EXPECT_FALSE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
+    platform::Files::SetReadFailureHookForTest({});
+    EXPECT_TRUE(ReportLog::Has(log.errors, "EnsureLevelData unreadable file left as it is. Mode:MAP"));
+    EXPECT_EQ(RawFile(Mode::MAP), before);
+}
+
+TEST(LevelData, AnotherPassphraseLeavesTheBoardFileAlone) {
+    OnePuzzleStore store;
+    TavrinPrefs::SetInt("sp1", 1, true);  // The preferences know the passphrase the files were written with.
+    WritePlainLines(Mode::MAP, GoodFile());
+    const std::string before = RawFile(Mode::MAP);
+    platform::Settings::SetForTest("encryptionKey", "another passphrase");
+    EXPECT_FALSE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
+    EXPECT_EQ(RawFile(Mode::MAP), before);
+    platform::Settings::SetForTest("encryptionKey", pexla_test::kTestPassphrase);
 }
