@@ -139,3 +139,13 @@ TEST(UserData, DeleteFileRemovesTheFileOrWarns) {
     EXPECT_FALSE(UserData::FileExist());
     EXPECT_TRUE(ReportLog::Has(log.lines, "DeleteFile: Archivo eliminado: " + FilePath().string()));
 }
+
+TEST(UserData, ThePathFollowsALaterChangeOfTheDataFolder) {
+    UserData::SaveData("3123", Row::GAME_PROGRESS, true);
+    const std::filesystem::path moved = pexla_test::DataDir() / "moved";
+    platform::DataFolder::SetRoot(moved);
+    EXPECT_EQ(UserData::fullPathName(), moved / "data" / "upd.dat");
+    EXPECT_FALSE(UserData::FileExist());
+    UserData::SaveData("17", Row::GAME_PROGRESS, true);
+    EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "17");
+}
