@@ -391,12 +391,22 @@ void FirebaseMgr::SetUserProperty_tvr(std::string_view propertyName, std::option
 
 bool FirebaseMgr::PassesDuplicateWindow(const std::string& text) {
     const float now = static_cast<float>(engine::Time::RealtimeSinceStartup());
+    if (now - s_lastRecentPrune >= CRASHLYTICS_DUPLICATE_WINDOW_SECONDS || now < s_lastRecentPrune) {
+        std::erase_if(s_recentCrashlyticsMessages, [now](const auto& entry) {
+            return now - entry.second >= CRASHLYTICS_DUPLICATE_WINDOW_SECONDS;
+        });
+        s_lastRecentPrune = now;
+    }
     auto it = s_recentCrashlyticsMessages.find(text);
     if (it != s_recentCrashlyticsMessages.end() && now - it->second < CRASHLYTICS_DUPLICATE_WINDOW_SECONDS) {
         return false;  // The recorded time stays, so a text repeated every second goes out every 2 s.
     }
     s_recentCrashlyticsMessages[text] = now;
     return true;
+}
+
+std::size_t FirebaseMgr::RecentMessageCountForTest() {
+    return s_recentCrashlyticsMessages.size();
 }
 
 void FirebaseMgr::LogCrashlyticsBreadcrumb(std::string_view message) {
@@ -467,6 +477,7 @@ void FirebaseMgr::ResetForTest() {
     s_analyticsEnabled = true;
     s_remoteConfigReady = false;
     s_recentCrashlyticsMessages.clear();
+    s_lastRecentPrune = 0.0f;
     s_dependencyCheckStarted = false;
     s_pendingReports.clear();
     OnFirebaseReady.Clear();

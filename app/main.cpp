@@ -10,6 +10,7 @@
 #include "platform/DataFolderLock.h"
 #include "platform/DeepLinks.h"
 #include "platform/Files.h"
+#include "platform/LinkOpener.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Settings.h"
 
@@ -52,5 +53,7 @@ int main(int argc, char** argv) {
     platform::DeepLinks::SetLaunchUrl(options->link);
     platform::LocalNotifications::SetLaunchNotification(options->notification);
 
+    // Only a run with a window has a desktop to open links on.
+    platform::LinkOpener::SetSystemOpenerEnabled(!options->headless);
     return options->headless ? RunHeadless(options->frames) : WindowLoop::Run();
 }
