@@ -235,25 +235,14 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
     if (ec)
         return Fail(error, "cannot create folder '" + folder.string() + "': " + ec.message());
 
-    // A temp file of this write alone: another copy of the game (or a stale file from a crash) may hold
-    // any other name, and truncating a temp file another writer is about to rename would empty the target.
     std::filesystem::path temp;
-    int fd = -1;
-    {
-        std::lock_guard<std::mutex> lock(WriteMutex());
-        static unsigned long counter = 0;
-        const std::string base = TempPathFor(path).string() + "." + std::to_string(::getpid()) + ".";
-        for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-            temp = base + std::to_string(++counter);
-            fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-            if (fd < 0 && errno != EEXIST)
-                break;
-        }
-    }
+    std::string why;
+    const int fd = CreateTempFileFor(path, &temp, &why);
     if (fd < 0)
-        return Fail(error, Errno("cannot create", temp));
+        return Fail(error, why);
     bool ok = WriteWhole(fd, contents);
-    std::string why = ok ? "" : Errno("cannot write", temp);
+    if (!ok)
+        why = Errno("cannot write", temp);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         why = Errno("cannot sync", temp);
@@ -267,6 +256,36 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
         return Fail(error, why);
     }
 
+    return ReplaceWithTemp(temp, path, error);
+}
+
+int Files::CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
+                             std::string* error) {
+    // A temp file of this write alone: another copy of the game (or a stale file from a crash) may hold
+    // any other name, and truncating a temp file another writer is about to rename would empty the target.
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    static unsigned long counter = 0;
+    const std::string base = TempPathFor(path).string() + "." + std::to_string(::getpid()) + ".";
+    std::filesystem::path candidate;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        candidate = base + std::to_string(++counter);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            *temp = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    Fail(error, Errno("cannot create", candidate));
+    return -1;
+}
+
+bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
+                            std::string* error) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
     std::function<bool(const std::filesystem::path&)> beforeRename, folderSync;
     {
         std::lock_guard<std::mutex> lock(WriteMutex());
@@ -277,7 +296,7 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
         return Fail(error, "write of '" + path.string() + "' stopped before the rename");
 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        why = Errno("cannot replace", path);
+        const std::string why = Errno("cannot replace", path);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }

@@ -45,6 +45,14 @@ class Files {
     static bool AtomicWrite(const std::filesystem::path& path, std::string_view contents,
                             std::string* error = nullptr);
 
+    // The two halves of AtomicWrite, for writers that fill the temp file themselves (downloads): a new temp
+    // file beside the target, created exclusively (its descriptor, or -1 with *error), and the rename of a
+    // complete and synced temp file over the target with the folder sync (the temp file goes on failure).
+    static int CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
+                                 std::string* error);
+    static bool ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
+                                std::string* error);
+
     // The temp files AtomicWrite makes for the target are "<name>.tmp.<pid>.<n>" beside it; this is the
     // part before ".<pid>.<n>".
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);
