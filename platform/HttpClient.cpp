@@ -15,6 +15,7 @@
 #include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace platform {
 namespace {
@@ -234,6 +235,9 @@ HttpRequest HttpClient::Start(std::unique_ptr<Transfer> transfer, const std::str
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system's trusted authorities, unless a deployment (or a test) names a CA file of its own.
+    if (const std::string caFile = Settings::GetString("tlsCaFile"); !caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);

@@ -1,7 +1,8 @@
 // HTTP over libcurl's multi interface: transfers are started, then advanced by Poll once per frame, and
 // their callbacks run from Poll on the calling (main) thread. Nothing here ever blocks a frame.
 //
-// Addresses: https always, with the peer's certificate and host name verified (never switched off); plain
+// Addresses: https always, with the peer's certificate and host name verified (never switched off) against
+// the system's authorities or the CA file the setting "tlsCaFile" names; plain
 // http only to the loopback host (the tests' own servers). Redirects are followed over https only.
 #pragma once
 
