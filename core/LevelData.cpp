@@ -17,7 +17,6 @@
 #include "core/SaveFileLines.h"
 #include "core/SudokuTokenizer.h"
 #include "core/Tavrin.h"
-#include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
 #include "platform/Culture.h"
 #include "platform/Files.h"
@@ -377,8 +376,8 @@ bool LevelData::EnsureLevelData(Mode gameMode, Difficulty difficulty, int levelI
                              levelID, requested, BoolText(fileExists)));
 
     // A file that does not decipher or parse counts as one that does not fit: the level is built anew
-    // rather than left unplayable. One that cannot be read at all may hold the player's board intact, and
-    // so may one that does not decipher while the passphrase is not the store's: both are left alone.
+    // rather than left unplayable. One that cannot be read at all may hold the player's board intact: it
+    // is reported and left alone.
     std::optional<GameData::Board_Data> board;
     int savedLevel = -1;
     try {
@@ -390,13 +389,6 @@ bool LevelData::EnsureLevelData(Mode gameMode, Difficulty difficulty, int levelI
                                 fmt::format("EnsureLevelData unreadable file left as it is. Mode:{0}", mode));
         return false;
     } catch (const std::exception& e) {
-        if (!TavrinPrefs::IsPassphraseAccepted()) {
-            Tavrin::LogW(kLogTag,
-                         fmt::format("EnsureLevelData left the file of mode {0} as it is: the passphrase "
-                                     "is not the one the preferences were written with",
-                                     mode));
-            return false;
-        }
         board.reset();
         Tavrin::LogD(kLogTag,
                      fmt::format("EnsureLevelData unreadable file. Mode:{0} Error:{1}", mode, e.what()));

@@ -11,7 +11,6 @@
 #include "core/CryptoMgr.h"
 #include "core/LevelData.h"
 #include "core/SudokuTokenizer.h"
-#include "core/TavrinPrefs.h"
 #include "platform/Culture.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
@@ -366,15 +365,4 @@ TEST(LevelData, AFileThatCannotBeReadIsReportedAndNeverRebuilt) {
     platform::Files::SetReadFailureHookForTest({});
     EXPECT_TRUE(ReportLog::Has(log.errors, "EnsureLevelData unreadable file left as it is. Mode:MAP"));
     EXPECT_EQ(RawFile(Mode::MAP), before);
-}
-
-TEST(LevelData, AnotherPassphraseLeavesTheBoardFileAlone) {
-    OnePuzzleStore store;
-    TavrinPrefs::SetInt("sp1", 1, true);  // The preferences know the passphrase the files were written with.
-    WritePlainLines(Mode::MAP, GoodFile());
-    const std::string before = RawFile(Mode::MAP);
-    platform::Settings::SetForTest("encryptionKey", "another passphrase");
-    EXPECT_FALSE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
-    EXPECT_EQ(RawFile(Mode::MAP), before);
-    platform::Settings::SetForTest("encryptionKey", pexla_test::kTestPassphrase);
 }
