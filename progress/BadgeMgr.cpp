@@ -1,8 +1,17 @@
 // The badge record's reset, the beta badge's grant and the years badge's pending advance.
 #include "progress/BadgeMgr.h"
 
+#include <algorithm>
+#include <string>
+
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
+#include "engine/ui/Resources.h"
+#include "platform/Format.h"
+
+namespace {
+constexpr int kFiveYears = 5;  // The last years picture.
+}
 
 void BadgeMgr::ClearLocalState() {
     TavrinPrefs::DeleteKeys({SP_BADGES, SP_BADGES_TO_SYNC, SP_YEARS_ADVANCE});
@@ -24,4 +33,17 @@ bool BadgeMgr::TryConsumeYearsBadgeAdvance(int& years) {
     years = TavrinPrefs::GetInt(SP_YEARS_ADVANCE, 0);
     TavrinPrefs::DeleteKey(SP_YEARS_ADVANCE);
     return years > 0;
+}
+
+engine::Sprite BadgeMgr::GetBadgeSprite(BadgeId id, int extraValue) {
+    std::string path;
+    if (id == BadgeId::Years) {
+        if (extraValue > 0)
+            path = "Sprites/badges/badge_01_" + std::to_string(std::min(extraValue, kFiveYears));
+    } else if (static_cast<int>(id) >= 0 && static_cast<int>(id) <= static_cast<int>(BadgeId::Beta)) {
+        path = platform::Format("Sprites/badges/badge_{0:02}", static_cast<int>(id) + 1);
+    }
+    if (path.empty())
+        return {};
+    return engine::Resources::LoadSprite(path);
 }

@@ -1,11 +1,23 @@
 // The badges on the player's profile. For now what the player reset, the splash and the main menu need:
 // forgetting the badge record, the beta badge's grant (only a beta build makes one) and the years badge's
-// pending advance; who holds which badge, the merge and the texts come with the badges themselves.
+// pending advance, and the years badge's picture; who holds which badge, the merge and the texts come with
+// the badges themselves.
 #pragma once
+
+#include "engine/ui/Sprite.h"
 
 class BadgeMgr {
   public:
     BadgeMgr() = delete;
+
+    enum class BadgeId {
+        Years = 0,
+        GoldLegacy = 1,
+        DailyFirst = 2,
+        EventFirst = 3,
+        Transmutation = 4,
+        Beta = 5
+    };
 
     static constexpr const char* SP_BADGES = "kvx.asgm_BM_001";          // The badge record.
     static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";  // The record must be uploaded.
@@ -19,4 +31,8 @@ class BadgeMgr {
     static void RefreshYearsBadge();
     // Reads and deletes the pending advance; true when it held more than 0 years.
     static bool TryConsumeYearsBadgeAdvance(int& years);
+
+    // The picture of a badge; extraValue is the years for Years (0 or less: none; 6 and more: the five-year
+    // picture), ignored otherwise. An unknown id gives none.
+    static engine::Sprite GetBadgeSprite(BadgeId id, int extraValue);
 };

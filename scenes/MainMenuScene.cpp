@@ -1,7 +1,9 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the play, daily-challenge,
-// event, achievements and sync buttons, the start-up dialogs, and the controller that ties them together.
+// event, achievements, sync, settings and game-mode buttons, the background animation, the start-up dialogs,
+// the menu's panels, the debug strip, and the controller that ties them together.
 #include <string>
 
+#include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
 #include "core/MyScenes.h"
 #include "engine/Handle.h"
@@ -13,7 +15,7 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
-#include "shell/AnniversaryPanel.h"
+#include "scenes/main_menu/PanelWidgets.h"
 #include "shell/MainScene.h"
 
 namespace {
@@ -30,18 +32,6 @@ void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Ve
 // The dialogs other parts of the menu fill in; here each is a titled panel that the player closes.
 void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
     const std::string ok = L::Translate("Dialog/ok", "OK");
-    menu.migrationGoldenLegacyPanel =
-        scenes::BuildDialogPanel(
-            dialogs, "MigrationGoldenLegacyPanel",
-            L::Translate("Dialog/Migration/goldenLegacyTitle", "Golden legacy"),
-            L::Translate("Dialog/Migration/goldenLegacyBody", "Thank you for playing with us."), ok)
-            .root;
-    menu.migrationTransmutationPanel =
-        scenes::BuildDialogPanel(
-            dialogs, "MigrationTransmutationPanel",
-            L::Translate("Dialog/Migration/transmutationTitle", "Transmutation"),
-            L::Translate("Dialog/Migration/transmutationBody", "Your coins became gems."), ok)
-            .root;
     menu.signUpPanel =
         scenes::BuildDialogPanel(dialogs, "SignUpPanel", L::Translate("Dialog/SignUp/title", "Sign up"),
                                  L::Translate("Dialog/SignUp/body", "Keep your progress safe."), ok)
@@ -50,12 +40,6 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
                             dialogs, "ConsentPanel", L::Translate("Dialog/Consent/title", "Your privacy"),
                             L::Translate("Dialog/Consent/body", "Signing in needs personalised ads."), ok)
                             .root;
-    engine::Object* anniversary =
-        scenes::BuildDialogPanel(dialogs, "AnniversaryPanel",
-                                 L::Translate("Dialog/Anniversary/titleYearOne", "A Year of Sudoku"), "", ok)
-            .root;
-    anniversary->AddComponent<AnniversaryPanel>();
-    menu.anniversaryPanel = anniversary;
     menu.dcHistoryPanel = scenes::BuildDialogPanel(dialogs, "DCHistoryPanel",
                                                    L::Translate("Menu/dcHistory", "Past months"), "", ok)
                               .root;
@@ -79,8 +63,10 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         };
     };
 
+    GameMode_Button* gameModeButton = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
+        scenes::BuildMenuAnimation(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
             .Text("pexla", theme::kFontTitle, theme::kInk)
@@ -114,12 +100,25 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         menu->achievementButton = canvas.Get()->FindChild("AchievementsButton");
         BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
+        BuildMenuButton(canvas, "SetupButton", {0.85f, 0.93f}, theme::kIconSize * 2,
+                        L::Translate("Menu/settings", "Settings"),
+                        scenes::panel::ShowAt("Dialogs/SetupPanel"));
+        gameModeButton = scenes::BuildGameModeButton(canvas);
+        scenes::BuildDebugPanel(canvas);
     });
 
     engine::UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs).Children([&](engine::UiNode& dialogs) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        scenes::BuildMigrationGoldenLegacyPanel(dialogs, *menu);
+        scenes::BuildMigrationTransmutationPanel(dialogs, *menu);
+        scenes::BuildAnniversaryPanel(dialogs, *menu);
+        scenes::BuildSetupPanel(dialogs, *menu);
+        scenes::BuildGameModePanel(dialogs, gameModeButton);
+        scenes::BuildInformationPanel(dialogs);
+        scenes::BuildLanguagePanel(dialogs);
+        scenes::BuildConfirmationPanel(dialogs);
     });
 }
 
