@@ -107,6 +107,8 @@ void SetupPanel::BtnNotification_OnClick() {
         if (NotificationMgr* reminders = NotificationMgr::Instance())
             reminders->ScheduleAll();
     } else {
+        // Stored as off: until stored the switch reads as the permission, and the answer may grant it.
+        NotificationMgr::SetNotificationsEnabled(false);
         NotificationMgr::SetAskedNotificationPermission(true);
         NotificationMgr::RequestPermissionIfNeeded();
     }
