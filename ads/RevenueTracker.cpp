@@ -20,3 +20,7 @@ void RevenueTracker::MarkFirstSeenServerTimeIfNeeded(std::int64_t serverTimeMill
     TavrinPrefs::DeleteKey(SP_DAYS_SOURCE);
     TavrinPrefs::Save();
 }
+
+bool RevenueTracker::MigrateLegacyRevenueScoreIfNeeded() {
+    return false;  // The lifetime-value totals are not kept yet; the old score stays where it is.
+}

@@ -13,6 +13,10 @@ class RevenueTracker {
     // installation's first-seen server time, and the player counts as new again.
     static void MarkFirstSeenServerTimeIfNeeded(std::int64_t serverTimeMillis);
 
+    // The previous version's ad-revenue score into the lifetime-value keys, once; false while the
+    // lifetime-value book is not kept.
+    static bool MigrateLegacyRevenueScoreIfNeeded();
+
   private:
     static void EnsureInitialized();  // The one-time set-up of a run.
 

@@ -26,6 +26,11 @@ class UserEventHistory {
     // Whether the merged history holds a completion of the id in that year; false for year 0 or less or id 0.
     static bool IsEventCompleted(int year, int eventId);
 
+    // Start-up migrations of the previous app's history and counters; true when something was rewritten.
+    // Neither has anything to do until the history is written and counted here.
+    static bool MigrateLegacyHistoryPrefsIfNeeded();
+    static bool MigrateLegacyStatsFormatIfNeeded();
+
   private:
     // A damaged row is reported and deleted and reads as empty.
     static HistoryMap ReadHistory(HistoryType type);
