@@ -69,8 +69,9 @@ bool UserEventData::MigrateLegacyCurrentEventDataFormatIfNeeded() {
     for (int id = 0; id < EventMgr::EVENT_COUNT; ++id) {
         if (!platform::AsciiText::EqualsIgnoringCase(token, kEventIdNames[id]))
             continue;
-        const std::string rewritten =
-            std::to_string(id) + (bar == std::string::npos ? "" : stored.substr(bar));
+        std::string rewritten = std::to_string(id);
+        if (bar != std::string::npos)
+            rewritten.append(stored, bar, std::string::npos);
         TavrinPrefs::SetString(SP_EVENT_DATA, rewritten, true);
         Tavrin::LogD(TAG, "Migrated legacy current event data format: " + stored + " -> " + rewritten);
         instance.reset();

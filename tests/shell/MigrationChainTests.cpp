@@ -175,7 +175,15 @@ TEST_F(MigrationChainTest, AChainStoppedInAStepResumesThereAtTheNextLaunch) {
         if (version == 269)
             throw std::runtime_error("stopped in step 269");
     };
-    EXPECT_THROW(SplashScene::CheckVersionChange(), std::runtime_error);
+    {
+        // The splash reports what escaped the chain and goes on with its flow.
+        engine::Headless app;
+        app.Start();
+        SplashScene* splash =
+            engine::SceneManager::GetActiveScene().CreateObject("Splash")->AddComponent<SplashScene>();
+        ASSERT_TRUE(app.StepUntil([&] { return splash->IsFlowDone(); }, 10));
+        EXPECT_TRUE(log.Contains("stopped in step 269"));
+    }
     EXPECT_EQ(TavrinPrefs::GetInt(SplashScene::SP_VERSION_CODE, 0), 0);
     EXPECT_TRUE(TavrinPrefs::GetBool(SplashScene::SP_STEP_248_DONE, false));
     EXPECT_TRUE(TavrinPrefs::GetBool(SplashScene::SP_STEP_249_DONE, false));
