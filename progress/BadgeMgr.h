@@ -24,7 +24,6 @@ class BadgeMgr {
     // Version, then one cell per badge in id order: years, golden-legacy coins, then 0/1 flags.
     static constexpr const char* SP_BADGES = "kvx.asgm_BM_001";
     static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";  // Stored only as true.
-    static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";
 
     static bool HasBadge(BadgeId id);
     // Decides the coin badges once from the previous version's coin balance; clears the coin mode.

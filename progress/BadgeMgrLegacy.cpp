@@ -15,6 +15,8 @@ namespace {
 constexpr const char* kTag = "kvx.asgm_BM";
 constexpr int kRecordLength = BadgeMgr::BADGE_COUNT + 1;
 constexpr std::size_t kMaxRecordText = 45;
+constexpr const char* kYearsAdvanceKey =
+    "kvx.asgm_BM_003";  // Years reached by an anniversary, not yet shown.
 
 int Cell(BadgeMgr::BadgeId id) {
     return static_cast<int>(id) + 1;
@@ -131,6 +133,6 @@ void BadgeMgr::GrantLegacyBadgesFromCoins(int coins) {
 void BadgeMgr::ClearLocalState() {
     badgesCache.clear();
     badgesLoaded = false;
-    TavrinPrefs::DeleteKeys({SP_BADGES, SP_BADGES_TO_SYNC, SP_YEARS_ADVANCE});
+    TavrinPrefs::DeleteKeys({SP_BADGES, SP_BADGES_TO_SYNC, kYearsAdvanceKey});
     TavrinPrefs::Save();
 }

@@ -41,6 +41,14 @@ bool Has(const char* key) {
     return platform::PreferenceBackend::Instance().HasKey(key);
 }
 
+// The splash controller of the first scene, added when the scene does not carry one yet.
+SplashScene* StartSplash(engine::Headless& app) {
+    app.Start();
+    if (SplashScene* own = engine::FindObjectOfType<SplashScene>())
+        return own;
+    return engine::SceneManager::GetActiveScene().CreateObject("Splash")->AddComponent<SplashScene>();
+}
+
 // Indexes of the lines holding the part, in order.
 std::vector<std::size_t> LinesWith(const std::vector<std::string>& lines, std::string_view part) {
     std::vector<std::size_t> found;
@@ -105,9 +113,7 @@ class MigrationChainTest : public ::testing::Test {
 TEST_F(MigrationChainTest, ALegacyProfileIsImportedOnceThroughTheSplash) {
     WriteLegacyProfile();
     engine::Headless app;
-    app.Start();
-    engine::Object* host = engine::SceneManager::GetActiveScene().CreateObject("Splash");
-    SplashScene* splash = host->AddComponent<SplashScene>();
+    SplashScene* splash = StartSplash(app);
     ASSERT_TRUE(app.StepUntil([&] { return splash->IsFlowDone(); }, 10));
 
     // Each step once, in order.
@@ -178,9 +184,7 @@ TEST_F(MigrationChainTest, AChainStoppedInAStepResumesThereAtTheNextLaunch) {
     {
         // The splash reports what escaped the chain and goes on with its flow.
         engine::Headless app;
-        app.Start();
-        SplashScene* splash =
-            engine::SceneManager::GetActiveScene().CreateObject("Splash")->AddComponent<SplashScene>();
+        SplashScene* splash = StartSplash(app);
         ASSERT_TRUE(app.StepUntil([&] { return splash->IsFlowDone(); }, 10));
         EXPECT_TRUE(log.Contains("stopped in step 269"));
     }
