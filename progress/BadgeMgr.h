@@ -1,15 +1,8 @@
 // The player's badges. What stands so far: the beta badge's grant, which only a beta build makes.
 #pragma once
 
-#include <vector>
-
 class BadgeMgr {
   public:
-    BadgeMgr() = delete;
-
-    // On a beta build sets the beta cell of the badge record; the shipped build is never a beta build.
-    static void GrantBetaBadgeIfNeeded();
-
     // ---- The badge record and the coin badges (progress/BadgeMgrLegacy.cpp) ----
     enum class BadgeId {
         Years = 0,
@@ -30,12 +23,9 @@ class BadgeMgr {
     static void GrantLegacyBadgesFromCoins(int coins);
     static void EnsureBadgesLoaded(bool forceReload);
     static void ClearLocalState();  // Forgets the record and deletes its keys (player reset).
-
-  private:
-    static std::vector<int> FitRecord(std::vector<int> record);
-    static void SaveBadgesCache(const std::vector<int>& data, bool markSync);
-    static bool GoldLegacyRuleHolds();  // Legacy coin mode with more than 30 coins.
-    static inline std::vector<int> badgesCache;
-    static inline bool badgesLoaded = false;
     // ---- end of the badge record ----
+    BadgeMgr() = delete;
+
+    // On a beta build sets the beta cell of the badge record; the shipped build is never a beta build.
+    static void GrantBetaBadgeIfNeeded();
 };

@@ -1,5 +1,6 @@
 // The badge record and the coin badges from the previous version's balance.
 #include <string>
+#include <vector>
 
 #include "challenges/EventMgr.h"
 #include "challenges/UserEventHistory.h"
@@ -18,37 +19,42 @@ constexpr std::size_t kMaxRecordText = 45;
 constexpr const char* kYearsAdvanceKey =
     "kvx.asgm_BM_003";  // Years reached by an anniversary, not yet shown.
 
+// The record in memory, loaded once per run (or again when forced).
+std::vector<int> badgesCache;
+bool badgesLoaded = false;
+
 int Cell(BadgeMgr::BadgeId id) {
     return static_cast<int>(id) + 1;
 }
 
-}  // namespace
-
-std::vector<int> BadgeMgr::FitRecord(std::vector<int> record) {
+std::vector<int> FitRecord(std::vector<int> record) {
     record.resize(kRecordLength, 0);
     if (record[0] == 0)
-        record[0] = RECORD_VERSION;
+        record[0] = BadgeMgr::RECORD_VERSION;
     return record;
 }
 
-bool BadgeMgr::GoldLegacyRuleHolds() {
+// Legacy coin mode with more than the wallet's cap of coins.
+bool GoldLegacyRuleHolds() {
     return GemsHelper::IsLegacyMode() && UserMgr::GetCoins() > GemsHelper::GetMaxGems();
 }
 
-void BadgeMgr::SaveBadgesCache(const std::vector<int>& data, bool markSync) {
+void SaveBadgesCache(const std::vector<int>& data, bool markSync) {
     const std::string text = TavrinTools::ArrayInt2String(data, '|');
     if (text.size() > kMaxRecordText) {
         Tavrin::LogE(kTag, "Badge record is " + std::to_string(text.size()) +
                                " characters, above the limit of " + std::to_string(kMaxRecordText) +
                                "; the record's schema needs an update.");
     }
-    TavrinPrefs::SetString(SP_BADGES, text, true);
+    TavrinPrefs::SetString(BadgeMgr::SP_BADGES, text, true);
     if (markSync)
-        TavrinPrefs::SetBool(SP_BADGES_TO_SYNC, true, true);
+        TavrinPrefs::SetBool(BadgeMgr::SP_BADGES_TO_SYNC, true, true);
     else
-        TavrinPrefs::DeleteKey(SP_BADGES_TO_SYNC);
+        TavrinPrefs::DeleteKey(BadgeMgr::SP_BADGES_TO_SYNC);
     badgesCache = data;
 }
+
+}  // namespace
 
 void BadgeMgr::EnsureBadgesLoaded(bool forceReload) {
     if (badgesLoaded && !forceReload)
