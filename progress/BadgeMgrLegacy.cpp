@@ -134,6 +134,7 @@ void BadgeMgr::GrantLegacyBadgesFromCoins(int coins) {
     if (changed)
         SaveBadgesCache(record, true);
     GemsHelper::ClearCoinMode();
+    TavrinPrefs::Save();
 }
 
 void BadgeMgr::ClearLocalState() {

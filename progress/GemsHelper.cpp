@@ -1,4 +1,4 @@
-// The previous version's coin mode.
+// The legacy coin mode.
 #include "progress/GemsHelper.h"
 
 #include "core/TavrinPrefs.h"
@@ -9,5 +9,4 @@ bool GemsHelper::IsLegacyMode() {
 
 void GemsHelper::ClearCoinMode() {
     TavrinPrefs::DeleteKey(SP_COINS_MODE);
-    TavrinPrefs::Save();
 }
