@@ -27,9 +27,13 @@ const std::filesystem::path& ScratchFolder() {
 }
 
 // The values the chain reads itself; every other known key holds a small number.
-const std::map<std::string, std::string> kTypedValues = {
-    {"sp4", "1798372800000"}, {"sp8", "75"},  {"sp8b", "420"}, {"sp8g", "x0123123123"},
-    {"sp_us002", "77"},       {"sp8fg", "5"}, {"kvx.u_UED_001", "22|3|9|1200|True|False"}};
+const std::map<std::string, std::string> kTypedValues = {{"sp4", "1798372800000"},
+                                                         {"sp8", "75"},
+                                                         {"sp8b", "420"},
+                                                         {"sp8g", "x0123123123"},
+                                                         {"sp_us002", "77"},
+                                                         {"sp8fg", "5"},
+                                                         {"kvx.u_UED_001", "22|3|9|1200|True|False"}};
 
 void WriteFullLegacyProfile() {
     std::filesystem::remove_all(ScratchFolder());
@@ -49,17 +53,17 @@ void WriteFullLegacyProfile() {
     std::vector<pexla_test::LegacyGameRow> rows;
     for (const auto& [table, id] : std::initializer_list<std::pair<const char*, int>>{
              {"tbl1", 0}, {"tbl1", 420}, {"tbl3", 20261201}, {"tbl4", 20262201}}) {
-        pexla_test::LegacyGameRow row;
-        row.table = table;
-        row.id = id;
-        row.levelId = id == 0 ? 321 : 0;
-        row.difficulty = 3;
-        row.board = pexla_test::VersionOneBoard(pexla_test::kPuzzleDigits, pexla_test::kPuzzleDigits);
-        row.solved = pexla_test::kSolvedDigits;
-        row.state = "0";
-        row.timeMs = "60000";
-        row.mistakes = "1";
-        rows.push_back(row);
+        rows.push_back(pexla_test::LegacyGameRow{
+            .table = table,
+            .id = id,
+            .difficulty = 3,
+            .levelId = id == 0 ? 321 : 0,
+            .board = pexla_test::VersionOneBoard(pexla_test::kPuzzleDigits, pexla_test::kPuzzleDigits),
+            .solved = pexla_test::kSolvedDigits,
+            .state = std::string("0"),
+            .timeMs = std::string("60000"),
+            .mistakes = std::string("1"),
+        });
     }
     pexla_test::WriteLegacyDatabase(rows);
     BadgeMgr::ClearLocalState();
