@@ -1,7 +1,14 @@
-// Start-up migration operations of the daily-challenge record.
+// The daily-challenge record's reset.
 #include "challenges/UserDCMgr.h"
 
 #include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
+
+void UserDCMgr::Reset() {
+    TavrinPrefs::DeleteKeys({SP_DC_PROGRESS_TO_SYNC, SP_DC_TROPHIES_TO_SYNC, SP_DC_TROPHIES,
+                             SP_DC_TROPHY_COUNT, SP_DC_TROPHY_GOLD, SP_DC_TROPHY_SILVER,
+                             SP_DC_TROPHY_BRONZE});
+}
 
 // Neither the month file's progress nor the trophy counters are kept yet: there is nowhere to move the
 // old values to, so both leave the copied preferences as they are and report that nothing changed.

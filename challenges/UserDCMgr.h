@@ -1,13 +1,25 @@
-// The player's daily-challenge progress and trophies. What stands so far: the two start-up migration
-// operations, which find nothing to do until the progress and trophy record exists.
+// The player's daily-challenge progress and trophies. For now only the player reset's part: deleting the
+// stored progress and trophy keys; the progress, trophies and their merge come with the daily challenges.
 #pragma once
 
 class UserDCMgr {
   public:
     UserDCMgr() = delete;
 
-    // Moves the previous app's current-month progress into the month file; true when it moved something.
+    static constexpr const char* SP_DC_PROGRESS_TO_SYNC = "spus_0331";
+    static constexpr const char* SP_DC_TROPHIES_TO_SYNC = "spus_0333";
+    static constexpr const char* SP_DC_TROPHIES = "spus_0332";
+    static constexpr const char* SP_DC_TROPHY_COUNT = "spus_0332b";
+    static constexpr const char* SP_DC_TROPHY_GOLD = "spus_0332c";
+    static constexpr const char* SP_DC_TROPHY_SILVER = "spus_0332d";
+    static constexpr const char* SP_DC_TROPHY_BRONZE = "spus_0332e";
+
+    // Deletes the progress and trophy keys (no save); leaves the month file and "spus_0330" alone.
+    static void Reset();
+
+    // Start-up migration: moves the previous app's current-month progress into the month file; true when it
+    // moved something. Nothing to do until the month record is kept here.
     static bool MigrateLegacyCurrentMonthProgressIfNeeded();
-    // Recounts the trophy counters from the stored trophy text; true when it recounted.
+    // Start-up migration: recounts the trophy counters from the stored trophy text; true when it recounted.
     static bool RebuildLegacyTrophyCountersAfterMigration();
 };

@@ -1,28 +1,27 @@
-// The player's record of the current seasonal event. What stands so far: the stored record's summary
-// fields and the start-up rewrite of its older format; levels, scores and the leaderboard come later.
+// The record of the current seasonal event. For now the fields the player record reads and the reset;
+// loading, finished levels and the merge come with the event record, which also creates the instance.
 #pragma once
 
-#include <optional>
-
-#include "challenges/EventMgr.h"
+#include <memory>
 
 class UserEventData {
   public:
     static constexpr const char* TAG = "kvx.u_UED";
-    // id|levels completed|stars|score|ticket|completed; the flags as "True"/"False".
     static constexpr const char* SP_EVENT_DATA = "kvx.u_UED_001";
 
-    // The record of the current event: the stored one when it belongs to that event, else a fresh one.
-    // With no current event the stored record as it is.
-    static UserEventData& Instance();
-
-    // Rewrites a stored record whose first field is an event name (an older format) into the numeric id;
-    // true when it rewrote it. An unknown name is logged and left.
+    // The record held for the current event; nullptr while none is held.
+    static UserEventData* Instance() { return instance.get(); }
+    static void Reset();  // Deletes the stored record (no save) and drops the instance.
+    // Start-up migration: rewrites a stored record whose first field is an event name (an older format)
+    // into the numeric id; true when it rewrote it. An unknown name is logged and left.
     static bool MigrateLegacyCurrentEventDataFormatIfNeeded();
 
-    EventMgr::EventId Id = EventMgr::EventId::NONE;
+    int Id = 0;  // Event id; 0 = none.
     int Year = 0;
     int LevelsCompleted = 0;
     int Stars = 0;
     bool IsCompleted = false;
+
+  protected:
+    static inline std::unique_ptr<UserEventData> instance;
 };

@@ -1,4 +1,4 @@
-// The stored mark of the master-rank unlock sequence.
+// The master sequence's played flag.
 #include "map/MapAnimationsMgr.h"
 
 #include "core/TavrinPrefs.h"

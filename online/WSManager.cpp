@@ -1,17 +1,16 @@
-// The game-server client's throttle and the user synchronisation's choice of service.
+// The game-server client's throttle, the user synchronisation's choice of service and the progress post's
+// checks.
 #include "online/WSManager.h"
 
 #include "core/Tavrin.h"
-#include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
 #include "online/WSEvents.h"
+#include "progress/UserMgr.h"
 
-namespace {
-// The player's account id as the player record stores it ("sp_us002", 0 = none).
-int StoredAccountId() {
-    return TavrinPrefs::GetInt("sp_us002", 0);
+WSManager& WSManager::Instance() {
+    static WSManager instance;
+    return instance;
 }
-}  // namespace
 
 bool WSManager::IsWebserviceReady(int index) const {
     if (index < 0 || index >= WS_COUNT)
@@ -26,12 +25,21 @@ void WSManager::DoHandShake() {
 }
 
 void WSManager::DoUserSync() {
-    if (StoredAccountId() <= 0) {
+    if (UserMgr::GetUserGameID() <= 0) {
         DoHandShake();
         return;
     }
     if (IsWebserviceReady(WS_UPDATE_USER))
         Send(WS_UPDATE_USER, "uu");
+}
+
+void WSManager::DoGameProgressSync() {
+    if (UserMgr::GetUserGameID() <= 0)
+        return;
+    if (UserMgr::GetRange2Sync()[1] <= 0)
+        return;
+    if (gameProgressSyncHookForTest)
+        gameProgressSyncHookForTest();
 }
 
 void WSManager::Send(int index, const std::string& wsName) {

@@ -140,6 +140,5 @@ void BadgeMgr::GrantLegacyBadgesFromCoins(int coins) {
 void BadgeMgr::ClearLocalState() {
     badgesCache.clear();
     badgesLoaded = false;
-    TavrinPrefs::DeleteKeys({SP_BADGES, SP_BADGES_TO_SYNC, kYearsAdvanceKey});
-    TavrinPrefs::Save();
+    TavrinPrefs::DeleteKeys({SP_BADGES, SP_BADGES_TO_SYNC, SP_YEARS_ADVANCE});
 }

@@ -208,8 +208,10 @@ bool LegacySqliteInProgressMigration::MigrateAllModes(const RowReader& readRow) 
     if (event == nullptr || event->GetId() == EventMgr::EventId::NONE) {
         Tavrin::LogD(TAG, "[EVENT] skipped migration because there is no active event.");
     } else {
-        const int eventTarget =
-            event->GetLevelBase() + std::max(1, UserEventData::Instance().LevelsCompleted + 1);
+        const UserEventData* record = UserEventData::Instance();
+        const int completed =
+            record != nullptr && record->Id == static_cast<int>(event->GetId()) ? record->LevelsCompleted : 0;
+        const int eventTarget = event->GetLevelBase() + std::max(1, completed + 1);
         const bool ev =
             TryMigrateMode(readRow, Mode::EVENT, "tbl4", eventTarget, notFinished, "event next level");
         Tavrin::LogD(TAG, "[EVENT] result=" + BoolText(ev));
