@@ -1,5 +1,4 @@
-// The game-server client's throttle, the user synchronisation's choice of service and the progress post's
-// checks.
+// The game-server client's checks, its throttle and the user synchronisation's choice of service.
 #include "online/WSManager.h"
 
 #include "core/Tavrin.h"

@@ -1,7 +1,9 @@
-// The game-server client. For now the throttle of each service, the user synchronisation's choice of
-// service and the progress post's entry point with its preconditions; the transport, the other services
-// and the reply handlers come with the client. With no transport yet, every call that passes the throttle
-// ends at once as a call without a usable reply (code -1), announced through WSEvents. Run state only.
+// The game-server client. What stands so far: the progress post's entry point that a won map level calls,
+// with its preconditions; the throttle of each service; the handshake and the user synchronisation's choice
+// of service. No transport is wired yet: a progress post that passes its checks is not sent (the range
+// stays for the next one), and a handshake or user post that passes the throttle ends at once as a call
+// without a usable reply (code -1, announced through WSEvents), as a phone without network sees it.
+// Run state only.
 #pragma once
 
 #include <array>
@@ -13,7 +15,6 @@ class WSManager {
   public:
     static constexpr std::int64_t WS_TIMEOUT = 60000;  // Ms a service stays blocked after it started.
     static constexpr int WS_HANDSHAKE = 0;             // "hs".
-    static constexpr int WS_CREATE_USER = 1;           // "cu".
     static constexpr int WS_UPDATE_USER = 10;          // "uu".
     static constexpr int WS_COUNT = 16;
 
@@ -31,6 +32,7 @@ class WSManager {
 
     // Test seam: called for each progress post that passed its checks.
     static inline std::function<void()> gameProgressSyncHookForTest;
+    void ResetForTest() { webServicesLastRun.fill(0); }
 
   private:
     WSManager() = default;

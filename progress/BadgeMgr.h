@@ -1,6 +1,7 @@
-// The badges on the player's profile. What stands so far: the badge record with the coin badges of the
-// previous version's balance, the beta badge's grant (only a beta build makes one) and the player reset's
-// forgetting of the record; the merge, the years badge and the texts come with the badges themselves.
+// The badges on the player's profile. For now what the player reset, the splash, the main menu and the
+// start-up migration need: forgetting the badge record, the beta badge's grant (only a beta build makes
+// one), the years badge's pending advance, and the record with the coin badges of the previous version's
+// balance; the merge, the years count and the texts come with the badges themselves.
 #pragma once
 
 class BadgeMgr {
@@ -23,13 +24,18 @@ class BadgeMgr {
     static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";  // The record must be uploaded.
     static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";   // Years of a new anniversary.
 
+    static void ClearLocalState();  // Forgets the record and deletes its three keys (no save).
+
     // On a beta build sets the beta cell of the badge record; the shipped build is never a beta build.
     static void GrantBetaBadgeIfNeeded();
+    // Brings the years badge up to the account's age; nothing while the badge record is not kept.
+    static void RefreshYearsBadge();
+    // Reads and deletes the pending advance; true when it held more than 0 years.
+    static bool TryConsumeYearsBadgeAdvance(int& years);
 
     // The badge record and the coin badges (progress/BadgeMgrLegacy.cpp).
     static bool HasBadge(BadgeId id);
     // Decides the coin badges once from the previous version's coin balance; clears the coin mode.
     static void GrantLegacyBadgesFromCoins(int coins);
     static void EnsureBadgesLoaded(bool forceReload);
-    static void ClearLocalState();  // Forgets the record and deletes its three keys (no save).
 };
