@@ -40,7 +40,6 @@ class DeepLinkMgr : public engine::Component {
     static bool TryGetPendingEvent(EventMgr::EventId& eventId);
     static void ClearPendingEvent();
     static bool TryConsumePendingDailyChallenge();
-    static bool HasPendingDailyChallenge() { return s_pendingDailyChallenge; }
 
     // Tests that start the app several times in one process: no receiver, nothing pending.
     static void ResetForTest();
