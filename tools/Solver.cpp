@@ -39,10 +39,10 @@ inline bool Any(Bands v) {
 }
 
 struct CellTables {
-    Bands keep[81];                          // The cells that are neither it nor a peer.
-    Bands clear[81];                         // Every cell but it.
-    std::array<std::uint32_t, 81> units{};   // Its row, column and box as unit bits.
-    std::array<std::uint32_t, 81> starts{};  // Its row and box in a band's open-unit word (see Board).
+    Bands keep[81];                         // The cells that are neither it nor a peer.
+    Bands clear[81];                        // Every cell but it.
+    std::array<std::uint32_t, 81> units{};  // Its row, column and box as unit bits.
+    Bands closes[81];                       // Every open-unit bit but its row's and box's (see Board).
     // Segments are the nine (row, box) thirds of a band, bit row * 3 + box; spread to its 27 cells.
     std::array<std::uint32_t, 512> segmentCells{};
     // Locked candidates inside a band, by the segments a digit can take: the segments it keeps. A box
@@ -64,7 +64,9 @@ constexpr CellTables BuildCellTables() {
         clear[cell / 27] &= ~(1u << (cell % 27));
         t.clear[cell] = Bands{clear[0], clear[1], clear[2], 0};
         t.units[cell] = (1u << g.row[cell]) | (1u << (9 + g.col[cell])) | (1u << (18 + g.box[cell]));
-        t.starts[cell] = (1u << (9 * (g.row[cell] % 3))) | (2u << (3 * (g.box[cell] % 3)));
+        std::uint32_t closes[3] = {kUnitStarts, kUnitStarts, kUnitStarts};
+        closes[cell / 27] &= ~((1u << (9 * (g.row[cell] % 3))) | (2u << (3 * (g.box[cell] % 3))));
+        t.closes[cell] = Bands{closes[0], closes[1], closes[2], 0};
     }
     for (unsigned segments = 0; segments < 512; ++segments) {
         std::uint32_t cells = 0;
@@ -133,7 +135,8 @@ struct Board {
     // Digit d + 1, per band: the rows (bits 0, 9, 18) and boxes (bits 1, 4, 7) that still lack it.
     Bands openUnits[9];
     std::array<std::uint32_t, 9> done;  // Units already holding digit d + 1.
-    std::uint32_t dirty;                // Digits whose cells changed since their units were last checked.
+    std::uint32_t dirty;                // Digits whose cells changed since their units were last checked,
+    std::uint32_t lockDirty;            // and since their locked candidates were last looked for.
     Grid values;
 
     void Clear() {
@@ -146,6 +149,7 @@ struct Board {
         open = all;
         done = {};
         dirty = kAllDigits;
+        lockDirty = kAllDigits;
         values = {};
     }
     bool IsFull() const { return !Any(open); }
@@ -159,12 +163,15 @@ struct Board {
         values[cell] = static_cast<std::uint8_t>(d + 1);
         const Bands clear = kTables.clear[cell];
         open &= clear;
+        std::uint32_t touched = 1u << d;
         for (int e = 0; e < 9; ++e) {
-            dirty |= ((cand[e][b] >> at) & 1) << e;
+            touched |= ((cand[e][b] >> at) & 1) << e;
             cand[e] &= clear;
         }
+        dirty |= touched;
+        lockDirty |= touched;
         cand[d] &= kTables.keep[cell];
-        openUnits[d][b] &= ~kTables.starts[cell];
+        openUnits[d] &= kTables.closes[cell];
         done[d] |= kTables.units[cell];
         return true;
     }
@@ -229,11 +236,7 @@ struct Board {
             return false;
         const std::uint32_t colSingles = colOnce & ~colTwice;
 
-        const Bands segments = Segments(x);
-        const bool locked = kTables.lockedKeep[segments[0]] != segments[0] ||
-                            kTables.lockedKeep[segments[1]] != segments[1] ||
-                            kTables.lockedKeep[segments[2]] != segments[2];
-        if (!Any(singles) && colSingles == 0 && !locked)
+        if (!Any(singles) && colSingles == 0)
             return true;
 
         // The cells are found on the board as it was; one that a fill since has taken the digit from
@@ -265,23 +268,28 @@ struct Board {
                 return false;
         }
 
-        if (locked) {
-            Bands& w = cand[d];
-            const Bands now = Segments(w);
-            for (int b = 0; b < 3; ++b) {
-                const unsigned keep = kTables.lockedKeep[now[b]];
-                if (keep != now[b]) {
-                    w[b] &= kTables.segmentCells[keep];
-                    dirty |= 1u << d;
-                    *changed = true;
-                }
-            }
-        }
+        return true;
+    }
+
+    // Locked candidates of digit d + 1 inside each band: true when they cleared a candidate.
+    bool Locked(int d) {
+        // Whole-vector writes: a store to one lane would stall the next load of the board.
+        const Bands now = Segments(cand[d]);
+        const Bands keep = {kTables.segmentCells[kTables.lockedKeep[now[0]]],
+                            kTables.segmentCells[kTables.lockedKeep[now[1]]],
+                            kTables.segmentCells[kTables.lockedKeep[now[2]]], 0};
+        const Bands kept = cand[d] & keep;
+        if (!Any(kept ^ cand[d]))
+            return false;
+        cand[d] = kept;
+        dirty |= 1u << d;
+        lockDirty |= 1u << d;
         return true;
     }
 
     // Singles and locked candidates to a fixed point; false on a dead end. Only the digits whose cells
-    // changed are checked again, and naked singles, the cheapest, run first after every change.
+    // changed are looked at again; naked singles, the cheapest, run first after every change, and locked
+    // candidates only once no single is left.
     bool Propagate() {
         for (;;) {
             if (!NakedSingles())
@@ -292,6 +300,13 @@ struct Board {
                 dirty &= dirty - 1;
                 if (!DigitUnits(d, &changed))
                     return false;
+            }
+            if (changed)
+                continue;
+            while (lockDirty != 0) {
+                const int d = LowestBit(lockDirty);
+                lockDirty &= lockDirty - 1;
+                changed |= Locked(d);
             }
             if (!changed)
                 return true;

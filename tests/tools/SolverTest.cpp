@@ -107,6 +107,61 @@ TEST(SolverTest, CountsAndSolutionsOnATableOfBoards) {
     }
 }
 
+// The plainest search there is, cell by cell in order, to hold the solver's counts against.
+int PlainCount(Grid& grid, int cell, int limit) {
+    while (cell < 81 && grid[cell] != 0)
+        ++cell;
+    if (cell == 81)
+        return 1;
+    int found = 0;
+    for (int d = 1; d <= 9 && found < limit; ++d) {
+        bool clash = false;
+        for (int peer : Geo().peers[cell])
+            clash |= grid[peer] == d;
+        if (clash)
+            continue;
+        grid[cell] = static_cast<std::uint8_t>(d);
+        found += PlainCount(grid, cell + 1, limit - found);
+        grid[cell] = 0;
+    }
+    return found;
+}
+
+bool GivensClash(const Grid& grid) {
+    for (int cell = 0; cell < 81; ++cell)
+        for (int peer : Geo().peers[cell])
+            if (grid[cell] != 0 && grid[cell] == grid[peer])
+                return true;
+    return false;
+}
+
+// Full grids with many cells emptied (often several solutions), some with a stray digit written in
+// (often none): the counts agree with the plain search at every limit.
+TEST(SolverTest, CountsAgreeWithAPlainSearchOnRandomBoards) {
+    Rng rng(99);
+    int seen[4] = {};  // Boards with no, one, a few and many solutions.
+    for (int t = 0; t < 400; ++t) {
+        Grid board = Solver::RandomFullGrid(rng);
+        const int holes = 30 + rng.Below(35);
+        for (int h = 0; h < holes; ++h)
+            board[rng.Below(81)] = 0;
+        if (t % 3 == 0)
+            board[rng.Below(81)] = static_cast<std::uint8_t>(1 + rng.Below(9));
+        const int limit = 1 + rng.Below(12);
+        Grid copy = board;
+        const int expected = GivensClash(board) ? 0 : PlainCount(copy, 0, limit);
+        Grid solution{};
+        ASSERT_EQ(Solver::CountSolutions(board, limit, &solution), expected)
+            << FormatGrid(board) << " " << limit;
+        if (expected > 0) {
+            ASSERT_TRUE(Solver::IsSolutionOf(board, solution)) << FormatGrid(board);
+        }
+        ++seen[expected == 0 ? 0 : expected == 1 ? 1 : expected < limit ? 2 : 3];
+    }
+    for (int kind = 0; kind < 4; ++kind)
+        EXPECT_GT(seen[kind], 20) << "kind " << kind;
+}
+
 TEST(SolverTest, TellsASolutionOfAPuzzleFromOtherGrids) {
     const Grid puzzle = Parse(kPuzzle);
     const Grid solution = Parse(kSolution);
