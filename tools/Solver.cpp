@@ -1,6 +1,6 @@
 // Exact solver on per-digit bitboards. Each digit keeps, band by band, the open cells it may still take;
 // every node propagates naked and hidden singles and locked candidates to a fixed point, fails as soon as a
-// cell or a unit has no place left, and branches on a cell with two candidates when there is one. Each
+// cell or a unit has no place left, and branches on the two-candidate cell with most open peers. Each
 // level of the search owns a copy of the board, so backtracking is a return and nothing is allocated.
 #include "tools/Solver.h"
 
@@ -19,16 +19,8 @@ constexpr std::uint32_t kBoxStarts = 0x49;
 // The first cell of each segment (a row's third of a box) of a band, and of each row of a band.
 constexpr std::uint32_t kSegmentStarts = 0x1249249;
 constexpr std::uint32_t kRowStarts = 0x40201;
-// Three unit bits (rows or boxes of a band, set when done) to the starts of the open ones.
-constexpr std::array<std::uint32_t, 8> kRowSpread = {0x40201, 0x40200, 0x40001, 0x40000,
-                                                     0x00201, 0x00200, 0x00001, 0x00000};
-constexpr std::array<std::uint32_t, 8> kBoxSpread = {0x49, 0x48, 0x41, 0x40, 0x09, 0x08, 0x01, 0x00};
-
 // A band's open-unit word when all are open: rows at bits 0, 9 and 18, boxes at bits 1, 4 and 7.
 constexpr std::uint32_t kUnitStarts = 0x40201 | 0x92;
-
-// Units as bits of a 27-bit word: rows 0-8, columns 9-17, boxes 18-26.
-constexpr std::uint32_t kAllUnits = 0x7FFFFFF;
 
 // Three band words in the lanes of one vector (the fourth lane stays 0), so that a digit's whole board
 // takes one instruction per step: GCC and Clang lower it to SSE2, part of every x86-64.
@@ -41,7 +33,7 @@ inline bool Any(Bands v) {
 struct CellTables {
     Bands keep[81];                         // The cells that are neither it nor a peer.
     Bands clear[81];                        // Every cell but it.
-    std::array<std::uint32_t, 81> units{};  // Its row, column and box as unit bits.
+    std::array<std::uint32_t, 81> units{};  // Its units as bits: row 0-8, column 9-17, box 18-26.
     Bands closes[81];                       // Every open-unit bit but its row's and box's (see Board).
     // Segments are the nine (row, box) thirds of a band, bit row * 3 + box; spread to its 27 cells.
     std::array<std::uint32_t, 512> segmentCells{};
