@@ -155,5 +155,6 @@ std::string Avatar::GetUnlockRequirement(ID avatarId) {
             return *text;
         return platform::Format("Complete {0} event to unlock", name);
     }
-    return platform::Localization::Translate("Dialog/Avatar/requirementGeneric", "Unlock requirement not defined");
+    return platform::Localization::Translate("Dialog/Avatar/requirementGeneric",
+                                             "Unlock requirement not defined");
 }

@@ -31,7 +31,8 @@ class Avatar {
         Halloween = 13,
     };
     static constexpr int COUNT = 14;
-    static constexpr const char* RESOURCE_PATH = "Sprites/avatar/avatar";  // Followed by the id in two digits.
+    static constexpr const char* RESOURCE_PATH =
+        "Sprites/avatar/avatar";  // Followed by the id in two digits.
 
     static bool IsValid(int avatarID) { return avatarID >= 0 && avatarID < COUNT; }
     static std::string GetName(

@@ -47,7 +47,8 @@ struct BadgeTexts {
 
 constexpr std::array<BadgeTexts, BadgeMgr::BADGE_COUNT> kTexts = {{
     {"Badges/Years/Title", "Years of Dedication", "Badges/Years/Description",
-     "Time, focus, and persistence shaped this journey.\nEvery year played becomes part of a lasting legacy."},
+     "Time, focus, and persistence shaped this journey.\nEvery year played becomes part of a lasting "
+     "legacy."},
     {"Badges/GoldLegacy/Title", "Golden Legacy", "Badges/GoldLegacy/Description",
      "From a time when gold was plentiful and rewards were generous.\nA mark of those who played during the "
      "golden era."},
@@ -103,8 +104,9 @@ void BadgeMgr::SetBadgesToSyncFlag(bool value) {
 void BadgeMgr::SaveBadgesCache(const std::vector<int>& data, bool markSync) {
     const std::string text = TavrinTools::ArrayInt2String(data, '|');
     if (text.size() > MAX_RECORD_TEXT) {
-        Tavrin::LogE(TAG, "Badge record is " + std::to_string(text.size()) + " characters, above the limit of " +
-                              std::to_string(MAX_RECORD_TEXT) + "; the record's schema needs an update.");
+        Tavrin::LogE(TAG, "Badge record is " + std::to_string(text.size()) +
+                              " characters, above the limit of " + std::to_string(MAX_RECORD_TEXT) +
+                              "; the record's schema needs an update.");
     }
     // The flag first: the record's save below writes both.
     SetBadgesToSyncFlag(markSync);
@@ -224,8 +226,9 @@ void BadgeMgr::SyncBadges(std::string_view badgesRemote) {
         try {
             remote = TavrinTools::String2ArrayInt(badgesRemote, '|');
         } catch (...) {
-            Tavrin::HandleException(std::current_exception(),
-                                    "Badges.Sync: server badge record does not parse: " + std::string(badgesRemote));
+            Tavrin::HandleException(
+                std::current_exception(),
+                "Badges.Sync: server badge record does not parse: " + std::string(badgesRemote));
             return;
         }
         if (!remote || remote->empty() || (*remote)[0] <= 0)
@@ -445,7 +448,8 @@ BadgeMgr::BadgeData BadgeMgr::GetBadgeData(BadgeId id) {
                 badge.BadgeText = culture.FormatInteger(years);
                 const std::string since = GetCreationMonthText();
                 if (!since.empty()) {
-                    const std::string pattern = platform::Localization::Translate("Badges/Years/Data", "Since {0}");
+                    const std::string pattern =
+                        platform::Localization::Translate("Badges/Years/Data", "Since {0}");
                     data = platform::TryFormat(pattern, since).value_or("Since " + since);
                 }
                 showYearValue = true;
@@ -455,7 +459,8 @@ BadgeMgr::BadgeData BadgeMgr::GetBadgeData(BadgeId id) {
             case BadgeId::GoldLegacy: {
                 const int cell = badgesCache.size() > Cell(id) ? badgesCache[Cell(id)] : 0;
                 badge.BadgeSprite = GetBadgeSprite(id, 0);
-                badge.BadgeText = culture.FormatN0(static_cast<std::int64_t>(cell > 0 ? cell : UserMgr::GetCoins()));
+                badge.BadgeText =
+                    culture.FormatN0(static_cast<std::int64_t>(cell > 0 ? cell : UserMgr::GetCoins()));
                 data = *badge.BadgeText;
                 showCoinImage = true;
                 break;

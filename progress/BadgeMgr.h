@@ -16,17 +16,24 @@ class BadgeMgr {
   public:
     BadgeMgr() = delete;
 
-    enum class BadgeId { Years = 0, GoldLegacy = 1, DailyFirst = 2, EventFirst = 3, Transmutation = 4, Beta = 5 };
+    enum class BadgeId {
+        Years = 0,
+        GoldLegacy = 1,
+        DailyFirst = 2,
+        EventFirst = 3,
+        Transmutation = 4,
+        Beta = 5
+    };
     static constexpr int BADGE_COUNT = 6;
     static constexpr int RECORD_VERSION = 1;
     static constexpr int RECORD_LENGTH = BADGE_COUNT + 1;  // The version, then one cell per badge (id + 1).
-    static constexpr std::size_t MAX_RECORD_TEXT = 45;      // What the server's column holds.
+    static constexpr std::size_t MAX_RECORD_TEXT = 45;     // What the server's column holds.
     static constexpr const char* TAG = "kvx.asgm_BM";
 
     // Version, then one cell per badge in id order: years, golden-legacy coins, then 0/1 flags.
     static constexpr const char* SP_BADGES = "kvx.asgm_BM_001";
-    static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";  // Stored only as true.
-    static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";   // Years of a new anniversary.
+    static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";      // Stored only as true.
+    static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";       // Years of a new anniversary.
     static constexpr const char* SP_YEARS_BADGE_ADVANCE = SP_YEARS_ADVANCE;  // The main menu's name for it.
 
     // What the profile shows of one badge; only HasBadge is set for a badge the player lacks.

@@ -17,8 +17,8 @@ constexpr std::array<Rank::Name, Rank::RANK_COUNT> kRanks = {
     Rank::Name::Grandmaster, Rank::Name::Legend, Rank::Name::Mythic};
 
 constexpr std::array<std::string_view, Rank::RANK_COUNT> kNames = {
-    "Unranked", "Rookie", "Amateur", "Skilled", "Challenger", "Expert",
-    "Elite",    "Master", "Grandmaster", "Legend", "Mythic"};
+    "Unranked", "Rookie", "Amateur",     "Skilled", "Challenger", "Expert",
+    "Elite",    "Master", "Grandmaster", "Legend",  "Mythic"};
 
 int LegendTier(int levelID) {
     return (levelID - static_cast<int>(Rank::Name::Legend)) / Rank::LEGEND_TIER_LEVELS + 1;
@@ -73,8 +73,8 @@ engine::Sprite Rank::GetRankSprite(Name rank) {
     const std::string path = platform::Format("Sprites/ranks/rank_{0:02}", index);
     engine::Sprite sprite = engine::Resources::LoadSprite(path);
     const bool found = !sprite.IsEmpty();
-    Tavrin::LogD("Rank", platform::Format("GetRankSprite: rank={0}, path={1}, found={2}", GetRankName(rank), path,
-                                          found ? "True" : "False"));
+    Tavrin::LogD("Rank", platform::Format("GetRankSprite: rank={0}, path={1}, found={2}", GetRankName(rank),
+                                          path, found ? "True" : "False"));
     if (!found)
         Tavrin::LogD("Rank", "Rank sprite not found at path: " + path);
     return sprite;

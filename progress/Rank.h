@@ -30,7 +30,8 @@ class Rank {
 
     static Name GetRankByLevel(int levelID);  // levelID: completed map levels.
     static int GetRankIndex(Name rank);       // 0 to 10; 0 for a value that is no rank.
-    static std::string GetRankName(Name rank);  // The enumeration's name; "Unranked" for a value that is none.
+    static std::string GetRankName(
+        Name rank);  // The enumeration's name; "Unranked" for a value that is none.
     // index x 1000 + tier for Legend (1000 levels a tier), index x 1000 + 1 for the others.
     static int GetExtendedRankCode(int levelID);
     // Localised "Ranks/Title/rankNN"; Legend from 2000 levels on is followed by its tier in Roman numerals.

@@ -26,7 +26,8 @@ void RankMonitor::SyncRankShown() {
     if (code <= TavrinPrefs::GetInt(SP_LAST_RANK_SHOWN, 0))
         return;
     TavrinPrefs::SetInt(SP_LAST_RANK_SHOWN, code, true);
-    Tavrin::LogD(TAG, platform::Format("Sincronizado rango mostrado hasta {0} (nivel {1}).", code, completed));
+    Tavrin::LogD(TAG,
+                 platform::Format("Sincronizado rango mostrado hasta {0} (nivel {1}).", code, completed));
 }
 
 void RankMonitor::Reset() {

@@ -44,8 +44,8 @@ void RankPanel::LoadUI() {
             typed->Play();
     }
     if (engine::Text* footer = footerText.Get())
-        footer->SetText(
-            platform::Localization::Translate("Ranks/Footer/rank" + nn, "Keep going, greater challenges await!"));
+        footer->SetText(platform::Localization::Translate("Ranks/Footer/rank" + nn,
+                                                          "Keep going, greater challenges await!"));
     if (engine::Image* badge = badgeImage.Get())
         badge->SetSprite(Rank::GetRankSprite(rank));
 }

@@ -1,4 +1,5 @@
 // The avatar picker of the main menu: a dimmed backdrop, the dialog with its grid and a close control.
+#include "engine/Template.h"
 #include "engine/ui/GridLayoutGroup.h"
 #include "platform/Localization.h"
 #include "progress/AvatarPanel.h"
@@ -9,6 +10,7 @@
 namespace scenes {
 
 AvatarPanel* BuildAvatarPanel(engine::UiNode& parent) {
+    const engine::BuildScope scope;  // Everything wakes once its fields are set.
     namespace L = identity_layout;
     engine::UiNode root = parent.Child("AvatarPanel");
     root.Stretch();
@@ -17,8 +19,11 @@ AvatarPanel* BuildAvatarPanel(engine::UiNode& parent) {
     const engine::Handle<AvatarPanel> handle(panel);
     root.Children([&](engine::UiNode& r) {
         r.Child("Dimmer").Stretch().Image(L::kDimmer);  // Takes the presses that miss the dialog.
-        r.Child("Dialog").Size(L::kPickerWidth, L::kPickerHeight).Image(L::kPanel).Sliced().Children(
-            [&](engine::UiNode& d) {
+        r.Child("Dialog")
+            .Size(L::kPickerWidth, L::kPickerHeight)
+            .Image(L::kPanel)
+            .Sliced()
+            .Children([&](engine::UiNode& d) {
                 d.Child("Title")
                     .Top(L::kMargin, L::kFontTitle * 2.0f)
                     .Text(platform::Localization::Translate("Dialog/Avatar/title", "Choose your avatar"),

@@ -1,4 +1,5 @@
 // The account header of the main menu.
+#include "engine/Template.h"
 #include "platform/Localization.h"
 #include "progress/AvatarLoader.h"
 #include "progress/UserDataViewer.h"
@@ -9,23 +10,30 @@
 namespace scenes {
 
 UserDataViewer* BuildUserDataViewer(engine::UiNode& parent) {
+    const engine::BuildScope scope;  // Everything wakes once its fields are set.
     namespace L = identity_layout;
     engine::UiNode header = parent.Child("UserDataViewer");
     header.Top(L::kMargin, L::kHeaderHeight);
     UserDataViewer* viewer = header.Add<UserDataViewer>();
     header.Children([&](engine::UiNode& h) {
         engine::UiNode signIn = h.Child("SignIn");
-        signIn.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At(L::kMargin, 0).Size(L::kHeaderNameWidth, L::kHeaderAvatar);
+        signIn.Anchor({0, 0.5f})
+            .Pivot({0, 0.5f})
+            .At(L::kMargin, 0)
+            .Size(L::kHeaderNameWidth, L::kHeaderAvatar);
         viewer->signIn = signIn.Get();
         viewer->signInText = signIn.Child("Text")
                                  .Stretch()
-                                 .Text(platform::Localization::Translate("Menu/signIn", "Sign in"), L::kFontName,
-                                       L::kAccent, engine::TextAnchor::MiddleLeft)
+                                 .Text(platform::Localization::Translate("Menu/signIn", "Sign in"),
+                                       L::kFontName, L::kAccent, engine::TextAnchor::MiddleLeft)
                                  .NoRaycast()
                                  .Get<engine::Text>();
 
         engine::UiNode avatarSlot = h.Child("AvatarSlot");
-        avatarSlot.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At(L::kMargin, 0).Size(L::kHeaderAvatar, L::kHeaderAvatar);
+        avatarSlot.Anchor({0, 0.5f})
+            .Pivot({0, 0.5f})
+            .At(L::kMargin, 0)
+            .Size(L::kHeaderAvatar, L::kHeaderAvatar);
         AvatarLoader* avatar = BuildAvatarView(avatarSlot, "Avatar", L::kHeaderAvatar, true);
         viewer->avatar = avatar->GetObject();
 
@@ -37,7 +45,8 @@ UserDataViewer* BuildUserDataViewer(engine::UiNode& parent) {
         viewer->profileDescriptorText = plain.Get<engine::Text>();
 
         engine::UiNode highlighted = h.Child("NameHighlighted");
-        highlighted.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At(nameX, 0).Size(L::kHeaderNameWidth, L::kHeaderAvatar);
+        highlighted.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At(nameX, 0).Size(L::kHeaderNameWidth,
+                                                                         L::kHeaderAvatar);
         highlighted.Text("", L::kFontName, L::kAccent, engine::TextAnchor::MiddleLeft).NoRaycast();
         viewer->profileDescriptorHighlightedText = highlighted.Get<engine::Text>();
     });

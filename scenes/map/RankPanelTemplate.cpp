@@ -1,5 +1,6 @@
 // The rank-up dialog: title, rank picture, typed description, footer and a close control that closes the
 // dialog through its animation; and its monitor.
+#include "engine/Template.h"
 #include "engine/anim/Animator.h"
 #include "platform/Localization.h"
 #include "progress/RankMonitor.h"
@@ -12,6 +13,7 @@
 namespace scenes {
 
 RankMonitor* BuildRankPanel(engine::UiNode& parent) {
+    const engine::BuildScope scope;  // Everything wakes once its fields are set.
     namespace L = identity_layout;
     engine::UiNode root = parent.Child("RankPanel");
     root.Stretch();
@@ -30,8 +32,11 @@ RankMonitor* BuildRankPanel(engine::UiNode& parent) {
     const engine::Handle<RankPanel> panelHandle(panel);
     root.Children([&](engine::UiNode& r) {
         r.Child("Dimmer").Stretch().Image(L::kDimmer);
-        r.Child("Dialog").Size(L::kDialogWidth, L::kDialogHeight).Image(L::kPanel).Sliced().Children(
-            [&](engine::UiNode& d) {
+        r.Child("Dialog")
+            .Size(L::kDialogWidth, L::kDialogHeight)
+            .Image(L::kPanel)
+            .Sliced()
+            .Children([&](engine::UiNode& d) {
                 panel->titleText = d.Child("Title")
                                        .Top(L::kMargin, L::kFontTitle * 2.0f)
                                        .Text("", L::kFontTitle, L::kInk)
@@ -55,7 +60,10 @@ RankMonitor* BuildRankPanel(engine::UiNode& parent) {
                                         .NoRaycast()
                                         .Get<engine::Text>();
                 engine::UiNode close = d.Child("CloseButton");
-                close.Anchor({0.5f, 0}).Pivot({0.5f, 0}).At(0, L::kMargin).Size(L::kButtonWidth, L::kButtonHeight);
+                close.Anchor({0.5f, 0})
+                    .Pivot({0.5f, 0})
+                    .At(0, L::kMargin)
+                    .Size(L::kButtonWidth, L::kButtonHeight);
                 close.Image(L::kAccent).Button([panelHandle, closerHandle] {
                     if (RankPanel* p = panelHandle.Get())
                         p->BtnClose_OnClick();
