@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "core/SFX_Manager.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
 #include "core/UserData.h"
@@ -41,7 +42,6 @@ struct IdentityScene : ::testing::Test {
     std::vector<engine::Sprite> avatars;
 
     IdentityScene() {
-        engine::Resources::Clear();
         for (int id = 0; id < Avatar::COUNT; ++id)
             avatars.push_back(engine::Resources::RegisterSprite(Avatar::GetAvatarResourcePath(id), 128, 128));
         for (int index = 1; index <= 10; ++index)
@@ -68,7 +68,14 @@ struct MenuScene : IdentityScene {
         card = scenes::BuildAvatarView(canvas, "ProfileAvatar", 300, true);
         picker = scenes::BuildAvatarPanel(canvas);
         headerAvatar = header->avatar->GetComponent<AvatarLoader>();
+        SFX_Manager::Bootstrap();
         app.Step(2);
+    }
+    static std::vector<std::string> SoundsPlayed() {
+        std::vector<std::string> clips;
+        for (const auto& played : SFX_Manager::Instance()->GetAudioSource()->PlayLog())
+            clips.push_back(played.clip);
+        return clips;
     }
     void OpenPicker() {
         picker->GetObject()->SetActive(true);
@@ -146,6 +153,7 @@ TEST_F(MenuScene, PickerPressesALockedAvatarThenAnOpenOne) {
     EXPECT_EQ(Drawn(headerAvatar), avatars[3]);
     EXPECT_EQ(Drawn(card), avatars[3]);
     EXPECT_FALSE(UiDriver::IsShown("Canvas/AvatarPanel"));
+    EXPECT_EQ(SoundsPlayed(), (std::vector<std::string>{"click_locked", "click"}));
 
     // Opened again, the grid is rebuilt around the new choice.
     OpenPicker();
