@@ -34,7 +34,6 @@ class BadgeMgr {
     static constexpr const char* SP_BADGES = "kvx.asgm_BM_001";
     static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";      // Stored only as true.
     static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";       // Years of a new anniversary.
-    static constexpr const char* SP_YEARS_BADGE_ADVANCE = SP_YEARS_ADVANCE;  // The main menu's name for it.
 
     // What the profile shows of one badge; only HasBadge is set for a badge the player lacks.
     struct BadgeData {

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "core/TavrinPrefs.h"
+#include "platform/AnalyticsService.h"
 #include "platform/Clock.h"
 #include "progress/UserStatsMgr.h"
+#include "tests/core/LogTestSupport.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/progress/ProgressTestSupport.h"
 
@@ -189,4 +191,24 @@ TEST(UserStats, ResetForgetsEverything) {
     EXPECT_EQ(UserStatsMgr::GetPlayed(Mode::CLASSIC), 0);
     EXPECT_EQ(UserStatsMgr::GetWonToSync(Mode::CLASSIC), 0);
     EXPECT_EQ(UserStatsMgr::GetWeek(Week::CURRENT_WEEK), (Record{1, 20261130, 0, 0, 0, 0, 0}));
+}
+
+TEST(UserStats, WinMilestonesAndEveryCompletedLevelAreLogged) {
+    pexla_test::ResetHubAndServices();
+    pexla_test::BringServicesUp();
+    TavrinPrefs::SetInt(UserStatsMgr::SP_WON_MAP, 10, true);
+    UserStatsMgr::NewWon(Mode::MAP, Difficulty::HARD);  // The 11th win: no milestone.
+    TavrinPrefs::SetInt(UserStatsMgr::SP_WON_DAILY_CHALLENGE, 13, true);
+    UserStatsMgr::NewWon(Mode::DAILY_CHALLENGE, Difficulty::EASY);  // The 25th.
+    const auto events = platform::AnalyticsService::Instance().Events();
+    std::vector<std::string> names;
+    for (const auto& event : events)
+        names.push_back(event.name);
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"tvr_level_completed", "tvr_games_won_25", "tvr_level_completed"}));
+    const auto& first = events.front();
+    ASSERT_EQ(first.parameters.size(), 2u);
+    EXPECT_EQ(std::get<std::string>(first.parameters[0].value), "map");
+    EXPECT_EQ(std::get<std::int64_t>(first.parameters[1].value), 3);
+    pexla_test::ResetHubAndServices();
 }
