@@ -1,15 +1,18 @@
 // The player's identity views driven headless through their templates: the account header, the avatar
-// picker pressed cell by cell, and the level map's rank-up dialog with its monitor.
+// picker pressed cell by cell, and the level map's rank-up dialog with its monitor; and the main menu's
+// scene carrying the header and the picker.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
 #include "core/UserData.h"
 #include "engine/Headless.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
@@ -26,7 +29,9 @@
 #include "scenes/common/AvatarTemplates.h"
 #include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/map/RankTemplates.h"
+#include "shell/MainScene.h"
 #include "shell/RichText.h"
+#include "shell/TutorialExperiment.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/progress/ProgressTestSupport.h"
 
@@ -260,4 +265,33 @@ TEST_F(MapScene, TheDialogFollowsTheHighestCompletedLevel) {
     EXPECT_EQ(UiDriver::ReadText("Canvas/RankPanel/Dialog/Title"), "Legend II");
     EXPECT_EQ(TavrinPrefs::GetInt(RankMonitor::SP_LAST_RANK_SHOWN, 0), 9002);
     EXPECT_EQ(panel->badgeImage->GetSprite(), engine::Resources::LoadSprite("Sprites/ranks/rank_09"));
+}
+
+TEST_F(IdentityScene, TheMainMenuCarriesTheHeaderAndThePicker) {
+    pexla_test::StoreAccount(7);
+    TavrinPrefs::SetString(UserMgr::SP_PROFILE_DESCRIPTOR, "Ann", true);
+    TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);  // No tutorial prompt.
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+    ASSERT_TRUE(app.StepUntil(
+        [] {
+            const MainScene* menu = engine::FindObjectOfType<MainScene>();
+            return menu != nullptr && menu->HasStarted();
+        },
+        600));
+    EXPECT_FALSE(UiDriver::IsShown("Canvas/UserDataViewer/SignIn"));
+    EXPECT_EQ(UiDriver::ReadText("Canvas/UserDataViewer/NameHighlighted"), "Ann");
+    auto* headerAvatar = UiDriver::Find<AvatarLoader>("Canvas/UserDataViewer/AvatarSlot/Avatar");
+    ASSERT_NE(headerAvatar, nullptr);
+    EXPECT_EQ(Drawn(headerAvatar), avatars[0]);
+
+    engine::Object* picker = engine::Object::Find("Dialogs/AvatarPanel", true);
+    ASSERT_NE(picker, nullptr);
+    EXPECT_FALSE(picker->ActiveInHierarchy());
+    picker->SetActive(true);
+    app.Step(1);
+    ASSERT_TRUE(UiDriver::Press("Dialogs/AvatarPanel/Dialog/Grid/AvatarCat")) << UiDriver::LastFailure();
+    app.Step(1);
+    EXPECT_EQ(UserMgr::GetAvatarID(), Avatar::ID::Cat);
+    EXPECT_EQ(Drawn(headerAvatar), avatars[1]);
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/AvatarPanel"));
 }
