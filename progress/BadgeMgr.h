@@ -32,8 +32,8 @@ class BadgeMgr {
 
     // Version, then one cell per badge in id order: years, golden-legacy coins, then 0/1 flags.
     static constexpr const char* SP_BADGES = "kvx.asgm_BM_001";
-    static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";      // Stored only as true.
-    static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";       // Years of a new anniversary.
+    static constexpr const char* SP_BADGES_TO_SYNC = "kvx.asgm_BM_002";  // Stored only as true.
+    static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";   // Years of a new anniversary.
 
     // What the profile shows of one badge; only HasBadge is set for a badge the player lacks.
     struct BadgeData {
