@@ -256,11 +256,6 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
         v0 = 1.0f - (r.y + r.height) / h;
         v1 = 1.0f - r.y / h;
     }
-    if (placeholder) {
-        // Checks of a constant size, whatever the image's size.
-        u1 = local.width / 32.0f;
-        v1 = local.height / 32.0f;
-    }
     if (image.PreserveAspect() && sprite && sprite.Width() > 0 && sprite.Height() > 0) {
         const float aspect = sprite.Width() / sprite.Height();
         if (local.width / local.height > aspect) {
@@ -278,7 +273,17 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
     auto lerpV = [&](float y) { return v1 + (v0 - v1) * (y - y0) / (y1 - y0); };  // y up, v down.
 
     const SpriteBorder border = sprite.Border();
-    switch (image.GetType()) {
+    if (placeholder) {
+        // Checks of a constant size, whatever the image's size (the renderer does not repeat textures).
+        constexpr float kCheck = 32.0f;
+        for (float y = y0; y < y1; y += kCheck) {
+            for (float x = x0; x < x1; x += kCheck) {
+                const float xe = std::min(x1, x + kCheck), ye = std::min(y1, y + kCheck);
+                mesh.Quad(x, y, xe, ye, 0, 1 - (ye - y) / kCheck, (xe - x) / kCheck, 1);
+            }
+        }
+    }
+    switch (placeholder ? Image::Type::Tiled : image.GetType()) {
         case Image::Type::Sliced:
             if (!border.IsZero() && !placeholder && sprite.Width() > 0 && sprite.Height() > 0) {
                 // Borders keep their size; when the rectangle is smaller than both together they shrink alike.
@@ -353,6 +358,11 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
             }
             break;
         }
+        case Image::Type::Tiled:
+            if (placeholder)
+                break;
+            mesh.Quad(x0, y0, x1, y1, u0, v0, u1, v1);
+            break;
         default:
             mesh.Quad(x0, y0, x1, y1, u0, v0, u1, v1);
             break;
