@@ -31,7 +31,6 @@ using pexla_test::Shot;
 class Drawing : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Resources::Clear();
         engine::ArtCatalog::Load(PEXLA_ART_DIR);
         canvas = MakeCanvas();
     }

@@ -76,7 +76,8 @@ void Echo(Buffer& b, double delay, double feedback, int taps) {
     }
 }
 
-void Write(const std::filesystem::path& file, Buffer b, double peak = 0.7) {
+// A loop keeps its last samples as they are: they run on into its first ones.
+void Write(const std::filesystem::path& file, Buffer b, double peak = 0.7, bool loop = false) {
     double max = 1e-9;
     for (double v : b)
         max = std::max(max, std::fabs(v));
@@ -84,7 +85,7 @@ void Write(const std::filesystem::path& file, Buffer b, double peak = 0.7) {
     const std::size_t fade = std::min<std::size_t>(b.size(), kRate / 100);
     for (std::size_t i = 0; i < b.size(); ++i) {
         double v = b[i] / max * peak;
-        if (i + fade >= b.size())
+        if (!loop && i + fade >= b.size())
             v *= static_cast<double>(b.size() - i) / static_cast<double>(fade);
         pcm[i] = static_cast<std::int16_t>(std::lround(std::clamp(v, -1.0, 1.0) * 32767.0));
     }
@@ -247,12 +248,12 @@ int main(int argc, char** argv) {
               Music({{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67},
                      {60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 65}},
                     84, 3, 0.16, 0.25),
-              0.5);
+              0.5, true);
         Write(dir / "game_music.wav",
               Music({{62, 65, 69, 72}, {58, 62, 65, 69}, {60, 64, 67, 70}, {57, 60, 64, 67},
                      {62, 65, 69, 72}, {58, 62, 65, 69}, {55, 58, 62, 65}, {57, 61, 64, 67}},
                     76, 17, 0.12, 0.15),
-              0.45);
+              0.45, true);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "pexla-soundgen: %s\n", e.what());
         return 1;
