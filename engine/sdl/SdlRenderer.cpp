@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <functional>
 
 #include "engine/render/ArtCatalog.h"
 #include "engine/ui/Image.h"
@@ -30,13 +31,24 @@ SDL_Color ToSdl(Color c) {
     return SDL_Color{Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
-// Local points with their texture coordinates, mapped to the screen (SDL's y grows downwards).
+// Local points with their texture coordinates, mapped to the screen (SDL's y grows downwards). Under a
+// map with no rotation or flip, rectangles are kept as blits: the renderer copies those far faster than
+// it fills triangles.
 struct Mesh {
+    struct Blit {
+        SDL_FRect dst;
+        float u0, v0, u1, v1;
+    };
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<Blit> blits;
     const Affine2D* toScreen = nullptr;
     float height = 0.0f;
     SDL_Color color{};
+
+    bool AxisAligned() const {
+        return toScreen->b == 0.0f && toScreen->c == 0.0f && toScreen->a > 0.0f && toScreen->d > 0.0f;
+    }
 
     int Add(Vector2 local, Vector2 uv) {
         const Vector2 p = toScreen->Apply(local);
@@ -47,6 +59,11 @@ struct Mesh {
     void Quad(float x0, float y0, float x1, float y1, float u0, float v0, float u1, float v1) {
         if (x1 <= x0 || y1 <= y0)
             return;
+        if (AxisAligned()) {
+            const Vector2 lo = toScreen->Apply({x0, y0}), hi = toScreen->Apply({x1, y1});
+            blits.push_back({SDL_FRect{lo.x, height - hi.y, hi.x - lo.x, hi.y - lo.y}, u0, v0, u1, v1});
+            return;
+        }
         const int a = Add({x0, y0}, {u0, v1});
         const int b = Add({x0, y1}, {u0, v0});
         const int c = Add({x1, y1}, {u1, v0});
@@ -86,10 +103,58 @@ const char* FaceFile(int style) {
     }
 }
 
+// Draws what the mesh holds, with the texture (or none: the colour alone).
+// prescaled: a copy of the texture's part at the blit's size in pixels, or null to let the renderer scale.
+using Prescaled = std::function<SDL_Texture*(const SDL_Rect& src, int w, int h)>;
+void Flush(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, const Mesh& mesh,
+           const Prescaled& prescaled = {}) {
+    if (!mesh.indices.empty()) {
+        SDL_RenderGeometry(renderer, texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
+                           mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    }
+    if (mesh.blits.empty())
+        return;
+    if (texture == nullptr) {
+        SDL_SetRenderDrawColor(renderer, mesh.color.r, mesh.color.g, mesh.color.b, mesh.color.a);
+        SDL_SetRenderDrawBlendMode(renderer, mesh.color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        for (const Mesh::Blit& b : mesh.blits)
+            SDL_RenderFillRectF(renderer, &b.dst);
+        return;
+    }
+    SDL_SetTextureColorMod(texture, mesh.color.r, mesh.color.g, mesh.color.b);
+    SDL_SetTextureAlphaMod(texture, mesh.color.a);
+    for (const Mesh::Blit& b : mesh.blits) {
+        const SDL_Rect src{static_cast<int>(std::lround(b.u0 * static_cast<float>(texW))),
+                           static_cast<int>(std::lround(b.v0 * static_cast<float>(texH))),
+                           static_cast<int>(std::lround((b.u1 - b.u0) * static_cast<float>(texW))),
+                           static_cast<int>(std::lround((b.v1 - b.v0) * static_cast<float>(texH)))};
+        if (src.w <= 0 || src.h <= 0)
+            continue;
+        if (prescaled) {
+            // Snapped to whole pixels, so that neighbouring parts (a slice's nine) meet without seams.
+            const int x0 = static_cast<int>(std::lround(b.dst.x)), y0 = static_cast<int>(std::lround(b.dst.y));
+            const int x1 = static_cast<int>(std::lround(b.dst.x + b.dst.w));
+            const int y1 = static_cast<int>(std::lround(b.dst.y + b.dst.h));
+            if (x1 <= x0 || y1 <= y0)
+                continue;
+            if (SDL_Texture* copy = prescaled(src, x1 - x0, y1 - y0)) {
+                SDL_SetTextureColorMod(copy, mesh.color.r, mesh.color.g, mesh.color.b);
+                SDL_SetTextureAlphaMod(copy, mesh.color.a);
+                const SDL_Rect dst{x0, y0, x1 - x0, y1 - y0};
+                SDL_RenderCopy(renderer, copy, nullptr, &dst);
+                continue;
+            }
+        }
+        SDL_RenderCopyF(renderer, texture, &src, &b.dst);
+    }
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolder)
     : renderer_(renderer), fontFolder_(std::move(fontFolder)) {
+    SDL_RendererInfo info;
+    software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_Init() != 0) {
         platform::Log::Write(platform::LogLevel::Error, std::string("Render: no font engine: ") + TTF_GetError());
         return;
@@ -102,9 +167,41 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolde
     }
 }
 
+SDL_Texture* SdlRenderer::PrescaledPart(const Picture& picture, const SDL_Rect& src, int w, int h) {
+    if (w > 4096 || h > 4096)
+        return nullptr;
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&picture)) + ":" + std::to_string(src.x) + "," +
+                      std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) + ":" +
+                      std::to_string(w) + "x" + std::to_string(h);
+    auto it = prescaled_.find(key);
+    if (it == prescaled_.end()) {
+        if (prescaled_.size() >= kMaxPrescaled)
+            return nullptr;  // A scale tween passes through many sizes: let the renderer scale those.
+        Picture copy;
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (s != nullptr) {
+            SDL_Rect from = src;
+            if (SDL_SoftStretchLinear(picture.surface, &from, s, nullptr) == 0) {
+                copy.texture = SDL_CreateTextureFromSurface(renderer_, s);
+                if (copy.texture != nullptr)
+                    SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+            }
+            SDL_FreeSurface(s);
+        }
+        it = prescaled_.emplace(std::move(key), copy).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
 SdlRenderer::~SdlRenderer() {
-    for (auto& [key, p] : pictures_)
+    for (auto& [key, p] : prescaled_)
         SDL_DestroyTexture(p.texture);
+    for (auto& [key, p] : pictures_) {
+        SDL_DestroyTexture(p.texture);
+        if (p.surface != nullptr)
+            SDL_FreeSurface(p.surface);
+    }
     for (auto& [key, p] : words_)
         SDL_DestroyTexture(p.texture);
     if (placeholder_)
@@ -154,6 +251,7 @@ void SdlRenderer::EndFrame() {
     };
     if (frame_ % 60 == 0) {
         evict(words_);
+        evict(prescaled_);
         std::erase_if(layouts_, [this](const auto& e) { return frame_ - e.second.lastUsed > kEvictAfterFrames; });
     }
 }
@@ -180,7 +278,8 @@ SdlRenderer::Picture* SdlRenderer::Placeholder() {
 
 SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
     if (const auto& pixels = sprite.Texture()) {
-        const std::string key = "#" + std::to_string(reinterpret_cast<std::uintptr_t>(pixels.get()));
+        std::string key(1, '#');
+        key += std::to_string(reinterpret_cast<std::uintptr_t>(pixels.get()));
         Picture& p = pictures_[key];
         p.lastUsed = frame_;
         if (p.texture != nullptr && p.applyCount == pixels->ApplyCount())
@@ -188,7 +287,11 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         if (p.texture != nullptr)
             SDL_DestroyTexture(p.texture);
         const int w = pixels->Width(), h = pixels->Height();
-        p = Picture{nullptr, w, h, pixels->ApplyCount(), frame_};
+        p = Picture{};
+        p.width = w;
+        p.height = h;
+        p.applyCount = pixels->ApplyCount();
+        p.lastUsed = frame_;
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
         if (s == nullptr)
             return nullptr;
@@ -212,12 +315,19 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         const std::filesystem::path file = ArtCatalog::PictureFile(name);
         std::error_code ec;
         if (!ArtCatalog::Folder().empty() && std::filesystem::exists(file, ec)) {
-            SDL_Surface* s = IMG_Load(file.c_str());
+            SDL_Surface* loaded = IMG_Load(file.c_str());
+            SDL_Surface* s = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            if (loaded != nullptr)
+                SDL_FreeSurface(loaded);
             if (s != nullptr) {
                 p.texture = SDL_CreateTextureFromSurface(renderer_, s);
                 p.width = s->w;
                 p.height = s->h;
-                SDL_FreeSurface(s);
+                if (software_) {
+                    p.surface = s;  // Kept: the parts of it the blits need are scaled once, not every frame.
+                } else {
+                    SDL_FreeSurface(s);
+                }
                 if (p.texture != nullptr) {
                     SDL_SetTextureBlendMode(p.texture, SDL_BLENDMODE_BLEND);
                     SDL_SetTextureScaleMode(p.texture, SDL_ScaleModeLinear);
@@ -367,14 +477,16 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
             mesh.Quad(x0, y0, x1, y1, u0, v0, u1, v1);
             break;
     }
-    if (mesh.indices.empty())
-        return;
-    SDL_Texture* texture = picture != nullptr ? picture->texture : nullptr;
-    if (texture != nullptr && placeholder)
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
-                       mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+    if (picture != nullptr) {
+        Prescaled prescaled;
+        if (picture->surface != nullptr) {
+            prescaled = [this, picture](const SDL_Rect& src, int w, int h) { return PrescaledPart(*picture, src, w, h); };
+        }
+        Flush(renderer_, picture->texture, picture->width, picture->height, mesh, prescaled);
+    } else {
+        Flush(renderer_, nullptr, 0, 0, mesh);
+    }
 }
 
 int SdlRenderer::QuantisedPixelSize(float pixels) {
@@ -622,10 +734,7 @@ void SdlRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rec
         mesh.height = static_cast<float>(height_);
         mesh.color = ToSdl(c);
         mesh.Quad(w.box.x, w.box.y, w.box.x + w.box.width, w.box.y + w.box.height, 0, 0, 1, 1);
-        if (!mesh.indices.empty()) {
-            SDL_RenderGeometry(renderer_, p->texture, mesh.vertices.data(), static_cast<int>(mesh.vertices.size()),
-                               mesh.indices.data(), static_cast<int>(mesh.indices.size()));
-        }
+        Flush(renderer_, p->texture, p->width, p->height, mesh);
     }
 }
 

@@ -23,6 +23,7 @@
 struct SDL_Renderer;
 struct SDL_Texture;
 struct SDL_Surface;
+struct SDL_Rect;
 struct _TTF_Font;
 
 namespace engine {
@@ -52,7 +53,7 @@ class SdlRenderer : public RenderBackend {
     void EndFrame() override;
 
     // What the caches hold (the benchmark and tests).
-    std::size_t CachedTextures() const { return pictures_.size() + words_.size(); }
+    std::size_t CachedTextures() const { return pictures_.size() + words_.size() + prescaled_.size(); }
     std::size_t CachedFonts() const { return fonts_.size(); }
 
     // A laid-out word: its text, style and colour, and its box in the text's local space.
@@ -73,6 +74,7 @@ class SdlRenderer : public RenderBackend {
         int width = 0;
         int height = 0;
         int applyCount = -1;         // For textures made from a sprite's pixels.
+        SDL_Surface* surface = nullptr;  // The pixels, kept by a software renderer for prescaled parts.
         std::int64_t lastUsed = 0;   // Frame.
     };
     struct LayoutResult {
@@ -80,6 +82,10 @@ class SdlRenderer : public RenderBackend {
         int fontSize = 0;
     };
 
+    // A software renderer scales and blends in one slow pass each frame; a part of a picture drawn at one
+    // size frame after frame is scaled once instead (at most kMaxPrescaled such copies).
+    static constexpr std::size_t kMaxPrescaled = 512;
+    SDL_Texture* PrescaledPart(const Picture& picture, const SDL_Rect& src, int w, int h);
     Picture* PictureOf(const Sprite& sprite);
     Picture* Placeholder();
     _TTF_Font* Font(int pixelSize, int style);
@@ -91,10 +97,12 @@ class SdlRenderer : public RenderBackend {
     SDL_Renderer* renderer_;
     std::filesystem::path fontFolder_;
     bool fontsFound_ = false;
+    bool software_ = false;
     int height_ = 0;
     std::int64_t frame_ = 0;
     std::unordered_map<std::string, Picture> pictures_;   // By sprite path, or "#" + address for pixels.
     std::unordered_map<std::string, Picture> words_;      // By style, size and text.
+    std::unordered_map<std::string, Picture> prescaled_;  // By picture, part and size.
     std::map<std::pair<int, int>, _TTF_Font*> fonts_;     // By pixel size and style.
     std::unique_ptr<Picture> placeholder_;
     std::set<std::string> reportedMissing_;
