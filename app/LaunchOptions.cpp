@@ -46,8 +46,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.help = true;
             continue;
         }
-        const bool takesValue = arg == "--frames" || arg == "--screenshot" || arg == "--data-dir" || arg == "--settings" ||
-                                arg == "--link" || arg == "--notification";
+        const bool takesValue = arg == "--frames" || arg == "--screenshot" || arg == "--data-dir" ||
+                                arg == "--settings" || arg == "--link" || arg == "--notification";
         if (!takesValue)
             return fail("unknown option '" + arg + "'");
         if (i + 1 >= args.size())

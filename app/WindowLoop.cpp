@@ -92,7 +92,8 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
         *error = SDL_GetError();
         return false;
     }
-    bool ok = SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    bool ok =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
     if (ok)
         ok = IMG_SavePNG(surface, file.c_str()) == 0;
     if (!ok)
@@ -122,14 +123,15 @@ int WindowLoop::Run(const Options& options) {
     }
     // Without a display SDL falls back to a driver whose window nobody sees: a run that would never end.
     const char* asked = std::getenv("SDL_VIDEODRIVER");
-    if (!screenshot && (asked == nullptr || asked[0] == '\0') && IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+    if (!screenshot && (asked == nullptr || asked[0] == '\0') &&
+        IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
         std::fprintf(stderr, "pexla: no display: run with --headless\n");
         SDL_Quit();
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("pexla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? SDL_WINDOW_HIDDEN : 0));
+    SDL_Window* window = SDL_CreateWindow(
+        "pexla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? SDL_WINDOW_HIDDEN : 0));
     SDL_Renderer* renderer = nullptr;
     if (window != nullptr && !screenshot)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
@@ -183,8 +185,9 @@ int WindowLoop::Run(const Options& options) {
                     case SDL_MOUSEBUTTONUP:
                         if (event.button.button == SDL_BUTTON_LEFT) {
                             ToScreen(event.button.x, event.button.y, scaleX, scaleY, &x, &y);
-                            engine::Input::PointerEvent(event.type == SDL_MOUSEBUTTONDOWN ? engine::PointerPhase::Down
-                                                                                          : engine::PointerPhase::Up,
+                            engine::Input::PointerEvent(event.type == SDL_MOUSEBUTTONDOWN
+                                                            ? engine::PointerPhase::Down
+                                                            : engine::PointerPhase::Up,
                                                         x, y);
                         }
                         break;
@@ -253,7 +256,8 @@ int WindowLoop::Run(const Options& options) {
                 break;
 
             const Uint64 now = SDL_GetPerformanceCounter();
-            const double delta = screenshot ? kFrameSeconds : static_cast<double>(now - last) / ticksPerSecond;
+            const double delta =
+                screenshot ? kFrameSeconds : static_cast<double>(now - last) / ticksPerSecond;
             engine::Application::Frame(delta);
             last = now;
             ++framesRun;
@@ -283,7 +287,8 @@ int WindowLoop::Run(const Options& options) {
                 SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
         SDL_StopTextInput();
-        // Closing the window ends the app as a phone ends it: paused first, so that what pausing saves is saved.
+        // Closing the window ends the app as a phone ends it: paused first, so that what pausing saves is
+        // saved.
         if (!engine::Application::IsPaused())
             engine::Application::SetPaused(true);
         engine::Application::Shutdown();

@@ -12,7 +12,22 @@ namespace engine {
 
 // Back is the Android back key (Escape and Backspace in a window); the digits and arrows are a desktop
 // keyboard's, for the game to bind (the keypad's digits, moving a selection).
-enum class KeyCode { Back, Digit1, Digit2, Digit3, Digit4, Digit5, Digit6, Digit7, Digit8, Digit9, Up, Down, Left, Right };
+enum class KeyCode {
+    Back,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Up,
+    Down,
+    Left,
+    Right
+};
 constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Right) + 1;
 
 // The digit 1..9 of a digit key, else 0.

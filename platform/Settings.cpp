@@ -48,8 +48,8 @@ std::optional<std::filesystem::path> UserFileLocked(const State& state) {
 // Merges one file into the values. A missing optional file is silent. Returns what went wrong with a file
 // that could not be taken (unreadable, not JSON: the parser's message with its line and column, not an
 // object); entries of the wrong type are reported and skipped, the others kept.
-std::optional<std::string> MergeFile(std::map<std::string, std::string>& values, const std::filesystem::path& file,
-                                     bool required) {
+std::optional<std::string> MergeFile(std::map<std::string, std::string>& values,
+                                     const std::filesystem::path& file, bool required) {
     std::optional<std::string> text = Files::ReadAll(file);
     if (!text) {
         std::error_code ec;

@@ -1,7 +1,7 @@
 // A sound source that keeps its play state and, when there is an audio output (engine/audio), is heard:
-// the clip, whether it plays, volume, mute, loop and pitch, and one-shots laid over it. A clip of known length that does not loop ends after
-// its length ÷ pitch on unscaled time (sound runs whatever the game's time scale); one of unknown length
-// plays until stopped. A one-shot of unknown length ends at once.
+// the clip, whether it plays, volume, mute, loop and pitch, and one-shots laid over it. A clip of known
+// length that does not loop ends after its length ÷ pitch on unscaled time (sound runs whatever the game's
+// time scale); one of unknown length plays until stopped. A one-shot of unknown length ends at once.
 //
 // Plays are logged (the latest kLogSize) so tests can tell what was heard.
 #pragma once

@@ -21,8 +21,8 @@ std::size_t ArtCatalog::Load(const std::filesystem::path& folder) {
     LoadedFolder() = folder;
     std::ifstream in(folder / "sprites.txt");
     if (!in) {
-        platform::Log::Write(platform::LogLevel::Warning,
-                             "Art: no sprite manifest in '" + folder.string() + "'; pictures show as placeholders");
+        platform::Log::Write(platform::LogLevel::Warning, "Art: no sprite manifest in '" + folder.string() +
+                                                              "'; pictures show as placeholders");
         return 0;
     }
     std::size_t count = 0;
@@ -36,10 +36,11 @@ std::size_t ArtCatalog::Load(const std::filesystem::path& folder) {
         std::string path;
         float w = 0, h = 0;
         SpriteBorder border;
-        if (!(fields >> path >> w >> h >> border.left >> border.bottom >> border.right >> border.top) || w <= 0 ||
-            h <= 0) {
-            platform::Log::Write(platform::LogLevel::Error,
-                                 "Art: sprites.txt line " + std::to_string(number) + " is malformed: " + line);
+        if (!(fields >> path >> w >> h >> border.left >> border.bottom >> border.right >> border.top) ||
+            w <= 0 || h <= 0) {
+            platform::Log::Write(
+                platform::LogLevel::Error,
+                "Art: sprites.txt line " + std::to_string(number) + " is malformed: " + line);
             continue;
         }
         Resources::RegisterSprite(path, Sprite::Create(path, w, h, border));

@@ -20,8 +20,8 @@ int MixVolume(float volume) {
 
 SdlAudio::SdlAudio(std::filesystem::path soundFolder) : folder_(std::move(soundFolder)) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        platform::Log::Write(platform::LogLevel::Warning,
-                             std::string("Audio: no sound device (") + SDL_GetError() + "); the game is silent");
+        platform::Log::Write(platform::LogLevel::Warning, std::string("Audio: no sound device (") +
+                                                              SDL_GetError() + "); the game is silent");
         return;
     }
     Mix_AllocateChannels(kChannels);
@@ -47,7 +47,8 @@ Mix_Chunk* SdlAudio::Chunk(const std::string& name) {
     const std::filesystem::path file = folder_ / (name + ".wav");
     Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (chunk == nullptr && reportedMissing_.insert(name).second)
-        platform::Log::Write(platform::LogLevel::Warning, "Audio: no sound for clip '" + name + "' (" + file.string() + ")");
+        platform::Log::Write(platform::LogLevel::Warning,
+                             "Audio: no sound for clip '" + name + "' (" + file.string() + ")");
     chunks_[name] = chunk;
     return chunk;
 }

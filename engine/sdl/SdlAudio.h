@@ -42,7 +42,7 @@ class SdlAudio : public AudioOutput {
     bool open_ = false;
     std::map<std::string, Mix_Chunk*> chunks_;
     std::set<std::string> reportedMissing_;
-    std::map<const void*, int> mainChannel_;                 // The channel of each source's clip.
+    std::map<const void*, int> mainChannel_;  // The channel of each source's clip.
     std::map<const void*, std::vector<int>> oneShotChannels_;
 };
 

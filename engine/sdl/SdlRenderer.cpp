@@ -132,7 +132,8 @@ void Flush(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, con
             continue;
         if (prescaled) {
             // Snapped to whole pixels, so that neighbouring parts (a slice's nine) meet without seams.
-            const int x0 = static_cast<int>(std::lround(b.dst.x)), y0 = static_cast<int>(std::lround(b.dst.y));
+            const int x0 = static_cast<int>(std::lround(b.dst.x)),
+                      y0 = static_cast<int>(std::lround(b.dst.y));
             const int x1 = static_cast<int>(std::lround(b.dst.x + b.dst.w));
             const int y1 = static_cast<int>(std::lround(b.dst.y + b.dst.h));
             if (x1 <= x0 || y1 <= y0)
@@ -156,23 +157,25 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, std::filesystem::path fontFolde
     SDL_RendererInfo info;
     software_ = SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     if (TTF_Init() != 0) {
-        platform::Log::Write(platform::LogLevel::Error, std::string("Render: no font engine: ") + TTF_GetError());
+        platform::Log::Write(platform::LogLevel::Error,
+                             std::string("Render: no font engine: ") + TTF_GetError());
         return;
     }
     std::error_code ec;
     fontsFound_ = std::filesystem::exists(fontFolder_ / FaceFile(0), ec);
     if (!fontsFound_) {
-        platform::Log::Write(platform::LogLevel::Error, "Render: no font at '" + (fontFolder_ / FaceFile(0)).string() +
-                                                            "' (install fonts-dejavu-core); texts are not drawn");
+        platform::Log::Write(platform::LogLevel::Error,
+                             "Render: no font at '" + (fontFolder_ / FaceFile(0)).string() +
+                                 "' (install fonts-dejavu-core); texts are not drawn");
     }
 }
 
 SDL_Texture* SdlRenderer::PrescaledPart(const Picture& picture, const SDL_Rect& src, int w, int h) {
     if (w > 4096 || h > 4096)
         return nullptr;
-    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&picture)) + ":" + std::to_string(src.x) + "," +
-                      std::to_string(src.y) + "," + std::to_string(src.w) + "," + std::to_string(src.h) + ":" +
-                      std::to_string(w) + "x" + std::to_string(h);
+    std::string key = std::to_string(reinterpret_cast<std::uintptr_t>(&picture)) + ":" +
+                      std::to_string(src.x) + "," + std::to_string(src.y) + "," + std::to_string(src.w) +
+                      "," + std::to_string(src.h) + ":" + std::to_string(w) + "x" + std::to_string(h);
     auto it = prescaled_.find(key);
     if (it == prescaled_.end()) {
         if (prescaled_.size() >= kMaxPrescaled)
@@ -252,7 +255,8 @@ void SdlRenderer::EndFrame() {
     if (frame_ % 60 == 0) {
         evict(words_);
         evict(prescaled_);
-        std::erase_if(layouts_, [this](const auto& e) { return frame_ - e.second.lastUsed > kEvictAfterFrames; });
+        std::erase_if(layouts_,
+                      [this](const auto& e) { return frame_ - e.second.lastUsed > kEvictAfterFrames; });
     }
 }
 
@@ -265,7 +269,8 @@ SdlRenderer::Picture* SdlRenderer::Placeholder() {
                 for (int x = 0; x < 16; ++x) {
                     const bool dark = ((x / 4) + (y / 4)) % 2 == 0;
                     auto* px = static_cast<Uint32*>(s->pixels) + y * (s->pitch / 4) + x;
-                    *px = dark ? SDL_MapRGBA(s->format, 40, 0, 40, 255) : SDL_MapRGBA(s->format, 255, 0, 220, 255);
+                    *px = dark ? SDL_MapRGBA(s->format, 40, 0, 40, 255)
+                               : SDL_MapRGBA(s->format, 255, 0, 220, 255);
                 }
             }
             placeholder_->texture = SDL_CreateTextureFromSurface(renderer_, s);
@@ -292,7 +297,8 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         p.height = h;
         p.applyCount = pixels->ApplyCount();
         p.lastUsed = frame_;
-        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
         if (s == nullptr)
             return nullptr;
         for (int y = 0; y < h; ++y) {
@@ -316,7 +322,8 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         std::error_code ec;
         if (!ArtCatalog::Folder().empty() && std::filesystem::exists(file, ec)) {
             SDL_Surface* loaded = IMG_Load(file.c_str());
-            SDL_Surface* s = loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
+            SDL_Surface* s =
+                loaded != nullptr ? SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0) : nullptr;
             if (loaded != nullptr)
                 SDL_FreeSurface(loaded);
             if (s != nullptr) {
@@ -344,7 +351,8 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
     return it->second.texture != nullptr ? &it->second : Placeholder();
 }
 
-void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const Rect& localRect, Color color) {
+void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const Rect& localRect,
+                            Color color) {
     Rect local = localRect;
     if (local.width <= 0.0f || local.height <= 0.0f)
         return;
@@ -396,7 +404,8 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
     switch (placeholder ? Image::Type::Tiled : image.GetType()) {
         case Image::Type::Sliced:
             if (!border.IsZero() && !placeholder && sprite.Width() > 0 && sprite.Height() > 0) {
-                // Borders keep their size; when the rectangle is smaller than both together they shrink alike.
+                // Borders keep their size; when the rectangle is smaller than both together they shrink
+                // alike.
                 const float sx = std::min(1.0f, local.width / std::max(1.0f, border.left + border.right));
                 const float sy = std::min(1.0f, local.height / std::max(1.0f, border.bottom + border.top));
                 const std::array<float, 4> xs{x0, x0 + border.left * sx, x1 - border.right * sx, x1};
@@ -481,7 +490,9 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
     if (picture != nullptr) {
         Prescaled prescaled;
         if (picture->surface != nullptr) {
-            prescaled = [this, picture](const SDL_Rect& src, int w, int h) { return PrescaledPart(*picture, src, w, h); };
+            prescaled = [this, picture](const SDL_Rect& src, int w, int h) {
+                return PrescaledPart(*picture, src, w, h);
+            };
         }
         Flush(renderer_, picture->texture, picture->width, picture->height, mesh, prescaled);
     } else {
@@ -514,7 +525,8 @@ _TTF_Font* SdlRenderer::Font(int pixelSize, int style) {
     return font;
 }
 
-SdlRenderer::LayoutResult SdlRenderer::LayoutAt(const Text& text, const Rect& local, float ppu, int fontSize) {
+SdlRenderer::LayoutResult SdlRenderer::LayoutAt(const Text& text, const Rect& local, float ppu,
+                                                int fontSize) {
     LayoutResult out;
     out.fontSize = fontSize;
     const Text::FontStyle fs = text.GetFontStyle();
@@ -641,14 +653,16 @@ const SdlRenderer::LayoutResult& SdlRenderer::CachedLayout(const Text& text, con
     // A text's layout only changes with what it holds, its rectangle and its scale on the screen.
     std::string key = text.GetText();
     key += '\x1f';
-    key += std::to_string(text.FontSize()) + "," + std::to_string(local.width) + "," + std::to_string(local.height) +
-           "," + std::to_string(QuantisedPixelSize(ppu * 100.0f)) + "," + std::to_string(static_cast<int>(text.Alignment())) +
-           "," + std::to_string(static_cast<int>(text.GetFontStyle())) + "," +
+    key += std::to_string(text.FontSize()) + "," + std::to_string(local.width) + "," +
+           std::to_string(local.height) + "," + std::to_string(QuantisedPixelSize(ppu * 100.0f)) + "," +
+           std::to_string(static_cast<int>(text.Alignment())) + "," +
+           std::to_string(static_cast<int>(text.GetFontStyle())) + "," +
            std::to_string(static_cast<int>(text.GetHorizontalOverflow())) + "," +
-           std::to_string(static_cast<int>(text.GetVerticalOverflow())) + "," + std::to_string(text.LineSpacing()) + "," +
-           (text.SupportRichText() ? "r" : "p") + (text.ResizeTextForBestFit() ? "f" : "n") +
-           std::to_string(text.ResizeTextMinSize()) + "-" + std::to_string(text.ResizeTextMaxSize()) + "," +
-           std::to_string(local.x) + "," + std::to_string(local.y);
+           std::to_string(static_cast<int>(text.GetVerticalOverflow())) + "," +
+           std::to_string(text.LineSpacing()) + "," + (text.SupportRichText() ? "r" : "p") +
+           (text.ResizeTextForBestFit() ? "f" : "n") + std::to_string(text.ResizeTextMinSize()) + "-" +
+           std::to_string(text.ResizeTextMaxSize()) + "," + std::to_string(local.x) + "," +
+           std::to_string(local.y);
     LayoutEntry& entry = layouts_[&text];
     entry.lastUsed = frame_;
     if (entry.key == key && (entry.result.fontSize != 0 || text.GetText().empty()))
@@ -669,7 +683,8 @@ const SdlRenderer::LayoutResult& SdlRenderer::CachedLayout(const Text& text, con
                 minX = std::min(minX, w.box.x);
                 maxX = std::max(maxX, w.box.x + w.box.width);
             }
-            const bool fits = r.words.empty() || (maxY - minY <= local.height + 0.01f && maxX - minX <= local.width + 0.01f);
+            const bool fits = r.words.empty() ||
+                              (maxY - minY <= local.height + 0.01f && maxX - minX <= local.width + 0.01f);
             if (fits) {
                 size = mid;
                 lo = mid + 1;

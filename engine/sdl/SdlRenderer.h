@@ -59,8 +59,8 @@ class SdlRenderer : public RenderBackend {
     // A laid-out word: its text, style and colour, and its box in the text's local space.
     struct PlacedWord {
         std::string text;
-        int style = 0;          // TTF_STYLE bits of the face: 1 bold, 2 italic.
-        int pixelSize = 0;      // The size the word's texture is rendered at.
+        int style = 0;      // TTF_STYLE bits of the face: 1 bold, 2 italic.
+        int pixelSize = 0;  // The size the word's texture is rendered at.
         std::optional<Color> color;
         Rect box;
     };
@@ -73,9 +73,9 @@ class SdlRenderer : public RenderBackend {
         SDL_Texture* texture = nullptr;
         int width = 0;
         int height = 0;
-        int applyCount = -1;         // For textures made from a sprite's pixels.
+        int applyCount = -1;             // For textures made from a sprite's pixels.
         SDL_Surface* surface = nullptr;  // The pixels, kept by a software renderer for prescaled parts.
-        std::int64_t lastUsed = 0;   // Frame.
+        std::int64_t lastUsed = 0;       // Frame.
     };
     struct LayoutResult {
         std::vector<PlacedWord> words;

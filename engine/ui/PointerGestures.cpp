@@ -18,7 +18,7 @@ struct Gesture {
     bool dragging = false;
     Vector2 start;
     Vector2 last;
-    Vector2 sampled;        // Where the pointer was at lastTime (frames may bring several moves).
+    Vector2 sampled;  // Where the pointer was at lastTime (frames may bring several moves).
     double lastTime = 0.0;
     Vector2 velocity;  // Screen pixels a second, smoothed over the last moves.
     Handle<ScrollRect> view;
@@ -99,8 +99,9 @@ void PointerGestures::OnWheel(Vector2 screen, Vector2 notches) {
 }
 
 void PointerGestures::Install() {
-    Input::SetGestureHandler([](PointerPhase phase, float x, float y) { OnPointer(phase, Vector2(x, y)); },
-                             [](float x, float y, float nx, float ny) { OnWheel(Vector2(x, y), Vector2(nx, ny)); });
+    Input::SetGestureHandler(
+        [](PointerPhase phase, float x, float y) { OnPointer(phase, Vector2(x, y)); },
+        [](float x, float y, float nx, float ny) { OnWheel(Vector2(x, y), Vector2(nx, ny)); });
 }
 
 void PointerGestures::Reset() {

@@ -118,7 +118,11 @@ std::vector<TextRun> RichText::Parse(std::string_view text, bool richText, bool 
                         kind = 's';
                     }
                 }
-                const char closing = tag == "/b" ? 'b' : tag == "/i" ? 'i' : tag == "/color" ? 'c' : tag == "/size" ? 's' : 0;
+                const char closing = tag == "/b"       ? 'b'
+                                     : tag == "/i"     ? 'i'
+                                     : tag == "/color" ? 'c'
+                                     : tag == "/size"  ? 's'
+                                                       : 0;
                 if (opened) {
                     flush();
                     stack.push_back(*opened);

@@ -5,8 +5,8 @@ namespace engine {
 
 Sprite Sprite::Create(std::string name, float width, float height, SpriteBorder border) {
     Sprite s;
-    s.data_ = std::make_shared<const Data>(
-        Data{std::move(name), width, height, nullptr, Rect(0, 0, width, height), Vector2{0.5f, 0.5f}, border});
+    s.data_ = std::make_shared<const Data>(Data{std::move(name), width, height, nullptr,
+                                                Rect(0, 0, width, height), Vector2{0.5f, 0.5f}, border});
     return s;
 }
 

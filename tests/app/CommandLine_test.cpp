@@ -25,7 +25,7 @@ extern char** environ;
 namespace {
 
 struct RunResult {
-    int status = -1;  // Exit status; -1 when killed at the deadline.
+    int status = -1;     // Exit status; -1 when killed at the deadline.
     std::string output;  // stdout and stderr together.
 };
 
@@ -82,7 +82,8 @@ RunResult RunGame(const std::vector<std::string>& args, const std::map<std::stri
     char buffer[4096];
     for (;;) {
         pollfd p{pipeFds[0], POLLIN, 0};
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (left.count() <= 0) {
             ::kill(pid, SIGKILL);
             break;
@@ -111,7 +112,8 @@ void WriteFile(const std::filesystem::path& path, const std::string& text) {
 }
 
 // No display and no driver asked for.
-const std::map<std::string, std::string> kNoDisplay = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
+const std::map<std::string, std::string> kNoDisplay = {
+    {"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"SDL_VIDEODRIVER", ""}};
 
 TEST(LaunchOptions, ParsesAndRefusesWithAReason) {
     struct Case {
@@ -159,14 +161,16 @@ TEST(CommandLine, WindowedRunEndsAfterItsFrames) {
 
 TEST(CommandLine, ScreenshotNeedsNoDisplay) {
     const std::filesystem::path shot = pexla_test::DataDir() / "shot.png";
-    const RunResult r = RunGame({"--data-dir", DataDirArg(), "--screenshot", shot.string(), "--frames", "3"}, kNoDisplay);
+    const RunResult r =
+        RunGame({"--data-dir", DataDirArg(), "--screenshot", shot.string(), "--frames", "3"}, kNoDisplay);
     EXPECT_EQ(r.status, 0) << r.output;
     std::ifstream in(shot, std::ios::binary);
     std::string magic(8, '\0');
     in.read(magic.data(), 8);
     EXPECT_EQ(magic, std::string("\x89PNG\r\n\x1a\n", 8));
 
-    const RunResult bad = RunGame({"--data-dir", DataDirArg(), "--screenshot", "/proc/none/shot.png"}, kNoDisplay);
+    const RunResult bad =
+        RunGame({"--data-dir", DataDirArg(), "--screenshot", "/proc/none/shot.png"}, kNoDisplay);
     EXPECT_EQ(bad.status, 1) << bad.output;
     EXPECT_NE(bad.output.find("cannot save the screenshot"), std::string::npos) << bad.output;
 }
@@ -186,7 +190,8 @@ TEST(CommandLine, ExplicitSettingsThatCannotBeTakenStopTheRun) {
         {array.string(), "is not a JSON object"},
     };
     for (const Case& c : cases) {
-        const RunResult r = RunGame({"--headless", "--frames", "1", "--data-dir", DataDirArg(), "--settings", c.file}, {});
+        const RunResult r =
+            RunGame({"--headless", "--frames", "1", "--data-dir", DataDirArg(), "--settings", c.file}, {});
         EXPECT_EQ(r.status, 2) << c.file << "\n" << r.output;
         EXPECT_NE(r.output.find(c.message), std::string::npos) << r.output;
     }
@@ -198,7 +203,8 @@ TEST(CommandLine, BrokenUserSettingsWarnAndTheRunGoesOn) {
     const RunResult r = RunGame({"--headless", "--frames", "1", "--data-dir", DataDirArg()},
                                 {{"XDG_CONFIG_HOME", config.string()}, {"PEXLA_NO_USER_SETTINGS", ""}});
     EXPECT_EQ(r.status, 0) << r.output;
-    EXPECT_NE(r.output.find((config / "pexla" / "settings.json").string() + "' is not valid JSON"), std::string::npos)
+    EXPECT_NE(r.output.find((config / "pexla" / "settings.json").string() + "' is not valid JSON"),
+              std::string::npos)
         << r.output;
 }
 

@@ -33,7 +33,8 @@ TEST(Scripts, BuildWithNinjaAndShowTheirProgress) {
         EXPECT_TRUE(built);
     }
     const std::string setup = ReadScript("setup");
-    for (const char* package : {"ninja-build", "libsdl2-image-dev", "libsdl2-mixer-dev", "librsvg2-bin", "fonts-dejavu-core"})
+    for (const char* package :
+         {"ninja-build", "libsdl2-image-dev", "libsdl2-mixer-dev", "librsvg2-bin", "fonts-dejavu-core"})
         EXPECT_NE(setup.find(package), std::string::npos) << package;
 }
 

@@ -9,8 +9,8 @@
 #include "engine/Headless.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
-#include "engine/audio/AudioOutput.h"
 #include "engine/anim/AudioSource.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -87,7 +87,7 @@ TEST_F(ScrollList, ADragMovesTheContentWithThePointerAndFlingsItOnRelease) {
     app.Step(10);
     EXPECT_GT(content->AnchoredPosition().y, released);  // It keeps going...
     app.Step(600);
-    EXPECT_LE(content->AnchoredPosition().y, 0.0f);      // ...and stops at the end of its travel.
+    EXPECT_LE(content->AnchoredPosition().y, 0.0f);  // ...and stops at the end of its travel.
     EXPECT_EQ(scroll->Velocity(), Vector2::Zero());
 }
 
@@ -157,8 +157,9 @@ TEST(AudioOutput, SourcesTellTheOutputWhatToPlayAtWhatVolume) {
     source->Stop();  // Nothing plays any more: nothing to tell.
     engine::Destroy(o);
     engine::AudioOutput::SetCurrent(nullptr);
-    EXPECT_EQ(out.log, (std::vector<std::string>{"volume 0.500000", "play menu_music 0.500000 loop", "volume 0.000000",
-                                                 "shot click 0.000000", "volume 0.500000", "stop", "stop"}));
+    EXPECT_EQ(out.log,
+              (std::vector<std::string>{"volume 0.500000", "play menu_music 0.500000 loop", "volume 0.000000",
+                                        "shot click 0.000000", "volume 0.500000", "stop", "stop"}));
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST(BoardScreen, CellsDigitsAndKeypadShowWhereTheLayoutPutsThem) {
         const float x0 = SampleBoard::kBoardX + col * SampleBoard::kCell;
         const float y0 = SampleBoard::kBoardY + (8 - row) * SampleBoard::kCell;
         const float m = 14.0f;  // Inside the grid lines.
-        const int ink = shot.Count(x0 + m, y0 + m, x0 + SampleBoard::kCell - m, y0 + SampleBoard::kCell - m, IsDigitInk);
+        const int ink =
+            shot.Count(x0 + m, y0 + m, x0 + SampleBoard::kCell - m, y0 + SampleBoard::kCell - m, IsDigitInk);
         const bool given = SampleBoard::kGivens[static_cast<std::size_t>(i)] != 0;
         if (given) {
             EXPECT_GT(ink, 40) << "cell " << i;
@@ -44,10 +45,13 @@ TEST(BoardScreen, CellsDigitsAndKeypadShowWhereTheLayoutPutsThem) {
         }
     }
     // Grid lines between cells, thicker every third.
-    EXPECT_TRUE(IsDigitInk(shot.At(SampleBoard::kBoardX + 3 * SampleBoard::kCell, SampleBoard::kBoardY + 50)));
+    EXPECT_TRUE(
+        IsDigitInk(shot.At(SampleBoard::kBoardX + 3 * SampleBoard::kCell, SampleBoard::kBoardY + 50)));
     for (int d = 1; d <= 9; ++d) {
         const float x0 = SampleBoard::kBoardX + (d - 1) * (SampleBoard::kKeyW + SampleBoard::kKeyGap);
-        EXPECT_GT(shot.Count(x0, SampleBoard::kKeyY, x0 + SampleBoard::kKeyW, SampleBoard::kKeyY + SampleBoard::kKeyH, IsKeyInk), 40)
+        EXPECT_GT(shot.Count(x0, SampleBoard::kKeyY, x0 + SampleBoard::kKeyW,
+                             SampleBoard::kKeyY + SampleBoard::kKeyH, IsKeyInk),
+                  40)
             << "key " << d;
     }
 }

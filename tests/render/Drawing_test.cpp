@@ -97,8 +97,9 @@ TEST_F(Drawing, SpritesDrawTheirPicturesAndAMissingOneAPlaceholderLoggedOnce) {
     const int dark = shot.Count(500, 100, 756, 356, [](const Rgba& p) { return p.Near(40, 0, 40, 20); });
     EXPECT_GT(magenta, 1000);
     EXPECT_GT(dark, 1000);
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string& l) { return l.find("Sprites/nowhere/thing") != std::string::npos; }),
+    EXPECT_EQ(std::count_if(
+                  log.lines.begin(), log.lines.end(),
+                  [](const std::string& l) { return l.find("Sprites/nowhere/thing") != std::string::npos; }),
               1);
 }
 
@@ -110,10 +111,10 @@ TEST_F(Drawing, ASlicedPanelKeepsItsCornersWhileItStretches) {
     simple->SetSprite(engine::Resources::LoadSprite("Sprites/panels/panel"));
     shot.Paint();
     shot.Save("sliced");
-    EXPECT_TRUE(shot.At(102, 102).IsBlack());       // The rounded corner.
-    EXPECT_TRUE(IsInk(shot.At(124, 124)));          // Inside the corner's curve, which keeps its size.
+    EXPECT_TRUE(shot.At(102, 102).IsBlack());  // The rounded corner.
+    EXPECT_TRUE(IsInk(shot.At(124, 124)));     // Inside the corner's curve, which keeps its size.
     EXPECT_TRUE(IsInk(shot.At(500, 250)));
-    EXPECT_TRUE(shot.At(124, 624).IsBlack());       // Stretched whole, the same point falls outside.
+    EXPECT_TRUE(shot.At(124, 624).IsBlack());  // Stretched whole, the same point falls outside.
 }
 
 TEST_F(Drawing, FilledImagesShowTheirAmountFromTheirOrigin) {
@@ -163,7 +164,9 @@ TEST_F(Drawing, RichTextColoursAndBoldensItsRuns) {
     rich->SetAlignment(engine::TextAnchor::MiddleCenter);
     shot.Paint();
     shot.Save("rich_text");
-    EXPECT_GT(shot.Count(100, 1500, 980, 1650, [](const Rgba& p) { return p.r > 200 && p.g < 80 && p.b < 80; }), 100);
+    EXPECT_GT(
+        shot.Count(100, 1500, 980, 1650, [](const Rgba& p) { return p.r > 200 && p.g < 80 && p.b < 80; }),
+        100);
     EXPECT_GT(shot.Count(100, 1500, 980, 1650, IsInk), 100);
 
     Text* plain = Label(canvas, "Www", 0, 0, 800, 200);
@@ -249,7 +252,7 @@ TEST_F(Drawing, RotationAndScaleCarryThrough) {
     label->GetRectTransform()->SetAnchoredPosition({440, 1400});
     shot.Paint();
     shot.Save("rotation");
-    EXPECT_TRUE(IsInk(shot.At(540, 930)));   // Turned upright: it reaches up...
+    EXPECT_TRUE(IsInk(shot.At(540, 930)));     // Turned upright: it reaches up...
     EXPECT_TRUE(shot.At(690, 780).IsBlack());  // ...and no longer sideways.
     const int full = shot.Count(440, 1400, 640, 1600, IsInk);
     label->GetRectTransform()->SetLocalScale({0.5f, 0.5f, 1.0f});

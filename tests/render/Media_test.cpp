@@ -46,15 +46,31 @@ TEST(Art, EverySourceBecomesAPictureOfItsManifestSize) {
     }
     EXPECT_EQ(count, sources);
     // What the board, the keypad, the menus and their dialogs load by path.
-    std::vector<std::string> needed = {
-        "Sprites/board/board", "Sprites/board/grid", "Sprites/board/cell", "Sprites/panels/panel",
-        "Sprites/buttons/button", "Sprites/keypad/key", "Sprites/keypad/undo", "Sprites/keypad/eraser",
-        "Sprites/keypad/note_on", "Sprites/keypad/note_off", "Sprites/keypad/hint", "Sprites/General/star",
-        "Sprites/General/heart", "Sprites/General/heart_empty", "Sprites/General/gem", "Sprites/buttons/classic",
-        "Sprites/buttons/map", "Sprites/buttons/notification_on", "Sprites/buttons/notification_off",
-        "Sprites/buttons/backgrounds/menu_square_teal", "Sprites/buttons/backgrounds/menu_square_teal_cooldown",
-        "Sprites/buttons/backgrounds/menu_vertical", "Sprites/buttons/backgrounds/menu_vertical_disabled",
-        "Sprites/medals/medal_00_disabled", "Sprites/avatar/avatar00"};
+    std::vector<std::string> needed = {"Sprites/board/board",
+                                       "Sprites/board/grid",
+                                       "Sprites/board/cell",
+                                       "Sprites/panels/panel",
+                                       "Sprites/buttons/button",
+                                       "Sprites/keypad/key",
+                                       "Sprites/keypad/undo",
+                                       "Sprites/keypad/eraser",
+                                       "Sprites/keypad/note_on",
+                                       "Sprites/keypad/note_off",
+                                       "Sprites/keypad/hint",
+                                       "Sprites/General/star",
+                                       "Sprites/General/heart",
+                                       "Sprites/General/heart_empty",
+                                       "Sprites/General/gem",
+                                       "Sprites/buttons/classic",
+                                       "Sprites/buttons/map",
+                                       "Sprites/buttons/notification_on",
+                                       "Sprites/buttons/notification_off",
+                                       "Sprites/buttons/backgrounds/menu_square_teal",
+                                       "Sprites/buttons/backgrounds/menu_square_teal_cooldown",
+                                       "Sprites/buttons/backgrounds/menu_vertical",
+                                       "Sprites/buttons/backgrounds/menu_vertical_disabled",
+                                       "Sprites/medals/medal_00_disabled",
+                                       "Sprites/avatar/avatar00"};
     for (int d = 1; d <= 9; ++d)
         needed.push_back("Sprites/keypad/digit_" + std::to_string(d));
     for (int d = 1; d <= 7; ++d) {
@@ -150,9 +166,10 @@ TEST(Sound, NoDeviceMeansSilenceAndOneLogLine) {
     engine::SdlAudio audio(PEXLA_SOUND_DIR);
     EXPECT_FALSE(audio.IsOpen());
     audio.Play(&audio, {"click", 0.08f}, 1.0f, false);  // Ignored.
-    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
-                            [](const std::string& l) { return l.find("no sound device") != std::string::npos; }),
-              1);
+    EXPECT_EQ(
+        std::count_if(log.lines.begin(), log.lines.end(),
+                      [](const std::string& l) { return l.find("no sound device") != std::string::npos; }),
+        1);
 }
 
 }  // namespace

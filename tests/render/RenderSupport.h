@@ -23,7 +23,8 @@ namespace pexla_test {
 struct Rgba {
     int r = 0, g = 0, b = 0, a = 0;
     bool Near(int rr, int gg, int bb, int tolerance = 24) const {
-        return std::abs(r - rr) <= tolerance && std::abs(g - gg) <= tolerance && std::abs(b - bb) <= tolerance;
+        return std::abs(r - rr) <= tolerance && std::abs(g - gg) <= tolerance &&
+               std::abs(b - bb) <= tolerance;
     }
     bool IsBlack() const { return Near(0, 0, 0, 8); }
 };
@@ -99,7 +100,8 @@ inline engine::Object* MakeCanvas(const std::string& name = "Canvas", int sortin
 }
 
 // A child placed by its bottom left corner at (x, y) of its parent, in reference units.
-inline engine::Object* Node(engine::Object* parent, const std::string& name, float x, float y, float w, float h) {
+inline engine::Object* Node(engine::Object* parent, const std::string& name, float x, float y, float w,
+                            float h) {
     engine::Object* o = parent->CreateChild(name);
     auto* rt = o->AddComponent<engine::RectTransform>();
     rt->SetAnchors({0, 0}, {0, 0});

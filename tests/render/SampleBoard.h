@@ -31,7 +31,8 @@ struct SampleBoard {
         8, 0, 0, 0, 6, 0, 0, 0, 3, 4, 0, 0, 8, 0, 3, 0, 0, 1, 7, 0, 0, 0, 2, 0, 0, 0, 6,
         0, 6, 0, 0, 0, 0, 2, 8, 0, 0, 0, 0, 4, 1, 9, 0, 0, 5, 0, 0, 0, 0, 8, 0, 0, 7, 9};
 
-    static engine::Object* Node(engine::Object* parent, const std::string& name, float x, float y, float w, float h) {
+    static engine::Object* Node(engine::Object* parent, const std::string& name, float x, float y, float w,
+                                float h) {
         engine::Object* o = parent->CreateChild(name);
         auto* rt = o->AddComponent<engine::RectTransform>();
         rt->SetAnchors({0, 0}, {0, 0});
@@ -40,16 +41,17 @@ struct SampleBoard {
         rt->SetSizeDelta({w, h});
         return o;
     }
-    static engine::Image* Picture(engine::Object* parent, const std::string& name, float x, float y, float w, float h,
-                                  const char* sprite, engine::Color color = engine::Color::White()) {
+    static engine::Image* Picture(engine::Object* parent, const std::string& name, float x, float y, float w,
+                                  float h, const char* sprite, engine::Color color = engine::Color::White()) {
         auto* image = Node(parent, name, x, y, w, h)->AddComponent<engine::Image>();
         if (sprite != nullptr)
             image->SetSprite(engine::Resources::LoadSprite(sprite));
         image->SetColor(color);
         return image;
     }
-    static engine::Text* Label(engine::Object* parent, const std::string& text, float x, float y, float w, float h,
-                               int size, engine::Color color, engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
+    static engine::Text* Label(engine::Object* parent, const std::string& text, float x, float y, float w,
+                               float h, int size, engine::Color color,
+                               engine::TextAnchor anchor = engine::TextAnchor::MiddleCenter) {
         auto* t = Node(parent, "Text", x, y, w, h)->AddComponent<engine::Text>();
         t->SetText(text);
         t->SetFontSize(size);
@@ -69,34 +71,37 @@ struct SampleBoard {
         Label(canvas, "Classic - Hard", 54, 1760, 600, 100, 56, ink, engine::TextAnchor::MiddleLeft);
         Label(canvas, "<b>04:27</b>", 700, 1760, 326, 100, 56, ink, engine::TextAnchor::MiddleRight);
         for (int i = 0; i < 3; ++i)
-            Picture(canvas, "Heart" + std::to_string(i), 54 + i * 90.0f, 1640, 80, 80, i < 2 ? "Sprites/General/heart" : "Sprites/General/heart_empty");
+            Picture(canvas, "Heart" + std::to_string(i), 54 + i * 90.0f, 1640, 80, 80,
+                    i < 2 ? "Sprites/General/heart" : "Sprites/General/heart_empty");
         Picture(canvas, "Gem", 820, 1640, 80, 80, "Sprites/General/gem");
         Label(canvas, "125", 900, 1640, 126, 80, 48, ink, engine::TextAnchor::MiddleRight);
 
-        engine::Object* board = Picture(canvas, "Board", kBoardX, kBoardY, 972, 972, "Sprites/board/board")->GetObject();
+        engine::Object* board =
+            Picture(canvas, "Board", kBoardX, kBoardY, 972, 972, "Sprites/board/board")->GetObject();
         for (int i = 0; i < 81; ++i) {
             const int row = i / 9, col = i % 9;
             const bool selected = row == 4 && col == 4;
             const bool related = !selected && (row == 4 || col == 4);
-            const engine::Color tint = selected ? engine::Color(0.73f, 0.87f, 0.98f)
+            const engine::Color tint = selected  ? engine::Color(0.73f, 0.87f, 0.98f)
                                        : related ? engine::Color(0.89f, 0.93f, 0.98f)
                                                  : engine::Color::White();
-            auto* cell = Picture(board, "Cell" + std::to_string(i), col * kCell, (8 - row) * kCell, kCell, kCell,
-                                 "Sprites/board/cell", tint);
+            auto* cell = Picture(board, "Cell" + std::to_string(i), col * kCell, (8 - row) * kCell, kCell,
+                                 kCell, "Sprites/board/cell", tint);
             const int digit = kGivens[static_cast<std::size_t>(i)];
             Label(cell->GetObject(), digit > 0 ? std::to_string(digit) : "", 0, 0, kCell, kCell, 70, ink);
         }
         Picture(board, "Grid", 0, 0, 972, 972, "Sprites/board/grid");
 
-        const char* tools[] = {"Sprites/keypad/undo", "Sprites/keypad/eraser", "Sprites/keypad/note_off", "Sprites/keypad/hint"};
+        const char* tools[] = {"Sprites/keypad/undo", "Sprites/keypad/eraser", "Sprites/keypad/note_off",
+                               "Sprites/keypad/hint"};
         const char* names[] = {"Undo", "Erase", "Notes", "Hint"};
         for (int i = 0; i < 4; ++i) {
             Picture(canvas, std::string(names[i]) + "Icon", 120 + i * 240.0f, 420, 120, 120, tools[i]);
             Label(canvas, names[i], 80 + i * 240.0f, 370, 200, 50, 36, ink);
         }
         for (int d = 1; d <= 9; ++d) {
-            auto* key = Picture(canvas, "Key" + std::to_string(d), kBoardX + (d - 1) * (kKeyW + kKeyGap), kKeyY, kKeyW,
-                                kKeyH, "Sprites/keypad/key");
+            auto* key = Picture(canvas, "Key" + std::to_string(d), kBoardX + (d - 1) * (kKeyW + kKeyGap),
+                                kKeyY, kKeyW, kKeyH, "Sprites/keypad/key");
             key->SetType(engine::Image::Type::Sliced);
             Label(key->GetObject(), std::to_string(d), 0, 0, kKeyW, kKeyH, 90, blue);
         }

@@ -29,8 +29,8 @@ void Ensure(Buffer& b, std::size_t n) {
 }
 
 // A struck tone: a few harmonics under an exponential decay and a short attack (no click at the start).
-void Tone(Buffer& b, double start, double freq, double length, double gain, double decay, double brightness = 0.3,
-          double glide = 0.0) {
+void Tone(Buffer& b, double start, double freq, double length, double gain, double decay,
+          double brightness = 0.3, double glide = 0.0) {
     const std::size_t s0 = static_cast<std::size_t>(start * kRate);
     const std::size_t n = static_cast<std::size_t>(length * kRate);
     Ensure(b, s0 + n);
@@ -117,14 +117,16 @@ struct Note {
     double beats;
 };
 
-void Phrase(Buffer& b, const std::vector<Note>& notes, double beatSeconds, double gain, double decay, double brightness) {
+void Phrase(Buffer& b, const std::vector<Note>& notes, double beatSeconds, double gain, double decay,
+            double brightness) {
     for (const Note& n : notes)
         Tone(b, n.beat * beatSeconds, Midi(n.note), n.beats * beatSeconds + 0.3, gain, decay, brightness);
 }
 
 // A looping piece: a soft pad of chords under a pentatonic arpeggio. The tail that runs past the end is
 // laid over the start, so the loop has no seam.
-Buffer Music(const std::vector<std::vector<int>>& chords, double bpm, int arpSeed, double arpGain, double brightness) {
+Buffer Music(const std::vector<std::vector<int>>& chords, double bpm, int arpSeed, double arpGain,
+             double brightness) {
     const double beat = 60.0 / bpm;
     const double bar = beat * 4.0;
     const double total = bar * static_cast<double>(chords.size());
@@ -141,7 +143,8 @@ Buffer Music(const std::vector<std::vector<int>>& chords, double bpm, int arpSee
                 const double t = static_cast<double>(i) / kRate;
                 const double env = std::sin(std::min(1.0, t / (bar + 0.6)) * kPi);
                 const double f = Midi(note);
-                b[s0 + i] += 0.06 * env * (std::sin(2 * kPi * f * t) + 0.6 * std::sin(2 * kPi * f * 1.003 * t));
+                b[s0 + i] +=
+                    0.06 * env * (std::sin(2 * kPi * f * t) + 0.6 * std::sin(2 * kPi * f * 1.003 * t));
             }
         }
         // Bass on the first beat and the third.
@@ -154,8 +157,8 @@ Buffer Music(const std::vector<std::vector<int>>& chords, double bpm, int arpSee
                 continue;  // A rest now and then keeps it from ticking.
             const int pick = static_cast<int>((seed >> 20) % chords[c].size());
             const int octave = ((seed >> 24) % 4 == 0) ? 24 : 12;
-            Tone(b, t0 + beat * 0.5 * k, Midi(chords[c][static_cast<std::size_t>(pick)] + octave), beat * 1.5, arpGain,
-                 3.5, brightness);
+            Tone(b, t0 + beat * 0.5 * k, Midi(chords[c][static_cast<std::size_t>(pick)] + octave), beat * 1.5,
+                 arpGain, 3.5, brightness);
         }
     }
     Echo(b, beat * 0.75, 0.3, 3);
@@ -183,11 +186,15 @@ int main(int argc, char** argv) {
                 Echo(b, 0.09, 0.25, 2);
             Write(dir / (std::string(name) + ".wav"), b);
         };
-        effect("click", [](Buffer& b) { Tone(b, 0, Midi(84), 0.08, 1.0, 60, 0.2); }, false);
-        effect("click_locked", [](Buffer& b) {
-            Tone(b, 0, Midi(55), 0.1, 1.0, 30, 0.5);
-            Tone(b, 0.08, Midi(52), 0.12, 0.8, 30, 0.5);
-        }, false);
+        effect(
+            "click", [](Buffer& b) { Tone(b, 0, Midi(84), 0.08, 1.0, 60, 0.2); }, false);
+        effect(
+            "click_locked",
+            [](Buffer& b) {
+                Tone(b, 0, Midi(55), 0.1, 1.0, 30, 0.5);
+                Tone(b, 0.08, Midi(52), 0.12, 0.8, 30, 0.5);
+            },
+            false);
         effect("panel_open", [](Buffer& b) {
             Noise(b, 0, 0.22, 0.5, 2500, 7, [](double x) { return std::sin(x * kPi) * x; });
             Tone(b, 0.05, Midi(76), 0.2, 0.5, 18, 0.2, 0.15);
@@ -204,7 +211,9 @@ int main(int argc, char** argv) {
             Tone(b, 0, Midi(58), 0.25, 0.8, 9, 0.6);
             Tone(b, 0.16, Midi(53), 0.3, 0.8, 8, 0.6);
         });
-        effect("eraser", [](Buffer& b) { Noise(b, 0, 0.28, 0.9, 1800, 3, [](double x) { return std::sin(x * kPi); }); });
+        effect("eraser", [](Buffer& b) {
+            Noise(b, 0, 0.28, 0.9, 1800, 3, [](double x) { return std::sin(x * kPi); });
+        });
         effect("hint", [](Buffer& b) {
             const int notes[] = {84, 88, 91, 96};
             for (int i = 0; i < 4; ++i)
@@ -214,7 +223,15 @@ int main(int argc, char** argv) {
             Phrase(b, {{67, 0, 1}, {72, 1, 1}, {76, 2, 1}, {79, 3, 2}, {84, 3, 2}}, 0.16, 0.7, 5, 0.3);
         });
         effect("game_win", [](Buffer& b) {
-            Phrase(b, {{72, 0, 1}, {76, 1, 1}, {79, 2, 1}, {84, 3, 1}, {79, 4, 1}, {84, 5, 4}, {88, 5, 4}, {91, 5, 4}},
+            Phrase(b,
+                   {{72, 0, 1},
+                    {76, 1, 1},
+                    {79, 2, 1},
+                    {84, 3, 1},
+                    {79, 4, 1},
+                    {84, 5, 4},
+                    {88, 5, 4},
+                    {91, 5, 4}},
                    0.15, 0.7, 3, 0.3);
             Tone(b, 0.75, Midi(48), 1.4, 0.5, 2, 0.2);
         });
@@ -230,28 +247,44 @@ int main(int argc, char** argv) {
             for (int i = 0; i < 5; ++i)
                 Tone(b, i * 0.08, Midi(notes[i]), 0.5, 0.6, 7, 0.25);
         });
-        effect("wheel_spin", [](Buffer& b) {
-            // Ticks that slow down as the wheel does.
-            double t = 0, gap = 0.045;
-            while (t < 2.8) {
-                Tone(b, t, Midi(90), 0.04, 0.6, 80, 0.5);
-                t += gap;
-                gap *= 1.045;
-            }
-        }, false);
+        effect(
+            "wheel_spin",
+            [](Buffer& b) {
+                // Ticks that slow down as the wheel does.
+                double t = 0, gap = 0.045;
+                while (t < 2.8) {
+                    Tone(b, t, Midi(90), 0.04, 0.6, 80, 0.5);
+                    t += gap;
+                    gap *= 1.045;
+                }
+            },
+            false);
         effect("moving_rock", [](Buffer& b) {
-            Noise(b, 0, 0.95, 1.0, 300, 5, [](double x) { return std::sin(x * kPi) * (0.7 + 0.3 * std::sin(x * 40)); });
+            Noise(b, 0, 0.95, 1.0, 300, 5,
+                  [](double x) { return std::sin(x * kPi) * (0.7 + 0.3 * std::sin(x * 40)); });
             Tone(b, 0.1, Midi(36), 0.8, 0.4, 3, 0.4);
         });
         // Music: a calm loop for the menus and a lighter one for play.
         Write(dir / "menu_music.wav",
-              Music({{60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 67},
-                     {60, 64, 67, 71}, {57, 60, 64, 67}, {53, 57, 60, 64}, {55, 59, 62, 65}},
+              Music({{60, 64, 67, 71},
+                     {57, 60, 64, 67},
+                     {53, 57, 60, 64},
+                     {55, 59, 62, 67},
+                     {60, 64, 67, 71},
+                     {57, 60, 64, 67},
+                     {53, 57, 60, 64},
+                     {55, 59, 62, 65}},
                     84, 3, 0.16, 0.25),
               0.5, true);
         Write(dir / "game_music.wav",
-              Music({{62, 65, 69, 72}, {58, 62, 65, 69}, {60, 64, 67, 70}, {57, 60, 64, 67},
-                     {62, 65, 69, 72}, {58, 62, 65, 69}, {55, 58, 62, 65}, {57, 61, 64, 67}},
+              Music({{62, 65, 69, 72},
+                     {58, 62, 65, 69},
+                     {60, 64, 67, 70},
+                     {57, 60, 64, 67},
+                     {62, 65, 69, 72},
+                     {58, 62, 65, 69},
+                     {55, 58, 62, 65},
+                     {57, 61, 64, 67}},
                     76, 17, 0.12, 0.15),
               0.45, true);
     } catch (const std::exception& e) {
