@@ -104,9 +104,7 @@ std::size_t IndexOf(int eventId) {
 }
 
 const char* EventName(Id id) {
-    int value = static_cast<int>(id);
-    return value >= 0 && value < EventMgr::EVENT_COUNT ? kEventNames[static_cast<std::size_t>(value)]
-                                                       : "UNKNOWN";
+    return EventMgr::GetIdName(id);
 }
 
 std::string FormatShortDate(EventMgr::DateTime date) {
@@ -508,4 +506,9 @@ bool EventMgr::IsEventCompletedForFirstTime() const {
     auto history = UserEventHistory::GetUserEventHistoryMap();
     auto found = history.find(static_cast<int>(id));
     return found != history.end() && found->second.size() == 1 && found->second.front().Year == GetYear();
+}
+
+const char* EventMgr::GetIdName(EventId id) {
+    const int value = static_cast<int>(id);
+    return value >= 0 && value < EVENT_COUNT ? kEventNames[static_cast<std::size_t>(value)] : "UNKNOWN";
 }

@@ -108,7 +108,10 @@ void Tavrin::SetServerTime(std::int64_t serverTimeMillis) {
         if (EventMgr* current = EventMgr::Instance())
             current->UpdateServerSyncTime();
     });
-    RefreshGuarded("NotificationMgr", [] { NotificationMgr::Instance().ScheduleAll(); });
+    RefreshGuarded("NotificationMgr", [] {
+        if (NotificationMgr* reminders = NotificationMgr::Instance())
+            reminders->ScheduleAll();
+    });
 
     ServerTimeUpdated.Raise();
 }
