@@ -69,10 +69,13 @@ void UiPainter::PaintObject(RenderBackend& backend, Object* object, std::optiona
         }
         if (masking)
             clip = Narrow(clip, rt->WorldRect());
-        if (const auto* view = object->GetComponent<ScrollRect>(); view != nullptr && view->IsEnabled()) {
-            if (const RectTransform* viewport = view->Viewport(); viewport == rt)
-                clip = Narrow(clip, rt->WorldRect());
-        }
+        // A scroll view clips its content to its viewport: its own rectangle, or a child's it names.
+        auto isViewport = [rt](const Object* o) {
+            const auto* view = o != nullptr ? o->GetComponent<ScrollRect>() : nullptr;
+            return view != nullptr && view->IsEnabled() && view->Viewport() == rt;
+        };
+        if (isViewport(object) || isViewport(object->Parent()))
+            clip = Narrow(clip, rt->WorldRect());
     }
     for (std::size_t i = 0; i < object->ChildCount(); ++i)
         PaintObject(backend, object->Child(i), clip, backendClip);
