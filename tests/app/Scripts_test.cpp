@@ -63,11 +63,13 @@ TEST(Readme, SaysWhatARunDoes) {
         if (start == std::string::npos)
             continue;
         std::string option = word.substr(start);
-        option.erase(std::remove_if(option.begin(), option.end(), [](char c) { return c == ']' || c == '['; }),
-                     option.end());
+        option.erase(
+            std::remove_if(option.begin(), option.end(), [](char c) { return c == ']' || c == '['; }),
+            option.end());
         EXPECT_NE(readme.find("`" + option), std::string::npos) << option;
     }
-    for (const char* fact : {"--help", "probeUrl", "$XDG_CONFIG_HOME", "status 2", "no display: run with --headless"})
+    for (const char* fact :
+         {"--help", "probeUrl", "$XDG_CONFIG_HOME", "status 2", "no display: run with --headless"})
         EXPECT_NE(readme.find(fact), std::string::npos) << fact;
     // The folders it names exist.
     const auto layout = readme.find("## Layout");
@@ -83,7 +85,8 @@ TEST(Readme, SaysWhatARunDoes) {
         std::string name;
         while (names >> name) {
             if (name.back() == '/') {
-                EXPECT_TRUE(std::filesystem::is_directory(std::string(PEXLA_SOURCE_DIR) + "/" + name)) << name;
+                EXPECT_TRUE(std::filesystem::is_directory(std::string(PEXLA_SOURCE_DIR) + "/" + name))
+                    << name;
             }
         }
     }

@@ -45,8 +45,8 @@ TEST(WindowRun, RunsItsFramesAndEndsPausedThenQuit) {
     options.frames = 3;
     EXPECT_EQ(WindowLoop::Run(options), 0);
     engine::StartupHooks::Unregister(engine::StartupPhase::AfterFirstScene, "Recorder");
-    EXPECT_EQ(Log(), (std::vector<std::string>{"frame with sound", "frame with sound", "frame with sound", "pause",
-                                               "quit"}));
+    EXPECT_EQ(Log(), (std::vector<std::string>{"frame with sound", "frame with sound", "frame with sound",
+                                               "pause", "quit"}));
     EXPECT_EQ(engine::AudioOutput::Current(), nullptr);  // The output is gone with the window.
 }
 

@@ -261,6 +261,22 @@ TEST_F(Drawing, RotationAndScaleCarryThrough) {
     EXPECT_GT(full, 0);
     EXPECT_LT(half, full * 0.4);
     EXPECT_GT(half, full * 0.1);
+
+    // Pictures and texts turned part way go through the triangles: still drawn, still in place.
+    auto* star = Box(canvas, "Star", 100, 300, 256, 256, Color::White());
+    star->SetSprite(engine::Resources::LoadSprite("Sprites/General/star"));
+    star->GetRectTransform()->SetPivot({0.5f, 0.5f});
+    star->GetRectTransform()->SetAnchoredPosition({228, 428});
+    star->GetRectTransform()->SetLocalRotationZ(36.0f);
+    Text* tilted = Label(canvas, "Tilted", 0, 0, 500, 150, 90);
+    tilted->SetAlignment(engine::TextAnchor::MiddleCenter);
+    tilted->GetRectTransform()->SetPivot({0.5f, 0.5f});
+    tilted->GetRectTransform()->SetAnchoredPosition({760, 428});
+    tilted->GetRectTransform()->SetLocalRotationZ(30.0f);
+    shot.Paint();
+    shot.Save("rotation_textured");
+    EXPECT_TRUE(shot.At(228, 428).Near(0xf9, 0xca, 0x24, 30));
+    EXPECT_GT(shot.Count(520, 250, 1000, 600, IsInk), 300);
 }
 
 TEST_F(Drawing, APopUpLiesOverADimmedBackground) {
