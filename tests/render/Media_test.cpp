@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/ui/Resources.h"
 #include "tests/fixtures/ReportLog.h"
+#include "tests/render/RenderSupport.h"
 
 namespace {
 
@@ -170,6 +172,44 @@ TEST(Sound, NoDeviceMeansSilenceAndOneLogLine) {
         std::count_if(log.lines.begin(), log.lines.end(),
                       [](const std::string& l) { return l.find("no sound device") != std::string::npos; }),
         1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Art, EveryPictureDrawsSomethingVisible) {
+    engine::Headless app;
+    engine::ArtCatalog::Load(PEXLA_ART_DIR);
+    pexla_test::Shot shot(1080, 1920);
+    engine::Object* canvas = pexla_test::MakeCanvas();
+    pexla_test::Box(canvas, "Background", 0, 0, 1080, 1920, engine::Color(0.5f, 0.5f, 0.5f));
+    std::vector<std::string> paths;
+    std::ifstream manifest(std::filesystem::path(PEXLA_ART_DIR) / "sprites.txt");
+    std::string line;
+    while (std::getline(manifest, line)) {
+        if (!line.empty() && line[0] != '#')
+            paths.push_back(line.substr(0, line.find(' ')));
+    }
+    constexpr int kColumns = 10;
+    constexpr float kCell = 108.0f;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const float x = static_cast<float>(i % kColumns) * kCell;
+        const float y = 1920.0f - static_cast<float>(i / kColumns + 1) * kCell;
+        auto* image =
+            pexla_test::Box(canvas, paths[i], x + 4, y + 4, kCell - 8, kCell - 8, engine::Color::White());
+        image->SetSprite(engine::Resources::LoadSprite(paths[i]));
+        image->SetPreserveAspect(true);
+    }
+    shot.Paint();
+    shot.Save("all_sprites");
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const float x = static_cast<float>(i % kColumns) * kCell;
+        const float y = 1920.0f - static_cast<float>(i / kColumns + 1) * kCell;
+        const int drawn = shot.Count(x, y, x + kCell, y + kCell,
+                                     [](const pexla_test::Rgba& p) { return !p.Near(128, 128, 128, 6); });
+        EXPECT_GT(drawn, 60) << paths[i];
+    }
 }
 
 }  // namespace
