@@ -44,7 +44,7 @@ void ScreenSize(SDL_Window* window, SDL_Renderer* renderer, float* scaleX, float
 }
 
 bool IsBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
 }
 
 // The engine's key for a window key, or nothing.
@@ -74,6 +74,10 @@ bool EngineKey(SDL_Keycode key, engine::KeyCode* out) {
             return true;
         case SDLK_RIGHT:
             *out = engine::KeyCode::Right;
+            return true;
+        case SDLK_BACKSPACE:
+        case SDLK_DELETE:
+            *out = engine::KeyCode::Delete;
             return true;
         default:
             return false;

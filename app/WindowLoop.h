@@ -1,6 +1,6 @@
 // The window run: an SDL2 window (portrait, 540 x 960, resizable, high-DPI aware) that draws the user
 // interface every frame, plays the game's sound, and turns the window's events into the engine's input
-// (mouse as the pointer, wheel, Escape as back, digits and arrows, typed text) and app notifications
+// (mouse as the pointer, wheel, Escape as back, digits, arrows and Delete, typed text) and app notifications
 // (focus, minimise as pause, closing as pause then quit). A screenshot run draws the same frames with SDL's
 // offscreen driver and software renderer, needs no display, and saves the last frame as a PNG.
 #pragma once

@@ -10,8 +10,8 @@
 
 namespace engine {
 
-// Back is the Android back key (Escape and Backspace in a window); the digits and arrows are a desktop
-// keyboard's, for the game to bind (the keypad's digits, moving a selection).
+// Back is the Android back key (Escape in a window); the digits, arrows and Delete (Backspace or Delete)
+// are a desktop keyboard's, for the game to bind (the keypad's digits, moving a selection, erasing).
 enum class KeyCode {
     Back,
     Digit1,
@@ -26,9 +26,10 @@ enum class KeyCode {
     Up,
     Down,
     Left,
-    Right
+    Right,
+    Delete,
 };
-constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Right) + 1;
+constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Delete) + 1;
 
 // The digit 1..9 of a digit key, else 0.
 constexpr int DigitOf(KeyCode key) {

@@ -15,6 +15,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
@@ -160,6 +161,49 @@ TEST(AudioOutput, SourcesTellTheOutputWhatToPlayAtWhatVolume) {
     EXPECT_EQ(out.log,
               (std::vector<std::string>{"volume 0.500000", "play menu_music 0.500000 loop", "volume 0.000000",
                                         "shot click 0.000000", "volume 0.500000", "stop", "stop"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(KeyShortcut, AKeyPressesItsButtonUnlessSomethingCoversIt) {
+    engine::Headless app;
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<engine::Canvas>();
+    Object* keyObject = Node(canvas, "Key5", 100, 100, 100, 150);
+    auto* button = keyObject->AddComponent<engine::Button>();
+    int presses = 0;
+    button->OnClick().Add([&presses] { ++presses; });
+    keyObject->AddComponent<engine::KeyShortcut>()->SetKey(engine::KeyCode::Digit5);
+    Node(keyObject, "Label", 0, 0, 100, 150);  // Its label takes the hit and passes it up.
+
+    Input::TapKey(engine::KeyCode::Digit5);
+    Input::TapKey(engine::KeyCode::Digit4);  // Another key: not this button's.
+    app.Step(2);
+    EXPECT_EQ(presses, 1);
+
+    button->SetInteractable(false);
+    Input::TapKey(engine::KeyCode::Digit5);
+    app.Step(2);
+    button->SetInteractable(true);
+    EXPECT_EQ(presses, 1);
+
+    // A pop-up's blocker over the keypad: the key does what a tap would, nothing.
+    Object* popup = Object::Create("Popup");
+    popup->AddComponent<RectTransform>();
+    popup->AddComponent<engine::CanvasScaler>();
+    popup->AddComponent<engine::Canvas>()->SetSortingOrder(5);
+    Object* blocker = Node(popup, "Blocker", 0, 0, 1080, 1920);
+    Input::TapKey(engine::KeyCode::Digit5);
+    app.Step(2);
+    EXPECT_EQ(presses, 1);
+    blocker->SetActive(false);
+    Input::TapKey(engine::KeyCode::Digit5);
+    app.Step(2);
+    EXPECT_EQ(presses, 2);
 }
 
 }  // namespace
