@@ -1,6 +1,7 @@
 // Deployment settings: three JSON objects merged key by key, later files winning.
 #include "platform/Settings.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -57,14 +58,15 @@ std::optional<std::string> MergeFile(std::map<std::string, std::string>& values,
             return std::nullopt;
         return "cannot read '" + file.string() + "'";
     }
+    const std::string quoted = fmt::format("'{}'", file.string());
     nlohmann::json root;
     try {
         root = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
-        return "'" + file.string() + "' is not valid JSON: " + e.what();
+        return quoted + " is not valid JSON: " + e.what();
     }
     if (!root.is_object())
-        return "'" + file.string() + "' is not a JSON object";
+        return quoted + " is not a JSON object";
     for (auto it = root.begin(); it != root.end(); ++it) {
         const nlohmann::json& value = it.value();
         if (value.is_string()) {
