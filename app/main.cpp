@@ -15,8 +15,10 @@
 #include "app/WindowLoop.h"
 #include "engine/Headless.h"
 #include "engine/render/ArtCatalog.h"
+#include "platform/DataFolderLock.h"
 #include "platform/DeepLinks.h"
 #include "platform/Files.h"
+#include "platform/LinkOpener.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Settings.h"
 
@@ -72,6 +74,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pexla: %s\n", problem->c_str());
         return 2;
     }
+    std::string lockError;
+    const auto lock = platform::DataFolderLock::Acquire(&lockError);
+    if (lock == platform::DataFolderLock::Outcome::HeldByAnother) {
+        std::fprintf(stderr, "pexla: %s\n", lockError.c_str());
+        return 1;
+    }
+    if (lock == platform::DataFolderLock::Outcome::Failed)
+        std::fprintf(stderr, "pexla: the data folder cannot be locked: %s\n", lockError.c_str());
     if (!platform::Settings::Load(options->settingsFile, &error)) {
         std::fprintf(stderr, "pexla: --settings: %s\n", error.c_str());
         return 2;
@@ -82,6 +92,8 @@ int main(int argc, char** argv) {
     platform::DeepLinks::SetLaunchUrl(options->link);
     platform::LocalNotifications::SetLaunchNotification(options->notification);
 
+    // Only a run with a window on a desktop has somewhere to open links (a screenshot has none).
+    platform::LinkOpener::SetSystemOpenerEnabled(!options->headless && !options->screenshot);
     if (options->headless)
         return RunHeadless(options->frames.value_or(LaunchOptions::kDefaultHeadlessFrames));
     WindowLoop::Options window;

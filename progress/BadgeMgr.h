@@ -1,5 +1,6 @@
-// The badges on the player's profile. For now only what the player reset needs: forgetting the badge
-// record; who holds which badge, the merge and the texts come with the badges themselves.
+// The badges on the player's profile. For now what the player reset, the splash and the main menu need:
+// forgetting the badge record, the beta badge's grant (only a beta build makes one) and the years badge's
+// pending advance; who holds which badge, the merge and the texts come with the badges themselves.
 #pragma once
 
 class BadgeMgr {
@@ -11,4 +12,11 @@ class BadgeMgr {
     static constexpr const char* SP_YEARS_ADVANCE = "kvx.asgm_BM_003";   // Years of a new anniversary.
 
     static void ClearLocalState();  // Forgets the record and deletes its three keys (no save).
+
+    // On a beta build sets the beta cell of the badge record; the shipped build is never a beta build.
+    static void GrantBetaBadgeIfNeeded();
+    // Brings the years badge up to the account's age; nothing while the badge record is not kept.
+    static void RefreshYearsBadge();
+    // Reads and deletes the pending advance; true when it held more than 0 years.
+    static bool TryConsumeYearsBadgeAdvance(int& years);
 };
