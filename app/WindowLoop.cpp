@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/Application.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 
@@ -271,7 +272,8 @@ int WindowLoop::Run(const Options& options) {
             } else {
                 SDL_EnableScreenSaver();
             }
-            engine::UiPainter::Paint(painter);
+            // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
+            engine::Guarded("paint", [&painter] { engine::UiPainter::Paint(painter); });
             const bool done = frames >= 0 && framesRun >= frames;
             if (screenshot && done) {
                 std::string error;
