@@ -1,9 +1,11 @@
 // The game's own scenes drawn as a player sees them, headless: the splash with its name, bar and hint, the
-// terms gate over the dimmed splash, and the main menu with its play button once the terms are accepted.
+// terms gate over the dimmed splash, the main menu with its play button once the terms are accepted, and a
+// menu button that clicks through the sound output and opens its dialog over the dimmed menu.
 // Each check reads the pixels where a widget's rectangle lies, against the colour the widget holds.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/MyScenes.h"
 #include "core/TavrinPrefs.h"
@@ -11,6 +13,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioOutput.h"
 #include "engine/render/ArtCatalog.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -29,6 +32,21 @@ using engine::UiDriver;
 using pexla_test::Rgba;
 
 constexpr int kMaxFrames = 1200;
+
+// Hears what the sources play, as the sound device would.
+class ClickRecorder : public engine::AudioOutput {
+  public:
+    void Play(const void*, const engine::AudioClip&, float, bool) override {}
+    void PlayOneShot(const void*, const engine::AudioClip& clip, float v) override {
+        clips.push_back(clip.name);
+        volume = v;
+    }
+    void Stop(const void*) override {}
+    void SetVolume(const void*, float) override {}
+    void SetPaused(bool) override {}
+    std::vector<std::string> clips;
+    float volume = 0.0f;
+};
 
 std::string ActiveScene() {
     return SceneManager::GetActiveScene().Name();
@@ -126,6 +144,30 @@ TEST_F(SceneScreens, SplashTermsGateAndMainMenu) {
     ExpectImageShows("Canvas/PlayButton");
     EXPECT_GT(InkOf("Canvas/PlayButton/Label"), 100);
     EXPECT_GT(InkOf("Canvas/Title"), 200);
+    const Rgba menuBackground = PixelAt({20, 20});
+
+    // A menu button clicks through the sound output.
+    ClickRecorder sound;
+    engine::AudioOutput::SetCurrent(&sound);
+    ASSERT_TRUE(UiDriver::Press("Canvas/AchievementsButton")) << UiDriver::LastFailure();
+    engine::AudioOutput::SetCurrent(nullptr);
+    EXPECT_EQ(sound.clips, std::vector<std::string>{"click"});
+    EXPECT_GT(sound.volume, 0.0f);
+
+    // A dialog over the dimmed menu.
+    engine::Object* dialogObject = engine::Object::Find("Dialogs/AchievementsPanel", true);
+    ASSERT_NE(dialogObject, nullptr);
+    dialogObject->SetActive(true);
+    app.Step(60);
+    shot.Paint();
+    shot.Save("scene_main_menu_dialog");
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/AchievementsPanel"));
+    const Rgba dimmedMenu = PixelAt({20, 20});
+    EXPECT_LT(dimmedMenu.r + dimmedMenu.g + dimmedMenu.b,
+              menuBackground.r + menuBackground.g + menuBackground.b - 60);
+    const engine::Rect dialog = RectOf("Dialogs/AchievementsPanel/Panel");
+    const Rgba inDialog = PixelAt({dialog.x + 10, dialog.y + dialog.height / 2});
+    EXPECT_GT(inDialog.r + inDialog.g + inDialog.b, dimmedMenu.r + dimmedMenu.g + dimmedMenu.b + 200);
 }
 
 }  // namespace
