@@ -1,12 +1,8 @@
-// The badge record's reset, the beta badge's grant and the years badge's pending advance.
+// The beta badge's grant and the years badge's pending advance.
 #include "progress/BadgeMgr.h"
 
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
-
-void BadgeMgr::ClearLocalState() {
-    TavrinPrefs::DeleteKeys({SP_BADGES, SP_BADGES_TO_SYNC, SP_YEARS_ADVANCE});
-}
 
 void BadgeMgr::GrantBetaBadgeIfNeeded() {
     if (!Tavrin::IsBetaBuild())
