@@ -6,18 +6,10 @@
 #include <cstdlib>
 #include <utility>
 
+#include "platform/AsciiText.h"
+
 namespace engine {
 namespace {
-
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 struct Style {
     bool bold;
@@ -35,7 +27,7 @@ std::optional<Color> RichText::ParseColor(std::string_view value) {
         std::string_view hex = value.substr(1);
         std::array<int, 8> d{};
         for (std::size_t i = 0; i < hex.size(); ++i) {
-            if (i >= d.size() || (d[i] = HexDigit(hex[i])) < 0)
+            if (i >= d.size() || (d[i] = platform::AsciiText::HexDigitValue(hex[i])) < 0)
                 return std::nullopt;
         }
         auto byte = [&](std::size_t i) { return static_cast<float>(d[i] * 16 + d[i + 1]) / 255.0f; };
