@@ -1,6 +1,7 @@
-// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the play, daily-challenge,
-// event, achievements, sync, settings and game-mode buttons, the background animation, the start-up dialogs,
-// the menu's panels, the debug strip, and the controller that ties them together.
+// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
+// play, daily-challenge, event, achievements, sync, settings and game-mode buttons, the background
+// animation, the start-up dialogs, the menu's panels, the avatar picker, the debug strip, and the
+// controller that ties them together.
 #include <string>
 
 #include "board/GameMode_Button.h"
@@ -14,6 +15,7 @@
 #include "platform/Localization.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/MainScene.h"
@@ -67,6 +69,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
         scenes::BuildMenuAnimation(canvas);
+        scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
             .Text("pexla", theme::kFontTitle, theme::kInk)
@@ -119,6 +122,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildInformationPanel(dialogs);
         scenes::BuildLanguagePanel(dialogs);
         scenes::BuildConfirmationPanel(dialogs);
+        scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
 }
 

@@ -17,8 +17,8 @@ constexpr int kDifficultyCount = 6;
 
 GameMode_Button* BuildGameModeButton(engine::UiNode& parent) {
     engine::UiNode button = parent.Child("GameModeButton");
-    button.Anchor({0.5f, 0.22f})
-        .Size(theme::kIconSize * 1.5f, theme::kIconSize * 1.5f)
+    button.Anchor({0.92f, 0.3f})
+        .Size(theme::kIconSize * 1.2f, theme::kIconSize * 1.2f)
         .Image(theme::kAccent)
         .Button(panel::ShowAt("Dialogs/GameModePanel"));
     auto* mode = button.Add<GameMode_Button>();
