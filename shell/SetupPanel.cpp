@@ -79,8 +79,12 @@ void SetupPanel::Fill() {
                                              Tavrin::GetServerTimeFormatted()));
     SetText(signInDescription, signedIn ? L::Translate("Setup/Main/manage", "Manage")
                                         : L::Translate("Setup/Main/signIn", "Sign in"));
-    SetText(versionText, "v" + platform::AndroidBridge::VersionName() + Tavrin::GetReleaseChannelSuffix() +
-                             " (" + std::to_string(Tavrin::TVR_VERSION_CODE) + ")");
+    // Appended piece by piece: "literal" + std::string&& trips GCC 12's false -Wrestrict in Release.
+    std::string version = "v";
+    version += platform::AndroidBridge::VersionName();
+    version += Tavrin::GetReleaseChannelSuffix();
+    version += " (" + std::to_string(Tavrin::TVR_VERSION_CODE) + ")";
+    SetText(versionText, std::move(version));
     if (engine::Button* sync = fullSyncButton.Get())
         sync->SetInteractable(WSManager::Instance().IsWebserviceReady(WSManager::WS_UPDATE_USER));
     UpdateNotificationIcon();

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/FirebaseMgr.h"
+#include "ads/GoogleMobileAdsController.h"
 #include "core/DebugMgr.h"
 #include "core/MyScenes.h"
 #include "core/PopupQueueMgr.h"
@@ -24,6 +26,8 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiDriver.h"
 #include "online/WSEvents.h"
+#include "platform/AdSdkDebugTools.h"
+#include "platform/AnalyticsService.h"
 #include "platform/AndroidBridge.h"
 #include "platform/Culture.h"
 #include "progress/BadgeMgr.h"
@@ -224,6 +228,21 @@ TEST(AnniversaryRules, PopScaleOvershootsAndSettlesAtOne) {
     EXPECT_GT(peak, 1.05f);
 }
 
+TEST_F(MenuDialogs, APanelWithoutAnAnimatorRevealsAtOnce) {
+    UserMgr::SyncCoins(100);
+    engine::Object* root = engine::Object::Create("Golden");
+    root->SetActive(false);
+    auto* panel = root->AddComponent<MigrationGoldenLegacyPanel>();
+    engine::Object* confetti = engine::Object::Create("Confetti", root);
+    panel->confetti = confetti;
+    panel->fillDurationSeconds = 0.1f;
+    root->SetActive(true);
+    EXPECT_FALSE(confetti->ActiveSelf());
+    app.StepSeconds(0.15);
+    EXPECT_TRUE(confetti->ActiveSelf());
+    EXPECT_EQ(panel->targetCoins, 100);
+}
+
 TEST_F(MenuDialogs, AnniversaryWithNoYearsPendingClosesAtOnce) {
     OpenMenu();
     engine::Object* dialog = engine::Object::Find("Dialogs/AnniversaryPanel", true);
@@ -264,6 +283,12 @@ TEST_F(MenuDialogs, DebugStripInTheTestBuildAddsGemsAndRewindsTheMigration) {
     EXPECT_EQ(UserMgr::GetGems(), gems + 5);
     EXPECT_EQ(Plays("click"), 1);
 
+    engine::Object::Create("GoogleMobileAdsController")->AddComponent<GoogleMobileAdsController>();
+    ASSERT_TRUE(UiDriver::Press("Canvas/DebugMgr/DebugOptions/AdInspectorButton"));
+    ASSERT_TRUE(UiDriver::Press("Canvas/DebugMgr/DebugOptions/AdInspectorMaxButton"));
+    EXPECT_EQ(platform::AdSdkDebugTools::AdInspectorOpensForTest(), 1);
+    EXPECT_EQ(platform::AdSdkDebugTools::MediationDebuggerOpensForTest(), 1);
+
     ASSERT_TRUE(UiDriver::Press("Canvas/DebugMgr/DebugOptions/ExecCustomCodeButton"));
     EXPECT_EQ(TavrinPrefs::GetInt(SplashScene::SP_VERSION_CODE, 0), 247);
     EXPECT_EQ(TavrinPrefs::GetString(UserMgr::SP_ALTERNATIVE_ID, std::nullopt), std::nullopt);
@@ -287,9 +312,14 @@ TEST_F(MenuDialogs, NotificationDialogLogsTheChoiceRemembersItAndCloses) {
     EXPECT_EQ(dialog->AnalyticsEventName("no"), "noti_ev_no");
     dialog->source = NotificationPanel::NotificationSource::DailyChallenge;
 
+    FirebaseMgr::Instance();
+    app.StepSeconds(3.0);
+    ASSERT_TRUE(FirebaseMgr::IsFirebaseReady());
     dialog->GetObject()->SetActive(true);
     app.Step(1);
     ASSERT_TRUE(UiDriver::Press("Canvas/NotificationPanel/Panel/YesButton")) << UiDriver::LastFailure();
+    ASSERT_FALSE(platform::AnalyticsService::Instance().Events().empty());
+    EXPECT_EQ(platform::AnalyticsService::Instance().Events().back().name, "tvr_noti_dc_yes");
     EXPECT_TRUE(NotificationMgr::HasAskedNotificationPermission());
     EXPECT_EQ(platform::AndroidBridge::NotificationPermissionRequestsForTest(), 1);
     EXPECT_TRUE(UiDriver::IsShown("Canvas/NotificationPanel"));  // Its closing animation plays first.

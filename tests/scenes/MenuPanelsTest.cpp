@@ -24,6 +24,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "online/WSEvents.h"
 #include "platform/AndroidBridge.h"
 #include "platform/ConsentSdk.h"
 #include "platform/Files.h"
@@ -32,7 +33,6 @@
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "platform/ShareSheet.h"
-#include "online/WSEvents.h"
 #include "progress/UserMgr.h"
 #include "scenes/common/Theme.h"
 #include "shell/ContactEmailHelper.h"
@@ -170,7 +170,9 @@ TEST_F(MenuPanels, GameModeChooserTurnsThePlayButtonToClassicHard) {
     engine::Resources::RegisterSprite("Sprites/buttons/map", 64, 64);
     engine::Resources::RegisterSprite("Sprites/buttons/classic", 64, 64);
     ASSERT_NE(OpenMenu(), nullptr);
-    const auto icon = [] { return UiDriver::Find<engine::Image>("Canvas/GameModeButton/Icon")->GetSprite().Name(); };
+    const auto icon = [] {
+        return UiDriver::Find<engine::Image>("Canvas/GameModeButton/Icon")->GetSprite().Name();
+    };
     EXPECT_EQ(icon(), "map");
     ASSERT_TRUE(UiDriver::Press("Canvas/GameModeButton"));
     app.Step(1);
@@ -209,8 +211,10 @@ TEST_F(MenuPanels, InformationPanelSharesMailsAndOpensThePages) {
     ASSERT_EQ(platform::ShareSheet::RequestsForTest().size(), 1u);
     const auto& share = platform::ShareSheet::RequestsForTest().back();
     EXPECT_EQ(share.file, pexla_test::DataDir() / "promo.png");
-    EXPECT_EQ(platform::Files::ReadAll(share.file), platform::Files::ReadAll(platform::ResourceFolder::Resolve("promo.png")));
-    EXPECT_EQ(share.text, "Hey! Check out this awesome game I'm playing! " + platform::Settings::GetString("shareUrl"));
+    EXPECT_EQ(platform::Files::ReadAll(share.file),
+              platform::Files::ReadAll(platform::ResourceFolder::Resolve("promo.png")));
+    EXPECT_EQ(share.text,
+              "Hey! Check out this awesome game I'm playing! " + platform::Settings::GetString("shareUrl"));
     EXPECT_EQ(share.subject, "Check out this game!");
 
     // Without the packaged picture only a warning.
@@ -218,7 +222,8 @@ TEST_F(MenuPanels, InformationPanelSharesMailsAndOpensThePages) {
     ASSERT_TRUE(UiDriver::Press(panel + "ShareButton"));
     app.Step(1);
     EXPECT_EQ(platform::ShareSheet::RequestsForTest().size(), 1u);
-    EXPECT_NE(std::find(warnings.begin(), warnings.end(), "TVR: Failed to load image from StreamingAssets on Android"),
+    EXPECT_NE(std::find(warnings.begin(), warnings.end(),
+                        "TVR: Failed to load image from StreamingAssets on Android"),
               warnings.end());
 
     UserMgr::SetUserGameID(5, std::nullopt);

@@ -93,9 +93,11 @@ TEST_F(SupportMail, CarriesTheAccountMarksButNeverTheAlternativeIdOrTheKey) {
 
 TEST_F(SupportMail, ExtraAndAuditSectionsSitBeforeTheClosingLine) {
     UserData::SaveData("[{\"l\":3}]", UserData::RowData::EVENT_COMPETITIVE_AUDIT, true);
-    const std::optional<std::string> stored = UserData::ReadData(UserData::RowData::EVENT_COMPETITIVE_AUDIT, false);
+    const std::optional<std::string> stored =
+        UserData::ReadData(UserData::RowData::EVENT_COMPETITIVE_AUDIT, false);
     ASSERT_TRUE(stored && !stored->empty());
-    const std::vector<std::string> lines = Lines(ContactEmailHelper::BuildBaseContactBody(false, "Order: 12"));
+    const std::vector<std::string> lines =
+        Lines(ContactEmailHelper::BuildBaseContactBody(false, "Order: 12"));
     ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[5], "");  // The extra section gets its own line break first.
     EXPECT_EQ(lines[6], "Order: 12");
@@ -123,8 +125,9 @@ TEST_F(SupportMail, EscapedValuesArriveUnchangedAndTheLinkIsAccepted) {
     }
     TavrinPrefs::SetInt(UserMgr::SP_USER_GAME_ID, 77, true);  // A "✓" mark in the body.
     const std::string body = ContactEmailHelper::BuildBaseContactBody(false, "");
-    ASSERT_TRUE(ContactEmailHelper::OpenMailTo("support@example.com", ContactEmailHelper::SUBJECT_SUPPORT, body) ||
-                !platform::LinkOpener::OpenedForTest().empty());
+    ASSERT_TRUE(
+        ContactEmailHelper::OpenMailTo("support@example.com", ContactEmailHelper::SUBJECT_SUPPORT, body) ||
+        !platform::LinkOpener::OpenedForTest().empty());
     ASSERT_EQ(platform::LinkOpener::OpenedForTest().size(), 1u);
     const std::string& url = platform::LinkOpener::OpenedForTest().back();
     EXPECT_TRUE(platform::LinkOpener::IsAllowed(url));
