@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
 
 namespace {
@@ -84,4 +85,8 @@ std::int64_t DailyChallengeMgr::GetCountdownToNextDay() {
 
 int DailyChallengeMgr::DaysInMonth(int year, int month112) {
     return platform::CivilTime::DaysInMonth(year, month112);
+}
+
+void DailyChallengeMgr::ResetCustomYM() {
+    TavrinPrefs::DeleteKey(SP_DC_CUSTOM_YM);
 }

@@ -41,6 +41,9 @@ class DailyChallengeMgr {
 
     static int DaysInMonth(int year, int month112);
 
+    // Forgets the month the month map was browsing, so that it opens at the current month.
+    static void ResetCustomYM();
+
     // Fields of a calendar.
     int year = 0;  // 0 until ready.
     int month112 = 0;

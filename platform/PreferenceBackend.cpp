@@ -117,7 +117,12 @@ void PreferenceBackend::Load() {
     ReportDamage(message);
 }
 
+std::uint64_t PreferenceBackend::ReadCount() {
+    return reads_.load(std::memory_order_relaxed);
+}
+
 std::optional<std::string> PreferenceBackend::GetString(const std::string& key) const {
+    reads_.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
     auto it = values_.find(key);

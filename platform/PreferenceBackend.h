@@ -4,6 +4,7 @@
 // a file that cannot be read is reported, the store starts empty and no save replaces it for the run.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -38,6 +39,10 @@ class PreferenceBackend {
     // The file the store reads and writes.
     static std::string FileName() { return "prefs.json"; }
 
+    // Entries read so far in this process (each one a key derivation upstream, when present); for the
+    // start-up benchmark.
+    static std::uint64_t ReadCount();
+
     // Drops the in-memory state so that the next use reloads from the (possibly new) data folder.
     static void ResetForTest();
 
@@ -53,6 +58,7 @@ class PreferenceBackend {
     std::uint64_t loadGeneration_ = 0;    // The file exists but could not be read.
     mutable std::recursive_mutex mutex_;  // Main thread in practice; the lock costs nothing there.
     mutable bool loaded_ = false;
+    static inline std::atomic<std::uint64_t> reads_{0};
     bool dirty_ = false;
 };
 
