@@ -1,5 +1,6 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the play, daily-challenge,
-// event, achievements and sync buttons, the start-up dialogs, and the controller that ties them together.
+// event, achievements, sync and daily prize buttons, the start-up dialogs and the daily prize dialog, and the
+// controller that ties them together.
 #include <string>
 
 #include "board/Main_Menu_Button.h"
@@ -10,8 +11,11 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
+#include "progress/DailyPrizeButton.h"
+#include "progress/DailyPrizePanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "shell/AnniversaryPanel.h"
 #include "shell/MainScene.h"
@@ -72,6 +76,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildToastPanel();
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
+    DailyPrizeButton* dailyPrizeButton = nullptr;
     const auto call = [handle](void (MainScene::*action)()) {
         return [handle, action] {
             if (MainScene* m = handle.Get())
@@ -93,6 +98,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                                             .Get();
         scenes::BuildDCButton(canvas, *menu);
         scenes::BuildEventButton(canvas, *menu);
+        dailyPrizeButton = scenes::BuildDailyPrizeButton(canvas, nullptr);  // Opens the dialog built below.
 
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
@@ -120,6 +126,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
     });
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/ui/Color.h"
 #include "engine/ui/UiBuilder.h"
+#include "scenes/common/Theme.h"
 
 class DailyPrizeButton;
 class DailyPrizePanel;
@@ -12,11 +13,11 @@ class DailyPrizePanel;
 namespace scenes {
 
 namespace daily_prize_layout {
-inline constexpr engine::Color kDimmer{0.0f, 0.0f, 0.0f, 0.55f};
-inline constexpr engine::Color kDialog = engine::Color::White();
-inline constexpr engine::Color kInk{0.13f, 0.16f, 0.24f};
-inline constexpr engine::Color kButton{0.20f, 0.45f, 0.85f};
-inline constexpr engine::Color kButtonText = engine::Color::White();
+inline constexpr engine::Color kDimmer = theme::kDimmer;
+inline constexpr engine::Color kDialog = theme::kPanel;
+inline constexpr engine::Color kInk = theme::kInk;
+inline constexpr engine::Color kButton = theme::kAccent;
+inline constexpr engine::Color kButtonText = theme::kAccentText;
 inline constexpr float kDialogWidth = 960.0f;
 inline constexpr float kDialogHeight = 1500.0f;
 inline constexpr float kWheelSize = 700.0f;
@@ -25,18 +26,18 @@ inline constexpr float kGemSize = 110.0f;
 inline constexpr float kStarSize = 100.0f;
 inline constexpr float kStarGap = 20.0f;
 inline constexpr float kButtonWidth = 600.0f;
-inline constexpr float kButtonHeight = 160.0f;
+inline constexpr float kButtonHeight = theme::kButtonHeight;
 inline constexpr float kCloseSize = 110.0f;
 inline constexpr float kMenuButtonSize = 260.0f;
 inline constexpr float kMenuIconSize = 170.0f;
-inline constexpr int kFontTitle = 80;
-inline constexpr int kFontButton = 56;
-inline constexpr int kFontSmall = 36;
+inline constexpr int kFontTitle = theme::kFontHeading;
+inline constexpr int kFontButton = theme::kFontButton;
+inline constexpr int kFontSmall = theme::kFontSmall;
 }  // namespace daily_prize_layout
 
 // The dialog under parent (a full-screen canvas), hidden until opened.
 DailyPrizePanel* BuildDailyPrizePanel(engine::UiNode& parent);
-// The menu button under parent; pressing it opens panel.
+// The menu button under parent; pressing it opens panel (which may be set on it later, before it is pressed).
 DailyPrizeButton* BuildDailyPrizeButton(engine::UiNode& parent, DailyPrizePanel* panel);
 
 }  // namespace scenes

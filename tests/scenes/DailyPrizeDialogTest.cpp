@@ -1,20 +1,20 @@
-// The daily prize end to end, headless: the menu button opens the dialog, the spin button spins the wheel
-// through its 5 s and the card, the button and the balance are read off the widgets.
+// The daily prize end to end, headless in the main menu: the menu's button opens the dialog, the spin button
+// spins the wheel through its 5 s and the card, the button and the balance are read off the widgets.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
+#include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Resources.h"
-#include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiDriver.h"
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
@@ -23,19 +23,19 @@
 #include "progress/DailyPrizeMgr.h"
 #include "progress/DailyPrizePanel.h"
 #include "progress/UserMgr.h"
-#include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "shell/ImageSpin.h"
+#include "shell/TutorialExperiment.h"
 
 namespace {
 
 using engine::UiDriver;
 
 constexpr const char* kMenuButton = "Canvas/DailyPrizeButton";
-constexpr const char* kPanel = "Canvas/DailyPrizePanel";
-constexpr const char* kSpin = "Canvas/DailyPrizePanel/Dialog/SpinButton";
-constexpr const char* kClose = "Canvas/DailyPrizePanel/Dialog/Close";
-constexpr const char* kCountdown = "Canvas/DailyPrizePanel/Dialog/Countdown";
-constexpr const char* kWheel = "Canvas/DailyPrizePanel/Dialog/Wheel";
+constexpr const char* kPanel = "Dialogs/DailyPrizePanel";
+constexpr const char* kSpin = "Dialogs/DailyPrizePanel/Dialog/SpinButton";
+constexpr const char* kClose = "Dialogs/DailyPrizePanel/Dialog/Close";
+constexpr const char* kCountdown = "Dialogs/DailyPrizePanel/Dialog/Countdown";
+constexpr const char* kWheel = "Dialogs/DailyPrizePanel/Dialog/Wheel";
 constexpr const char* kFlyingGem = "Gem(Clone)";
 
 std::int64_t UtcMs(int day, int hour = 12) {
@@ -43,7 +43,7 @@ std::int64_t UtcMs(int day, int hour = 12) {
 }
 
 std::string Star(int day) {
-    return "Canvas/DailyPrizePanel/Dialog/Card/Star" + std::to_string(day);
+    return "Dialogs/DailyPrizePanel/Dialog/Card/Star" + std::to_string(day);
 }
 
 struct DailyPrizeDialog : ::testing::Test {
@@ -55,11 +55,14 @@ struct DailyPrizeDialog : ::testing::Test {
 
     void SetUp() override {
         SetDay(1);
-        engine::UiNode canvas = engine::UiNode::Canvas(nullptr, "Canvas");
-        // Under the dialog, as the menu lays it out; the reference to the dialog is set once it exists.
-        menuButton = scenes::BuildDailyPrizeButton(canvas, nullptr);
-        panel = scenes::BuildDailyPrizePanel(canvas);
-        menuButton->dailyPrizePanel = panel;
+        // Out of the tutorial's group, so its prompt stays out of the way.
+        TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+        app.Step(2);
+        menuButton = engine::FindObjectOfType<DailyPrizeButton>(true);
+        panel = engine::FindObjectOfType<DailyPrizePanel>(true);
+        ASSERT_NE(menuButton, nullptr);
+        ASSERT_NE(panel, nullptr);
         panel->randomRoll = [this](int, int) { return roll; };
         panel->randomFraction = [this] { return fraction; };
         app.Step(1);
@@ -173,9 +176,12 @@ TEST_F(DailyPrizeDialog, AFullBalanceGetsTheToastAndNoGems) {
     ASSERT_TRUE(UiDriver::Press(kSpin));
     EXPECT_EQ(SpinThrough(), 0);
     EXPECT_EQ(UserMgr::GetGems(), 30);
-    const auto& waiting = ToastMgr::Instance()->WaitingMessages();
+    app.Step(1);
+    const ToastMgr* toasts = ToastMgr::Instance();
     const ToastMgr::Message expected{ToastMgr::MessageSeverity::NORMAL, "Gems at max"};
-    EXPECT_NE(std::find(waiting.begin(), waiting.end(), expected), waiting.end());
+    const auto& waiting = toasts->WaitingMessages();
+    EXPECT_TRUE(toasts->CurrentMessageKey() == ToastMgr::MessageKey(expected) ||
+                std::find(waiting.begin(), waiting.end(), expected) != waiting.end());
     EXPECT_TRUE(UiDriver::IsInteractable(kClose));
 }
 
