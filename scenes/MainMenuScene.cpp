@@ -1,6 +1,6 @@
-// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the play, daily-challenge,
-// event, achievements, sync and daily prize buttons, the start-up dialogs and the daily prize dialog, and the
-// controller that ties them together.
+// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
+// play, daily-challenge, event, achievements, sync and daily prize buttons, the start-up dialogs, the daily
+// prize dialog, the avatar picker, and the controller that ties them together.
 #include <string>
 
 #include "board/Main_Menu_Button.h"
@@ -15,6 +15,7 @@
 #include "progress/DailyPrizePanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "shell/AnniversaryPanel.h"
@@ -86,6 +87,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
 
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
+        scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
             .Text("pexla", theme::kFontTitle, theme::kInk)
@@ -127,6 +129,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
         dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
+        scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
 }
 
