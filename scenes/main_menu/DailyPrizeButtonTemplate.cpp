@@ -5,28 +5,13 @@
 #include "challenges/NextDayCountdown.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
-#include "engine/ui/Resources.h"
 #include "progress/DailyPrizeButton.h"
 #include "progress/DailyPrizePanel.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 
 namespace scenes {
-namespace {
 
 namespace L = daily_prize_layout;
-
-struct Art {
-    Art() {
-        engine::Resources::RegisterSprite(DailyPrizeButton::BackgroundAvailablePath, 260, 260);
-        engine::Resources::RegisterSprite(DailyPrizeButton::BackgroundCooldownPath, 260, 260);
-        for (int day = 1; day <= 7; ++day) {
-            engine::Resources::RegisterSprite(DailyPrizeButton::IconPath(day, false), 170, 170);
-            engine::Resources::RegisterSprite(DailyPrizeButton::IconPath(day, true), 170, 170);
-        }
-    }
-} art;
-
-}  // namespace
 
 DailyPrizeButton* BuildDailyPrizeButton(engine::UiNode& parent, DailyPrizePanel* panel) {
     const engine::BuildScope scope;  // Every field is set before anything wakes.

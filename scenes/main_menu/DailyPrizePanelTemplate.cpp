@@ -6,7 +6,6 @@
 #include "core/SFX_Manager.h"
 #include "engine/Handle.h"
 #include "engine/Template.h"
-#include "engine/ui/Resources.h"
 #include "platform/Localization.h"
 #include "progress/DailyPrizePanel.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
@@ -17,21 +16,12 @@ namespace {
 
 namespace L = daily_prize_layout;
 
+// The pictures come from the art catalogue (data/art).
 constexpr const char* kWheelSprite = "Sprites/daily_prize/wheel";  // Five slices: 1, 2, 3, 1, 2 gems.
 constexpr const char* kPointerSprite = "Sprites/daily_prize/pointer";
-constexpr const char* kStarSprite = "Sprites/daily_prize/star";
+constexpr const char* kStarSprite = "Sprites/General/star";
 constexpr const char* kGemSprite = "Sprites/General/gem";
-constexpr const char* kCloseSprite = "Sprites/buttons/close";
-
-struct Art {
-    Art() {
-        engine::Resources::RegisterSprite(kWheelSprite, 700, 700);
-        engine::Resources::RegisterSprite(kPointerSprite, 90, 90);
-        engine::Resources::RegisterSprite(kStarSprite, 100, 100);
-        engine::Resources::RegisterSprite(kGemSprite, 110, 110);
-        engine::Resources::RegisterSprite(kCloseSprite, 110, 110);
-    }
-} art;
+constexpr const char* kCloseSprite = "Sprites/General/close";
 
 }  // namespace
 

@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Resources.h"
 #include "engine/ui/UiDriver.h"
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
@@ -54,6 +55,13 @@ struct DailyPrizeDialog : ::testing::Test {
     double fraction = 0.2;  // Picks the first of a pair of slices.
 
     void SetUp() override {
+        // The button's pictures, by name (the art catalogue is the app's, not the tests').
+        engine::Resources::RegisterSprite(DailyPrizeButton::BackgroundAvailablePath, 260, 260);
+        engine::Resources::RegisterSprite(DailyPrizeButton::BackgroundCooldownPath, 260, 260);
+        for (int day = 1; day <= 7; ++day) {
+            engine::Resources::RegisterSprite(DailyPrizeButton::IconPath(day, false), 170, 170);
+            engine::Resources::RegisterSprite(DailyPrizeButton::IconPath(day, true), 170, 170);
+        }
         SetDay(1);
         // Out of the tutorial's group, so its prompt stays out of the way.
         TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);
