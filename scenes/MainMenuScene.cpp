@@ -1,7 +1,7 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements, sync, settings and game-mode buttons, the background
-// animation, the start-up dialogs, the menu's panels, the avatar picker, the debug strip, and the
-// controller that ties them together.
+// play, daily-challenge, event, achievements, sync, daily prize, settings and game-mode buttons, the
+// background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
+// picker, the debug strip, and the controller that ties them together.
 #include <string>
 
 #include "board/GameMode_Button.h"
@@ -13,9 +13,12 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
+#include "progress/DailyPrizeButton.h"
+#include "progress/DailyPrizePanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AccountTemplates.h"
+#include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/MainScene.h"
@@ -58,6 +61,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildToastPanel();
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
+    DailyPrizeButton* dailyPrizeButton = nullptr;
     const auto call = [handle](void (MainScene::*action)()) {
         return [handle, action] {
             if (MainScene* m = handle.Get())
@@ -82,6 +86,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                                             .Get();
         scenes::BuildDCButton(canvas, *menu);
         scenes::BuildEventButton(canvas, *menu);
+        dailyPrizeButton = scenes::BuildDailyPrizeButton(canvas, nullptr);  // Opens the dialog built below.
 
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
@@ -122,6 +127,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildInformationPanel(dialogs);
         scenes::BuildLanguagePanel(dialogs);
         scenes::BuildConfirmationPanel(dialogs);
+        dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
 }
