@@ -108,9 +108,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         menu->achievementButton = canvas.Get()->FindChild("AchievementsButton");
         BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
-        BuildMenuButton(canvas, "SetupButton", {0.85f, 0.93f}, theme::kIconSize * 2,
-                        L::Translate("Menu/settings", "Settings"),
-                        scenes::panel::ShowAt("Dialogs/SetupPanel"));
+        scenes::BuildSetupButton(canvas);
         gameModeButton = scenes::BuildGameModeButton(canvas);
         scenes::BuildDebugPanel(canvas);
     });

@@ -20,8 +20,9 @@ void BuildAppUpdatePanel(engine::UiNode& parent, MainScene& menu);
 void BuildTutorialPromptPanel(engine::UiNode& parent, MainScene& menu);
 
 // The menu panels and dialogs below start hidden; each returns its root.
-// The settings panel, with its ways to the information and language panels.
+// The settings panel, with its ways to the information and language panels, and the menu's button to it.
 engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu);
+engine::Object* BuildSetupButton(engine::UiNode& parent);
 // The way-of-play button that opens the game-mode panel, and that panel.
 GameMode_Button* BuildGameModeButton(engine::UiNode& parent);
 engine::Object* BuildGameModePanel(engine::UiNode& parent, GameMode_Button* gameModeButton);

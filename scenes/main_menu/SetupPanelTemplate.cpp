@@ -91,4 +91,18 @@ engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu) {
     return root.Get();
 }
 
+engine::Object* BuildSetupButton(engine::UiNode& parent) {
+    engine::UiNode button = parent.Child("SetupButton");
+    button.Anchor({0.12f, 0.85f})
+        .Size(theme::kIconSize * 1.3f, theme::kIconSize * 1.3f)
+        .Image(theme::kAccent)
+        .Button(panel::ShowAt("Dialogs/SetupPanel"));
+    button.Child("Icon")
+        .Stretch(theme::kMargin / 3)
+        .Image("Sprites/General/settings")
+        .PreserveAspect()
+        .NoRaycast();
+    return button.Get();
+}
+
 }  // namespace scenes
