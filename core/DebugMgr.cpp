@@ -14,8 +14,9 @@ namespace {
 constexpr int kDebugGems = 5;
 
 // The migration chain skips a step whose done mark is set; clearing them makes it really run again.
-constexpr const char* kMigrationStepDoneKeys[] = {"kvx.zore_SS_step248", "kvx.zore_SS_step249",
-                                                  "kvx.zore_SS_step269", "kvx.zore_SS_step274"};
+constexpr const char* kMigrationStepDoneKeys[] = {
+    SplashScene::SP_STEP_248_DONE, SplashScene::SP_STEP_249_DONE, SplashScene::SP_STEP_269_DONE,
+    SplashScene::SP_STEP_274_DONE};
 
 // The shipped build ignores the panel entirely, the click included.
 bool Live() {

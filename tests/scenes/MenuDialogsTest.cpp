@@ -271,8 +271,8 @@ TEST_F(MenuDialogs, DebugStripDoesNothingOutsideTheTestBuild) {
 TEST_F(MenuDialogs, DebugStripInTheTestBuildAddsGemsAndRewindsTheMigration) {
     Tavrin::TEST_MODE = true;  // The switch of a PEXLA_TEST_MODE build.
     UserMgr::SetAlternativeID("tester@example.com");
-    for (const char* step :
-         {"kvx.zore_SS_step248", "kvx.zore_SS_step249", "kvx.zore_SS_step269", "kvx.zore_SS_step274"})
+    for (const char* step : {SplashScene::SP_STEP_248_DONE, SplashScene::SP_STEP_249_DONE,
+                             SplashScene::SP_STEP_269_DONE, SplashScene::SP_STEP_274_DONE})
         TavrinPrefs::SetBool(step, true, true);
     OpenMenu();
     app.Step(1);
@@ -292,8 +292,8 @@ TEST_F(MenuDialogs, DebugStripInTheTestBuildAddsGemsAndRewindsTheMigration) {
     ASSERT_TRUE(UiDriver::Press("Canvas/DebugMgr/DebugOptions/ExecCustomCodeButton"));
     EXPECT_EQ(TavrinPrefs::GetInt(SplashScene::SP_VERSION_CODE, 0), 247);
     EXPECT_EQ(TavrinPrefs::GetString(UserMgr::SP_ALTERNATIVE_ID, std::nullopt), std::nullopt);
-    for (const char* step :
-         {"kvx.zore_SS_step248", "kvx.zore_SS_step249", "kvx.zore_SS_step269", "kvx.zore_SS_step274"})
+    for (const char* step : {SplashScene::SP_STEP_248_DONE, SplashScene::SP_STEP_249_DONE,
+                             SplashScene::SP_STEP_269_DONE, SplashScene::SP_STEP_274_DONE})
         EXPECT_FALSE(TavrinPrefs::GetBool(step, false)) << step;
 }
 
