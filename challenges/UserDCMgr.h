@@ -1,5 +1,6 @@
-// The player's daily-challenge progress and trophies. For now only the player reset's part: deleting the
-// stored progress and trophy keys; the progress, trophies and their merge come with the daily challenges.
+// The player's daily-challenge progress and trophies. For now the player reset's part (deleting the stored
+// progress and trophy keys) and the trophy counts the achievements measure; the progress, writing trophies
+// and their merge come with the daily challenges.
 #pragma once
 
 class UserDCMgr {
@@ -13,6 +14,13 @@ class UserDCMgr {
     static constexpr const char* SP_DC_TROPHY_GOLD = "spus_0332c";
     static constexpr const char* SP_DC_TROPHY_SILVER = "spus_0332d";
     static constexpr const char* SP_DC_TROPHY_BRONZE = "spus_0332e";
+
+    enum class TrophyType { BRONZE = 1, SILVER = 2, GOLD = 3 };
+
+    static int GetTotalTrophyCount();  // "spus_0332b"; 0 when none is stored.
+    // The stored count of one colour. While no colour counter is stored yet (records older than them),
+    // GOLD gives the total and the others 0; any other type 0.
+    static int GetTrophyCount(TrophyType type);
 
     // Deletes the progress and trophy keys (no save); leaves the month file and "spus_0330" alone.
     static void Reset();
