@@ -104,6 +104,8 @@ class AchievementMgr {
 
     // Forgets everything: deletes the four keys (no save) and reloads the instance in place (all locked).
     static void Reset();
+    // Test seam: reads the catalogue and both stored lists again, in place.
+    static void ReloadForTest() { Instance().Load(); }
 
     static engine::Color GetRarityColor(AchievementRarity rarity);  // White for an unknown value.
     // The rarity's localised label; none for an unknown value.
