@@ -11,9 +11,8 @@ namespace scenes {
 
 namespace L = achievement_layout;
 
-AchievementDetailPanel* BuildAchievementDetailPanel(engine::UiNode& parent) {
-    engine::UiNode canvas =
-        engine::UiNode::Canvas(parent.Get(), "AchievementDetailCanvas", L::kSortDialogs + 1);
+AchievementDetailPanel* BuildAchievementDetailPanel(engine::Object* parent) {
+    engine::UiNode canvas = engine::UiNode::Canvas(parent, "AchievementDetailCanvas", L::kSortDialogs + 1);
     engine::UiNode dialog = canvas.Child("AchievementDetailPanel");
     dialog.Stretch().Image(L::kDimmer);
     auto* detail = dialog.Add<AchievementDetailPanel>();

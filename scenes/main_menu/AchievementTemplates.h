@@ -18,9 +18,12 @@ Achievements_Button* BuildAchievementsButton(engine::UiNode& parent, std::functi
 // One row of the list ("AchievementListItem"), and a section header ("AchievementListItemTitle").
 engine::Template AchievementListItemTemplate();
 engine::Template AchievementListItemTitleTemplate();
-// The detail dialog on a canvas of its own; starts hidden.
-AchievementDetailPanel* BuildAchievementDetailPanel(engine::UiNode& parent);
-// The achievements dialog; starts hidden. detailPanel is the dialog a row opens.
-AchievementsPanel* BuildAchievementsPanel(engine::UiNode& parent, AchievementDetailPanel* detailPanel);
+// The detail dialog on a canvas of its own ("AchievementDetailCanvas", a root of the scene for a null
+// parent), drawn over the achievements dialog; starts hidden.
+AchievementDetailPanel* BuildAchievementDetailPanel(engine::Object* parent = nullptr);
+// The achievements dialog on a canvas of its own ("AchievementsCanvas"); starts hidden. detailPanel is the
+// dialog a row opens.
+AchievementsPanel* BuildAchievementsPanel(AchievementDetailPanel* detailPanel,
+                                          engine::Object* parent = nullptr);
 
 }  // namespace scenes

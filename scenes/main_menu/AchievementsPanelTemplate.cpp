@@ -14,8 +14,8 @@ namespace scenes {
 
 namespace L = achievement_layout;
 
-AchievementsPanel* BuildAchievementsPanel(engine::UiNode& parent, AchievementDetailPanel* detailPanel) {
-    engine::UiNode canvas = engine::UiNode::Canvas(parent.Get(), "AchievementsCanvas", L::kSortDialogs);
+AchievementsPanel* BuildAchievementsPanel(AchievementDetailPanel* detailPanel, engine::Object* parent) {
+    engine::UiNode canvas = engine::UiNode::Canvas(parent, "AchievementsCanvas", L::kSortDialogs);
     engine::UiNode dialog = canvas.Child("AchievementsPanel");
     dialog.Stretch().Image(L::kDimmer).Active(false);
     // Added while hidden, so the list is first built when the menu opens the dialog.

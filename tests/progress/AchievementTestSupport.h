@@ -51,7 +51,7 @@ class TestCatalogue {
 };
 
 // Stores both lists and has the record read them again.
-inline void LoadLists(const std::string& status, const std::string& steps = "") {
+inline void LoadLists(const std::string& status, const std::string& steps = "0") {
     TavrinPrefs::SetString(AchievementMgr::SP_STATUS, status, true);
     TavrinPrefs::SetString(AchievementMgr::SP_INCREMENTAL_STEPS, steps, true);
     AchievementMgr::ReloadForTest();
