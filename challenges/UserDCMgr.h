@@ -24,4 +24,10 @@ class UserDCMgr {
 
     // Deletes the progress and trophy keys (no save); leaves the month file and "spus_0330" alone.
     static void Reset();
+
+    // Start-up migration: moves the previous app's current-month progress into the month file; true when it
+    // moved something. Nothing to do until the month record is kept here.
+    static bool MigrateLegacyCurrentMonthProgressIfNeeded();
+    // Start-up migration: recounts the trophy counters from the stored trophy text; true when it recounted.
+    static bool RebuildLegacyTrophyCountersAfterMigration();
 };

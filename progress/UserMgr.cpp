@@ -471,8 +471,12 @@ Rank::Name UserMgr::GetRank() {
 // Map progress.
 
 const std::string& UserMgr::DEFAULT_GAME_PROGRESS() {
-    static const std::string progress =
-        "3" + std::string(static_cast<std::size_t>(PageMgr::GetTotalLevels()), '0');
+    // Built in place: GCC 12 warns falsely (-Wrestrict) about "3" + std::string(n, '0').
+    static const std::string progress = [] {
+        std::string text(static_cast<std::size_t>(PageMgr::GetTotalLevels()) + 1, '0');
+        text[0] = '3';
+        return text;
+    }();
     return progress;
 }
 

@@ -157,9 +157,9 @@ void NotificationMgr::SetNotificationsEnabled(bool enabled) {
 }
 
 std::int64_t NotificationMgr::GetServerLocalNow() {
-    const std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
-    if (serverZoneMs > 0)
-        return serverZoneMs;
+    // The clock itself decides whether it was ever set: a stored zone offset alone is no server time.
+    if (Tavrin::GetServerTime() > 0)
+        return Tavrin::GetServerTimeByTZ();
     const std::int64_t now = TavrinTools::GetNowMillis();
     return now + static_cast<std::int64_t>(platform::DeviceClock::LocalOffsetMinutes(now)) * kMillisPerMinute;
 }

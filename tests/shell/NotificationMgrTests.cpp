@@ -312,3 +312,10 @@ TEST_F(MonitorTest, TheDialogStaysHiddenWhenItHasNothingToAsk) {
 }
 
 }  // namespace
+
+// A stored zone offset without a server time is no set clock: the device's present counts, not 1970.
+TEST(NotificationMgrClock, AZoneOffsetAloneDoesNotReadAsASetServerClock) {
+    Tavrin::SetServerTimeZoneOffsetMinutes(60);
+    EXPECT_GT(NotificationMgr::GetServerLocalNow(), Tavrin::GetServerTimeByTZ());
+    EXPECT_EQ(platform::CivilTime::FromUnixMs(NotificationMgr::GetServerLocalNow()).year, 2026);
+}
