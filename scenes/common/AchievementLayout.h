@@ -40,8 +40,9 @@ inline constexpr float kCloseSize = 110.0f;
 inline constexpr float kBarWidth = 560.0f;
 inline constexpr float kBarHeight = 30.0f;
 
-// Sorting orders of the canvases the templates make.
-inline constexpr int kSortDialogs = 10;
-inline constexpr int kSortPopups = 40;  // Unlock pop-ups cover dialogs and the board.
+// Sorting orders of the canvases the templates make: above a scene's own dialogs (10), the pop-ups above
+// toasts (20) and below the scene loader's overlay (30).
+inline constexpr int kSortDialogs = 11;  // The detail dialog takes the next one.
+inline constexpr int kSortPopups = 25;
 
 }  // namespace achievement_layout
