@@ -1,21 +1,12 @@
 // The avatar unlock pop-up's queue.
 #include "progress/AvatarMonitor.h"
 
-#include "engine/ui/Resources.h"
-#include "platform/Format.h"
-
 AvatarMonitor* AvatarMonitor::Instance() {
     if (AvatarMonitor* live = instance.Get())
         return live;
     if (AvatarMonitor* found = engine::FindObjectOfType<AvatarMonitor>(true))
         return found;
     return engine::Object::Create("AvatarMonitor")->AddComponent<AvatarMonitor>();
-}
-
-engine::Sprite AvatarMonitor::AvatarSprite(Avatar::ID avatarID) {
-    // The plain picture of the id, "Default" for a number that is no avatar.
-    const int id = Avatar::IsValid(static_cast<int>(avatarID)) ? static_cast<int>(avatarID) : 0;
-    return engine::Resources::LoadSprite(platform::Format("Sprites/avatar/avatar{0:02}", id));
 }
 
 void AvatarMonitor::Awake() {
@@ -48,7 +39,7 @@ void AvatarMonitor::Update() {
     if (achievementPanel != nullptr && achievementPanel->ActiveSelf())
         return;
     if (engine::Image* image = avatarImage.Get())
-        image->SetSprite(AvatarSprite(unlockedList.front()));
+        image->SetSprite(Avatar::GetSprite(unlockedList.front()));
     unlockedList.pop_front();
     panel->SetActive(true);
 }

@@ -8,7 +8,6 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/Sprite.h"
 #include "progress/Avatar.h"
 
 class AvatarMonitor : public engine::Component {
@@ -20,8 +19,6 @@ class AvatarMonitor : public engine::Component {
 
     // The registered monitor; else the first one in the loaded scenes; else a new object carrying one.
     static AvatarMonitor* Instance();
-
-    static engine::Sprite AvatarSprite(Avatar::ID avatarID);
 
   protected:
     void Awake() override;

@@ -63,7 +63,7 @@ TEST_F(Achievements, ThePackagedCatalogueHoldsTheIdsTheScreensNameAndEachLoadsIt
     EXPECT_EQ(items[19].targetValue, 1);
     EXPECT_EQ(items[22].type, Type::MEDAL);  // A first event.
     EXPECT_EQ(items[22].targetValue, 1);
-    EXPECT_EQ(items[0].icon, "Sprites/achievements/achievement_00");
+    EXPECT_EQ(items[0].icon, "Sprites/achievements/win");
     EXPECT_TRUE(log.errors.empty());
 }
 

@@ -39,10 +39,6 @@ using Mode = GameModeMgr::Mode;
 constexpr const char* kContent = "AchievementsCanvas/AchievementsPanel/Card/Viewport/Content";
 constexpr const char* kDetail = "AchievementDetailCanvas/AchievementDetailPanel";
 
-std::string IconPath(int id) {
-    return "Sprites/achievements/achievement_" + std::string(id < 10 ? "0" : "") + std::to_string(id);
-}
-
 // What the player sees: a win, every gem spent, ten map levels and ten stars.
 void UnlockThroughTheOwners() {
     UserStatsMgr::NewWon(Mode::CLASSIC, DifficultyMgr::Difficulty::EASY);
@@ -62,8 +58,10 @@ class AchievementScreens : public ::testing::Test {
   protected:
     void SetUp() override {
         Tavrin::SetServerTime(pexla_test::kFixedNowUtcMs);  // Today is 27 December 2026 on the server too.
-        for (int id : {0, 6, 11, 16})
-            icons.push_back(engine::Resources::RegisterSprite(IconPath(id), 128, 128));
+        // The icons of the four unlocks below, in id order: a win, gems, map levels, stars.
+        for (const char* icon : {"win", "gems", "map", "star"})
+            icons.push_back(
+                engine::Resources::RegisterSprite(std::string("Sprites/achievements/") + icon, 128, 128));
     }
 
     // The menu's part of the scene: the button, both dialogs and the pop-ups.
