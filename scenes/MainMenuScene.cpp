@@ -25,7 +25,6 @@
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
-#include "scenes/main_menu/PanelWidgets.h"
 #include "shell/MainScene.h"
 
 namespace {
