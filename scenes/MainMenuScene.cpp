@@ -1,8 +1,10 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements, sync and daily prize buttons, the start-up dialogs, the daily
-// prize dialog, the avatar picker, and the controller that ties them together.
+// play, daily-challenge, event, achievements, sync, daily prize, settings and game-mode buttons, the
+// background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
+// picker, the debug strip, and the controller that ties them together.
 #include <string>
 
+#include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
 #include "core/MyScenes.h"
 #include "engine/Handle.h"
@@ -23,7 +25,6 @@
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
-#include "shell/AnniversaryPanel.h"
 #include "shell/MainScene.h"
 
 namespace {
@@ -40,18 +41,6 @@ void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Ve
 // The dialogs other parts of the menu fill in; here each is a titled panel that the player closes.
 void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
     const std::string ok = L::Translate("Dialog/ok", "OK");
-    menu.migrationGoldenLegacyPanel =
-        scenes::BuildDialogPanel(
-            dialogs, "MigrationGoldenLegacyPanel",
-            L::Translate("Dialog/Migration/goldenLegacyTitle", "Golden legacy"),
-            L::Translate("Dialog/Migration/goldenLegacyBody", "Thank you for playing with us."), ok)
-            .root;
-    menu.migrationTransmutationPanel =
-        scenes::BuildDialogPanel(
-            dialogs, "MigrationTransmutationPanel",
-            L::Translate("Dialog/Migration/transmutationTitle", "Transmutation"),
-            L::Translate("Dialog/Migration/transmutationBody", "Your coins became gems."), ok)
-            .root;
     menu.signUpPanel =
         scenes::BuildDialogPanel(dialogs, "SignUpPanel", L::Translate("Dialog/SignUp/title", "Sign up"),
                                  L::Translate("Dialog/SignUp/body", "Keep your progress safe."), ok)
@@ -60,12 +49,6 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
                             dialogs, "ConsentPanel", L::Translate("Dialog/Consent/title", "Your privacy"),
                             L::Translate("Dialog/Consent/body", "Signing in needs personalised ads."), ok)
                             .root;
-    engine::Object* anniversary =
-        scenes::BuildDialogPanel(dialogs, "AnniversaryPanel",
-                                 L::Translate("Dialog/Anniversary/titleYearOne", "A Year of Sudoku"), "", ok)
-            .root;
-    anniversary->AddComponent<AnniversaryPanel>();
-    menu.anniversaryPanel = anniversary;
     menu.dcHistoryPanel = scenes::BuildDialogPanel(dialogs, "DCHistoryPanel",
                                                    L::Translate("Menu/dcHistory", "Past months"), "", ok)
                               .root;
@@ -87,8 +70,10 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         };
     };
 
+    GameMode_Button* gameModeButton = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
+        scenes::BuildMenuAnimation(canvas);
         scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
@@ -124,12 +109,23 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         menu->achievementButton = achievements;
         BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
+        scenes::BuildSetupButton(canvas);
+        gameModeButton = scenes::BuildGameModeButton(canvas);
+        scenes::BuildDebugPanel(canvas);
     });
 
     engine::UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs).Children([&](engine::UiNode& dialogs) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        scenes::BuildMigrationGoldenLegacyPanel(dialogs, *menu);
+        scenes::BuildMigrationTransmutationPanel(dialogs, *menu);
+        scenes::BuildAnniversaryPanel(dialogs, *menu);
+        scenes::BuildSetupPanel(dialogs, *menu);
+        scenes::BuildGameModePanel(dialogs, gameModeButton);
+        scenes::BuildInformationPanel(dialogs);
+        scenes::BuildLanguagePanel(dialogs);
+        scenes::BuildConfirmationPanel(dialogs);
         dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
