@@ -41,13 +41,10 @@ constexpr const char* kSolution =
 LevelData::BoardNotesIn HalfTheCellsNoted() {
     LevelData::BoardNotesIn notes;
     for (int i = 0; i < 81; ++i) {
-        std::vector<std::string> slots(9, " ");
-        if (i % 2 == 0) {
-            slots[0] = "1";
-            slots[4] = "5";
-            slots[8] = "9";
-        }
-        notes.emplace_back("#cn:" + std::to_string(i), slots);
+        const bool noted = i % 2 == 0;
+        notes.emplace_back("#cn:" + std::to_string(i),
+                           noted ? std::vector<std::string>{"1", " ", " ", " ", "5", " ", " ", " ", "9"}
+                                 : std::vector<std::string>(9, " "));
     }
     return notes;
 }
