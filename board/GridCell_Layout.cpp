@@ -215,16 +215,19 @@ void GridCell_Layout::On_Clear_Number() {
     ApplyTheme();
 }
 
-void GridCell_Layout::Set_Correct_Value_On_Hint(EventCompetitiveIntegrityMgr::CellFillSource /*fillSource*/) {
+void GridCell_Layout::Set_Correct_Value_On_Hint(EventCompetitiveIntegrityMgr::CellFillSource fillSource) {
+    EventCompetitiveIntegrityMgr::BeginTrackedCellFill(fillSource);
     const bool notes = note_active;
     note_active = false;
     try {
         Set_Cell_Number(correct_number);
     } catch (...) {
         note_active = notes;
+        EventCompetitiveIntegrityMgr::EndTrackedCellFill();
         throw;
     }
     note_active = notes;
+    EventCompetitiveIntegrityMgr::EndTrackedCellFill();
 }
 
 void GridCell_Layout::Set_Correct_Number(int number) {
