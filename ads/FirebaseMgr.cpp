@@ -54,38 +54,6 @@ const std::array<const FirebaseMgr::IRemoteConfigKey*, 7> FirebaseMgr::RemoteCon
 
 namespace {
 
-// Decodes one UTF-8 code point at text[i]; an ill-formed byte reads as U+FFFD of length 1.
-char32_t DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
-    const unsigned char lead = byte(i);
-    length = 1;
-    if (lead < 0x80)
-        return lead;
-    int extra = 0;
-    char32_t cp = 0, min = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        extra = 1, cp = lead & 0x1F, min = 0x80;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        extra = 2, cp = lead & 0x0F, min = 0x800;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        extra = 3, cp = lead & 0x07, min = 0x10000;
-    } else {
-        return 0xFFFD;
-    }
-    if (i + static_cast<std::size_t>(extra) >= text.size())
-        return 0xFFFD;
-    for (int k = 1; k <= extra; ++k) {
-        const unsigned char b = byte(i + static_cast<std::size_t>(k));
-        if ((b & 0xC0) != 0x80)
-            return 0xFFFD;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0xFFFD;
-    length = static_cast<std::size_t>(extra) + 1;
-    return cp;
-}
-
 // The white space the reporter's text trimming removes (the Unicode White_Space characters).
 bool IsWhiteSpace(char32_t cp) {
     return (cp >= 0x09 && cp <= 0x0D) || cp == 0x20 || cp == 0x85 || cp == 0xA0 || cp == 0x1680 ||
@@ -94,14 +62,7 @@ bool IsWhiteSpace(char32_t cp) {
 }
 
 std::vector<char32_t> Decode(std::string_view text) {
-    std::vector<char32_t> points;
-    points.reserve(text.size());
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t length = 1;
-        points.push_back(DecodeAt(text, i, length));
-        i += length;
-    }
-    return points;
+    return platform::Utf8::Decode(text);
 }
 
 // A breadcrumb or report text as the crash reporter gets it: NUL, carriage return, line feed and tab
@@ -430,12 +391,22 @@ void FirebaseMgr::SetUserProperty_tvr(std::string_view propertyName, std::option
 
 bool FirebaseMgr::PassesDuplicateWindow(const std::string& text) {
     const float now = static_cast<float>(engine::Time::RealtimeSinceStartup());
+    if (now - s_lastRecentPrune >= CRASHLYTICS_DUPLICATE_WINDOW_SECONDS || now < s_lastRecentPrune) {
+        std::erase_if(s_recentCrashlyticsMessages, [now](const auto& entry) {
+            return now - entry.second >= CRASHLYTICS_DUPLICATE_WINDOW_SECONDS;
+        });
+        s_lastRecentPrune = now;
+    }
     auto it = s_recentCrashlyticsMessages.find(text);
     if (it != s_recentCrashlyticsMessages.end() && now - it->second < CRASHLYTICS_DUPLICATE_WINDOW_SECONDS) {
         return false;  // The recorded time stays, so a text repeated every second goes out every 2 s.
     }
     s_recentCrashlyticsMessages[text] = now;
     return true;
+}
+
+std::size_t FirebaseMgr::RecentMessageCountForTest() {
+    return s_recentCrashlyticsMessages.size();
 }
 
 void FirebaseMgr::LogCrashlyticsBreadcrumb(std::string_view message) {
@@ -506,6 +477,7 @@ void FirebaseMgr::ResetForTest() {
     s_analyticsEnabled = true;
     s_remoteConfigReady = false;
     s_recentCrashlyticsMessages.clear();
+    s_lastRecentPrune = 0.0f;
     s_dependencyCheckStarted = false;
     s_pendingReports.clear();
     OnFirebaseReady.Clear();

@@ -112,6 +112,7 @@ class FirebaseMgr : public engine::Component {
     }
 
     static void ResetForTest();  // Back to the state of a fresh run (tests running in one process).
+    static std::size_t RecentMessageCountForTest();  // Texts the repeat filter holds now.
 
   protected:
     void Awake() override;
@@ -145,8 +146,11 @@ class FirebaseMgr : public engine::Component {
     static inline const platform::AnalyticsApp* s_app = nullptr;
     static inline bool s_analyticsEnabled = true;
     static inline bool s_remoteConfigReady = false;
-    static inline std::int64_t s_remoteConfigFetchInterval = 12LL * 60 * 60 * 1000;    // Milliseconds.
-    static inline std::unordered_map<std::string, float> s_recentCrashlyticsMessages;  // Text: last seconds.
+    static inline std::int64_t s_remoteConfigFetchInterval = 12LL * 60 * 60 * 1000;  // Milliseconds.
+    // Text: last seconds. Only texts seen within the window are kept (pruned once per window), so a run
+    // of ever new texts does not grow it without bound.
+    static inline std::unordered_map<std::string, float> s_recentCrashlyticsMessages;
+    static inline float s_lastRecentPrune = 0.0f;
     static inline bool s_dependencyCheckStarted = false;  // The check runs once per run, never retried.
     static inline std::deque<PendingReport> s_pendingReports;
 };

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "engine/Component.h"
+#include "engine/Event.h"
 
 class GoogleMobileAdsConsentController : public engine::Component {
   public:
@@ -15,6 +16,10 @@ class GoogleMobileAdsConsentController : public engine::Component {
     // Whether the player allowed personalised ads: read once from the stored decision (default true), then
     // from the cache. Static so that it answers before the component exists.
     static bool GetPersonalizedAds();
+
+    // Raised when the consent form closes; the main menu listens while it is enabled.
+    static inline engine::Event<> On_ConsentFormClosed{
+        "GoogleMobileAdsConsentController.On_ConsentFormClosed"};
 
     static void ResetForTest() { _personalizedAds.reset(); }  // Forgets the cache, as a new launch does.
 

@@ -2,6 +2,7 @@
 #include "ads/RevenueTracker.h"
 
 #include "core/TavrinPrefs.h"
+#include "platform/CivilTime.h"
 
 void RevenueTracker::EnsureInitialized() {
     if (s_initialized)
@@ -18,5 +19,29 @@ void RevenueTracker::MarkFirstSeenServerTimeIfNeeded(std::int64_t serverTimeMill
     TavrinPrefs::SetLong(SP_FIRST_SEEN_SERVER_MS, serverTimeMillis, false);
     TavrinPrefs::DeleteKey(SP_IS_NEW_USER);
     TavrinPrefs::DeleteKey(SP_DAYS_SOURCE);
+    TavrinPrefs::Save();
+}
+
+void RevenueTracker::ResolveNewUserFromAccountCreationDate(int creationDateYYYYMMDD) {
+    EnsureInitialized();
+    if (creationDateYYYYMMDD <= 0)
+        return;
+    const int year = creationDateYYYYMMDD / 10000;
+    const int month = creationDateYYYYMMDD / 100 % 100;
+    const int day = creationDateYYYYMMDD % 100;
+    if (!platform::CivilTime::IsValidDate(year, month, day))
+        return;
+    const std::int64_t creationMs = platform::CivilTime{year, month, day}.ToUnixMs();
+    TavrinPrefs::SetLong(SP_ACCOUNT_CREATION_MS, creationMs, false);
+    const std::int64_t firstSeen = TavrinPrefs::GetLong(SP_FIRST_SEEN_SERVER_MS, 0);
+    if (firstSeen > 0) {
+        if (firstSeen - creationMs > 86400000) {
+            TavrinPrefs::SetBool(SP_IS_NEW_USER, false, false);
+            TavrinPrefs::SetString(SP_DAYS_SOURCE, "account_creation", false);
+        } else {
+            TavrinPrefs::DeleteKey(SP_IS_NEW_USER);
+            TavrinPrefs::DeleteKey(SP_DAYS_SOURCE);
+        }
+    }
     TavrinPrefs::Save();
 }

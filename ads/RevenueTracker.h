@@ -1,4 +1,5 @@
-// The ad-revenue book behind the lifetime-value reports. Only the first server time seen stands so far.
+// The ad-revenue book behind the lifetime-value reports. Only the first server time seen and the account's
+// age stand so far.
 #pragma once
 
 #include <cstdint>
@@ -8,10 +9,14 @@ class RevenueTracker {
     static constexpr const char* SP_FIRST_SEEN_SERVER_MS = "ltv_first_seen_server_ms";
     static constexpr const char* SP_IS_NEW_USER = "ltv_is_new_user";
     static constexpr const char* SP_DAYS_SOURCE = "ltv_days_source";
+    static constexpr const char* SP_ACCOUNT_CREATION_MS = "ltv_account_creation_ms";
 
     // Called by Tavrin::SetServerTime with every server time it stores: the first one above 0 becomes the
     // installation's first-seen server time, and the player counts as new again.
     static void MarkFirstSeenServerTimeIfNeeded(std::int64_t serverTimeMillis);
+    // Called by UserMgr::SetCreationYearMonth with each creation date it stores (yyyyMMdd): an account
+    // created more than a day before the first-seen server time is not a new user.
+    static void ResolveNewUserFromAccountCreationDate(int creationDateYYYYMMDD);
 
   private:
     static void EnsureInitialized();  // The one-time set-up of a run.

@@ -7,8 +7,10 @@
 #include "app/LaunchOptions.h"
 #include "app/WindowLoop.h"
 #include "engine/Headless.h"
+#include "platform/DataFolderLock.h"
 #include "platform/DeepLinks.h"
 #include "platform/Files.h"
+#include "platform/LinkOpener.h"
 #include "platform/LocalNotifications.h"
 #include "platform/Settings.h"
 
@@ -38,10 +40,20 @@ int main(int argc, char** argv) {
 
     if (options->dataDir)
         platform::DataFolder::SetRoot(*options->dataDir);
+    std::string lockError;
+    const auto lock = platform::DataFolderLock::Acquire(&lockError);
+    if (lock == platform::DataFolderLock::Outcome::HeldByAnother) {
+        std::fprintf(stderr, "pexla: %s\n", lockError.c_str());
+        return 1;
+    }
+    if (lock == platform::DataFolderLock::Outcome::Failed)
+        std::fprintf(stderr, "pexla: the data folder cannot be locked: %s\n", lockError.c_str());
     platform::Settings::Load(options->settingsFile);
     // What the launch carries, read by the game's deep-link receiver and notification manager.
     platform::DeepLinks::SetLaunchUrl(options->link);
     platform::LocalNotifications::SetLaunchNotification(options->notification);
 
+    // Only a run with a window has a desktop to open links on.
+    platform::LinkOpener::SetSystemOpenerEnabled(!options->headless);
     return options->headless ? RunHeadless(options->frames) : WindowLoop::Run();
 }

@@ -32,6 +32,22 @@ void YozAssistMgr::ResetMode(GameModeMgr::Mode mode) {
     OnAssistStateChanged.Raise(AssistType::Hint, mode);
 }
 
+void YozAssistMgr::ClearAll() {
+    recoverLastUseByMode.fill(0);
+    recoverStreakByMode.fill(0);
+    hintLastUseByMode.fill(0);
+    hintStreakByMode.fill(0);
+    SaveState(AssistType::RecoverStar);
+    SaveState(AssistType::Hint);
+    NotifyCurrentModeChanged();
+}
+
+void YozAssistMgr::NotifyCurrentModeChanged() {
+    const GameModeMgr::Mode mode = GameModeMgr::GetGameMode();
+    OnAssistStateChanged.Raise(AssistType::RecoverStar, mode);
+    OnAssistStateChanged.Raise(AssistType::Hint, mode);
+}
+
 void YozAssistMgr::SaveState(AssistType type) {
     if (type == AssistType::RecoverStar) {
         SaveIntArray(SP_RECOVER_LAST_USE, recoverLastUseByMode);

@@ -1,5 +1,6 @@
 // The free assists (a free hint, a free star) per game mode. For now only their stored state and the reset
-// when a game starts or restarts; the cooldowns and taking an assist come with the board.
+// when a game starts or restarts and the player reset; the cooldowns and taking an assist come with the
+// board.
 #pragma once
 
 #include <array>
@@ -23,6 +24,10 @@ class YozAssistMgr {
 
     // Clears both assists of one mode and announces it; a mode outside 0 to 4 is ignored.
     void ResetMode(GameModeMgr::Mode mode);
+    // Clears both assists of every mode and announces them for the stored game mode (the player reset).
+    void ClearAll();
+    // Announces both assist types for the stored game mode.
+    void NotifyCurrentModeChanged();
 
     static inline engine::Event<AssistType, GameModeMgr::Mode> OnAssistStateChanged{
         "YozAssistMgr.OnAssistStateChanged"};

@@ -1,10 +1,13 @@
 // The daily-challenge calendar: today from the server clock, month positions from August 2020.
 #include "challenges/DailyChallengeMgr.h"
 
+#include <algorithm>
+#include <climits>
 #include <stdexcept>
 #include <string>
 
 #include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
 
 namespace {
@@ -23,9 +26,10 @@ DailyChallengeMgr::DailyChallengeMgr() {
 }
 
 void DailyChallengeMgr::UpdateServerSyncTime() {
-    const std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
-    if (serverZoneMs == 0)
+    // The clock itself, not the zone time: a stored offset alone would read as 1 January 1970.
+    if (Tavrin::GetServerTime() <= 0)
         return;
+    const std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
 
     // The server zone's date at the last reply; it does not advance with the device clock, except for the
     // one step below once the next server-zone midnight has passed on the device.
@@ -41,11 +45,22 @@ void DailyChallengeMgr::UpdateServerSyncTime() {
 }
 
 int DailyChallengeMgr::GetMonthPosition(int year, int month112) {
-    if (year < YEAR_ZERO || (year == YEAR_ZERO && month112 < MONTH_ZERO)) {
-        throw std::out_of_range("GetMonthPosition() Y:" + std::to_string(year) +
-                                " M:" + std::to_string(month112));
-    }
+    const std::string where =
+        "GetMonthPosition() Y:" + std::to_string(year) + " M:" + std::to_string(month112);
+    if (month112 < 1 || month112 > 12)
+        throw std::out_of_range(where + " (the month is not from 1 to 12)");
+    if (year > YEAR_LAST)
+        throw std::out_of_range(where + " (the year is past the calendar's last, " +
+                                std::to_string(YEAR_LAST) + ")");
+    if (year < YEAR_ZERO || (year == YEAR_ZERO && month112 < MONTH_ZERO))
+        throw std::out_of_range(where);
     return (year - YEAR_ZERO) * 12 + month112 - MONTH_ZERO;
+}
+
+int DailyChallengeMgr::GetLevelBase() const {
+    const std::int64_t base =
+        static_cast<std::int64_t>(year) * 10000 + static_cast<std::int64_t>(month112) * 100;
+    return static_cast<int>(std::clamp<std::int64_t>(base, INT_MIN, INT_MAX));
 }
 
 std::pair<int, int> DailyChallengeMgr::GetYearMonthFromPosition(int position) {
@@ -54,18 +69,24 @@ std::pair<int, int> DailyChallengeMgr::GetYearMonthFromPosition(int position) {
 }
 
 std::int64_t DailyChallengeMgr::GetCountdownToNextDay() {
-    const std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
-    if (serverZoneMs == 0)
+    if (Tavrin::GetServerTime() <= 0)
         return 0;
+    const std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
 
     platform::CivilTime midnight = platform::CivilTime::FromUnixMs(serverZoneMs);
     midnight.hour = midnight.minute = midnight.second = midnight.millisecond = 0;
     const std::int64_t nextMidnight = midnight.ToUnixMs() + kMillisPerDay;
-    const std::int64_t projectedNow = serverZoneMs + Tavrin::GetElapsedTimeSinceLastSync();
-    const std::int64_t left = nextMidnight - projectedNow;
-    return left > 0 ? left : 0;
+    // The elapsed time may be the whole device time since 1970 (a damaged sync time): saturate, never wrap.
+    std::int64_t projectedNow = 0;
+    if (__builtin_add_overflow(serverZoneMs, Tavrin::GetElapsedTimeSinceLastSync(), &projectedNow))
+        return 0;
+    return nextMidnight > projectedNow ? nextMidnight - projectedNow : 0;
 }
 
 int DailyChallengeMgr::DaysInMonth(int year, int month112) {
     return platform::CivilTime::DaysInMonth(year, month112);
+}
+
+void DailyChallengeMgr::ResetCustomYM() {
+    TavrinPrefs::DeleteKey(SP_DC_CUSTOM_YM);
 }

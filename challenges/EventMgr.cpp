@@ -3,6 +3,9 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 #include <utility>
 
@@ -104,9 +107,7 @@ std::size_t IndexOf(int eventId) {
 }
 
 const char* EventName(Id id) {
-    int value = static_cast<int>(id);
-    return value >= 0 && value < EventMgr::EVENT_COUNT ? kEventNames[static_cast<std::size_t>(value)]
-                                                       : "UNKNOWN";
+    return EventMgr::GetIdName(id);
 }
 
 std::string FormatShortDate(EventMgr::DateTime date) {
@@ -328,7 +329,10 @@ EventMgr::EventGridType EventMgr::GetGridType() const {
 }
 
 int EventMgr::GetLevelBase() const {
-    return GetYear() * 10000 + static_cast<int>(id) * 100;
+    // In 64 bits and saturated: the year comes from the clock, which could be far off in a damaged store.
+    const std::int64_t base =
+        static_cast<std::int64_t>(GetYear()) * 10000 + static_cast<std::int64_t>(static_cast<int>(id)) * 100;
+    return static_cast<int>(std::clamp<std::int64_t>(base, INT_MIN, INT_MAX));
 }
 
 std::string EventMgr::GetName() const {
@@ -442,9 +446,8 @@ int EventMgr::ResolveYear(int year) {
     if (year > 0)
         return year;
     try {
-        std::int64_t serverZoneNow = Tavrin::GetServerTimeByTZ();
-        if (serverZoneNow > 0)
-            return platform::CivilTime::FromUnixMs(serverZoneNow).year;
+        if (Tavrin::GetServerTime() > 0)
+            return platform::CivilTime::FromUnixMs(Tavrin::GetServerTimeByTZ()).year;
     } catch (const std::exception&) {
         // Falls back to the device clock below.
     }
@@ -508,4 +511,9 @@ bool EventMgr::IsEventCompletedForFirstTime() const {
     auto history = UserEventHistory::GetUserEventHistoryMap();
     auto found = history.find(static_cast<int>(id));
     return found != history.end() && found->second.size() == 1 && found->second.front().Year == GetYear();
+}
+
+const char* EventMgr::GetIdName(EventId id) {
+    const int value = static_cast<int>(id);
+    return value >= 0 && value < EVENT_COUNT ? kEventNames[static_cast<std::size_t>(value)] : "UNKNOWN";
 }

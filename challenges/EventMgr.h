@@ -119,6 +119,8 @@ class EventMgr {
 
     std::string GetName() const;
     static std::string GetName(int eventId);  // Localised "Events/Names/NN_Title", no fallback.
+    // The id as the enumeration spells it ("HALLOWEEN"); "UNKNOWN" for a value outside it.
+    static const char* GetIdName(EventId id);
 
     std::int64_t GetTimeToStart() const;  // Ms from serverDateMillis to the start; 0 when not positive.
     std::int64_t GetTimeLeft() const;     // Ms from the projected server time to the end; never negative.

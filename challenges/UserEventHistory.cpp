@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
 #include "core/UserData.h"
 
 namespace {
@@ -82,4 +83,8 @@ bool UserEventHistory::IsEventCompleted(int year, int eventId) {
             return true;
     }
     return false;
+}
+
+void UserEventHistory::Reset() {
+    TavrinPrefs::DeleteKey(SP_EVENT_STATS);
 }

@@ -1,7 +1,7 @@
 // Which seasonal events the player completed in which year, with how many stars: the server's copy and
 // the local completions it has not confirmed yet, kept in rows 3 and 2 of the user data file.
-// For now only the merged read that the event calendar needs; writing, synchronisation, the counters and
-// the migrations come with the event history itself.
+// For now only the merged read that the event calendar needs and the reset; writing, synchronisation, the
+// counters and the migrations come with the event history itself.
 #pragma once
 
 #include <map>
@@ -25,6 +25,9 @@ class UserEventHistory {
 
     // Whether the merged history holds a completion of the id in that year; false for year 0 or less or id 0.
     static bool IsEventCompleted(int year, int eventId);
+
+    static constexpr const char* SP_EVENT_STATS = "kvx.u_UEH_010";  // Event statistics, "|"-joined.
+    static void Reset();  // Deletes the event statistics (no save); the player reset.
 
   private:
     // A damaged row is reported and deleted and reads as empty.

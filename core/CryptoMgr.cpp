@@ -6,6 +6,7 @@
 
 #include "core/TavrinTools.h"
 #include "platform/Settings.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -13,57 +14,10 @@ namespace {
 // ill-formed sequence becomes U+FFFD. A wrong passphrase that happens to pass the padding check then
 // gives a harmless garbage text rather than bytes that later writers (JSON) would refuse.
 std::string ReadUtf8(const platform::Bytes& bytes) {
-    static constexpr const char* kReplacement = "\xEF\xBF\xBD";
-    std::string out;
-    out.reserve(bytes.size());
-    std::size_t i = 0;
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF)
-        i = 3;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        if (lead < 0x80) {
-            out.push_back(static_cast<char>(lead));
-            ++i;
-            continue;
-        }
-        int length = 0;
-        std::uint8_t low = 0x80, high = 0xBF;  // Allowed range of the second byte.
-        if (lead >= 0xC2 && lead <= 0xDF) {
-            length = 2;
-        } else if (lead >= 0xE0 && lead <= 0xEF) {
-            length = 3;
-            if (lead == 0xE0)
-                low = 0xA0;
-            if (lead == 0xED)
-                high = 0x9F;  // No surrogates.
-        } else if (lead >= 0xF0 && lead <= 0xF4) {
-            length = 4;
-            if (lead == 0xF0)
-                low = 0x90;
-            if (lead == 0xF4)
-                high = 0x8F;
-        }
-        if (length == 0) {
-            out += kReplacement;
-            ++i;
-            continue;
-        }
-        int taken = 1;
-        while (taken < length && i + taken < bytes.size()) {
-            const std::uint8_t b = bytes[i + taken];
-            const bool ok = taken == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
-            if (!ok)
-                break;
-            ++taken;
-        }
-        if (taken == length) {
-            out.append(reinterpret_cast<const char*>(&bytes[i]), static_cast<std::size_t>(length));
-        } else {
-            out += kReplacement;  // One replacement per maximal ill-formed prefix.
-        }
-        i += static_cast<std::size_t>(taken);
-    }
-    return out;
+    std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.starts_with("\xEF\xBB\xBF"))
+        text.remove_prefix(3);
+    return platform::Utf8::Sanitize(text);
 }
 
 }  // namespace

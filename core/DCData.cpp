@@ -37,14 +37,13 @@ bool ReadsAs(const std::string& text, int value, const char* field) {
 
 const std::string DCData::DEFAULT_MONTH_TEXT = "x" + std::string(31, '0');
 
-const std::filesystem::path& DCData::filePath() {
-    static const std::filesystem::path path = platform::DataFolder::Resolve("data");
-    return path;
+// Resolved at each use, so a later DataFolder::SetRoot (--data-dir, tests) is followed.
+std::filesystem::path DCData::filePath() {
+    return platform::DataFolder::Resolve("data");
 }
 
-const std::filesystem::path& DCData::fullPathName() {
-    static const std::filesystem::path path = filePath() / "dcd.dat";
-    return path;
+std::filesystem::path DCData::fullPathName() {
+    return filePath() / "dcd.dat";
 }
 
 bool DCData::FileExist() {
@@ -54,6 +53,13 @@ bool DCData::FileExist() {
 
 std::array<std::string, 2> DCData::ReadData(int year, int month112) {
     std::array<std::string, 2> result = {DEFAULT_MONTH_TEXT, DEFAULT_MONTH_TEXT};
+    if (month112 < 1 || month112 > 12 || year > DailyChallengeMgr::YEAR_LAST) {
+        // No line of the file belongs to it; none is touched.
+        Tavrin::HandleException(
+            std::out_of_range("No such month in the daily-challenge calendar"),
+            fmt::format("File: {0} Year: {1} Month:{2}", fullPathName().string(), year, month112));
+        return result;
+    }
     if (IsBeforeFirstMonth(year, month112) || !FileExist())
         return result;
     try {

@@ -14,19 +14,21 @@ class DCData {
     // What a month with nothing usable stored reads as: "x" followed by 31 "0".
     static const std::string DEFAULT_MONTH_TEXT;
 
-    // The folder "data" under the app's data folder, and the file in it; computed on first use.
-    static const std::filesystem::path& filePath();
-    static const std::filesystem::path& fullPathName();
+    // The folder "data" under the app's data folder, and the file in it; resolved at each use.
+    static std::filesystem::path filePath();
+    static std::filesystem::path fullPathName();
 
     static bool FileExist();
 
     // [progress, difficulty] of the month. Defaults when there is no file, no line, a month before
     // August 2020, or a line that belongs to another month or does not read (that line is then emptied,
-    // the failure reported; the other months keep theirs). Never throws.
+    // the failure reported; the other months keep theirs). A month outside 1 to 12 or a year past the
+    // calendar's last is reported and reads as the defaults. Never throws.
     static std::array<std::string, 2> ReadData(int year, int month112);
 
     // Stores the month, or empties its line when either text is missing or empty. Throws for a month
-    // before August 2020 and on file-system failures (the old file then stays whole).
+    // before August 2020, a month outside 1 to 12 or a year past the calendar's last (nothing is written),
+    // and on file-system failures (the old file then stays whole).
     static void SaveData(std::optional<std::string_view> dcProgress,
                          std::optional<std::string_view> dcDifficulty, int year, int month112);
 

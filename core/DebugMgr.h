@@ -12,4 +12,8 @@ class DebugMgr {
     static inline std::optional<std::string> SERVER_LAST_SYNC;
     // When above 0, the highest unlocked map level reads at least this value.
     static inline int MAX_LEVEL_UNLOCKED = 0;
+    // When above 0, the player's account id reads as this value and a new id from the server is not stored.
+    static inline int OVERRIDE_USER_GAME_ID = 0;
+    // The map-difficulty reminder dialog is always due.
+    static inline bool MAP_DIFFICULTY_SHOW_DIALOG = false;
 };

@@ -34,10 +34,36 @@ void InternetChecker::Awake() {
 }
 
 void InternetChecker::Start() {
+    started_ = true;
+    StartLoop();
+}
+
+void InternetChecker::StartLoop() {
     if (isChecking)
         return;
     if (StartRoutine(ProbeLoop()).IsValid())
         isChecking = true;
+}
+
+void InternetChecker::OnEnable() {
+    if (started_)
+        StartLoop();
+}
+
+void InternetChecker::OnDisable() {
+    isChecking = false;
+    CancelProbe();
+}
+
+void InternetChecker::OnApplicationQuit() {
+    BasePersistentSingleton::OnApplicationQuit();
+    CancelProbe();
+}
+
+void InternetChecker::CancelProbe() {
+    if (request_.IsValid() && !request_.IsDone())
+        request_.Cancel();
+    request_ = {};
 }
 
 engine::Routine InternetChecker::ProbeLoop() {
@@ -66,7 +92,9 @@ engine::Routine InternetChecker::Probe() {
         SetStatus(false, "Internet lost.");
         co_return;
     }
-    co_await engine::WaitUntil([this] { return request_.IsDone(); });
+    co_await engine::WaitUntil([this] { return !request_.IsValid() || request_.IsDone(); });
+    if (!request_.IsValid())
+        co_return;  // Cancelled: no answer to act on.
     const platform::HttpResult result = request_.Response().result;
     request_ = {};
     if (result == platform::HttpResult::ConnectionError || result == platform::HttpResult::ProtocolError)

@@ -30,11 +30,21 @@ class InternetChecker : public BasePersistentSingleton<InternetChecker> {
   protected:
     void Awake() override;
     void Start() override;
+    // Disabling stops the loop (its routine stops with the component) and cancels the probe in flight;
+    // enabling again after the first start restarts the loop.
+    void OnEnable() override;
+    void OnDisable() override;
+    // The probe in flight is abandoned, so a lost DNS answer cannot hold the exit.
+    void OnApplicationQuit() override;
 
   private:
     engine::Routine ProbeLoop();
     engine::Routine Probe();
     void SetStatus(bool connected, const char* message);
 
+    void StartLoop();
+    void CancelProbe();
+
     platform::HttpRequest request_;  // The probe in flight.
+    bool started_ = false;           // Start has run.
 };

@@ -254,11 +254,14 @@ float LevelData::ReadData_Time(Mode gameMode) {
     std::optional<std::string> value = FindTagValue(gameMode, TAG_TIME);
     if (!value)
         return -1.0f;
-    // The board writes the time in the device's number form; a file from before a change of language
-    // may hold the other form.
-    std::optional<float> parsed = platform::Culture::Current().ParseFloat(*value);
-    if (!parsed)
+    // Invariant first, then the device's number form, as the preference store reads numbers: "61.125"
+    // must not read as 61125 under a culture with a decimal comma. A comma never appears in the invariant
+    // form, so a text with one is read in the device's form only.
+    std::optional<float> parsed;
+    if (value->find(',') == std::string::npos)
         parsed = platform::Culture::Invariant().ParseFloat(*value);
+    if (!parsed)
+        parsed = platform::Culture::Current().ParseFloat(*value);
     // The play clock and the time part of the score take this as it stands: a damaged "NaN" or a
     // negative time would corrupt both, so such a value reads as a fresh clock.
     if (!parsed || !std::isfinite(*parsed) || *parsed < 0.0f)
@@ -413,14 +416,19 @@ bool LevelData::EnsureLevelData(Mode gameMode, Difficulty difficulty, int levelI
                  fmt::format("EnsureLevelData start. Mode:{0} Level:{1} Difficulty:{2} FileExists:{3}", mode,
                              levelID, requested, BoolText(fileExists)));
 
-    // A file that does not read counts as one that does not fit: the level is built anew rather than
-    // left unplayable.
+    // A file that does not decipher or parse counts as one that does not fit: the level is built anew
+    // rather than left unplayable. One that cannot be read at all may hold the player's board intact: it
+    // is reported and left alone.
     std::optional<GameData::Board_Data> board;
     int savedLevel = -1;
     try {
         board = ReadData_Board(gameMode, difficulty);
         if (fileExists)
             savedLevel = ReadData_Level_ID(gameMode);
+    } catch (const SaveFileLines::UnreadableFile& e) {
+        Tavrin::HandleException(e,
+                                fmt::format("EnsureLevelData unreadable file left as it is. Mode:{0}", mode));
+        return false;
     } catch (const std::exception& e) {
         board.reset();
         Tavrin::LogD(kLogTag,

@@ -2,6 +2,7 @@
 #include "core/PageMgr.h"
 
 #include <algorithm>
+#include <climits>
 #include <exception>
 
 #include "challenges/DailyChallengeMgr.h"
@@ -29,15 +30,18 @@ int PageMgr::GetTotalLevels() {
 }
 
 int PageMgr::GetTotalLevelsByDate() {
-    try {
-        std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
-        if (serverZoneMs <= 0)
-            serverZoneMs = TavrinTools::GetNowMillis();
-        const platform::CivilTime date = platform::CivilTime::FromUnixMs(serverZoneMs);
-        return DailyChallengeMgr::GetMonthPosition(date.year, date.month) * 100 + 2100;
-    } catch (...) {
-        return 0;  // A month before the first daily challenge among them; the minimum absorbs it.
-    }
+    // The clock itself decides whether it was ever set: a stored zone offset alone is no server time.
+    const std::int64_t serverZoneMs =
+        Tavrin::GetServerTime() > 0 ? Tavrin::GetServerTimeByTZ() : TavrinTools::GetNowMillis();
+    const platform::CivilTime date = platform::CivilTime::FromUnixMs(serverZoneMs);
+    // A month before the first daily challenge gives 0, which the minimum absorbs; any other failure
+    // (a year past the calendar) reaches GetTotalLevels' fallback, which reports it.
+    if (date.year < DailyChallengeMgr::YEAR_ZERO ||
+        (date.year == DailyChallengeMgr::YEAR_ZERO && date.month < DailyChallengeMgr::MONTH_ZERO))
+        return 0;
+    const std::int64_t levels =
+        static_cast<std::int64_t>(DailyChallengeMgr::GetMonthPosition(date.year, date.month)) * 100 + 2100;
+    return static_cast<int>(std::min<std::int64_t>(levels, INT_MAX));
 }
 
 int PageMgr::GetTotalMaps() {

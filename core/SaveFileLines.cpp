@@ -25,7 +25,7 @@ bool Exists(const std::filesystem::path& path) {
     std::error_code ec;
     bool exists = std::filesystem::exists(path, ec);
     if (ec)
-        throw std::runtime_error("Cannot inspect '" + path.string() + "': " + ec.message());
+        throw SaveFileLines::UnreadableFile("Cannot inspect '" + path.string() + "': " + ec.message());
     return exists;
 }
 
@@ -36,7 +36,7 @@ std::optional<std::vector<std::string>> SaveFileLines::Read(const std::filesyste
         return std::nullopt;
     std::optional<std::string> text = platform::Files::ReadAll(path);
     if (!text)
-        throw std::runtime_error("Cannot read '" + path.string() + "'");
+        throw SaveFileLines::UnreadableFile("Cannot read '" + path.string() + "'");
     std::vector<std::string> lines;
     std::size_t start = 0;
     while (start < text->size()) {
@@ -55,12 +55,12 @@ std::optional<std::string> SaveFileLines::ReadLine(const std::filesystem::path& 
         return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("Cannot read '" + path.string() + "'");
+        throw SaveFileLines::UnreadableFile("Cannot read '" + path.string() + "'");
     std::string line;
     for (std::size_t i = 0; i <= index; ++i) {
         if (!std::getline(in, line)) {
             if (in.bad())
-                throw std::runtime_error("Cannot read '" + path.string() + "'");
+                throw SaveFileLines::UnreadableFile("Cannot read '" + path.string() + "'");
             return std::nullopt;
         }
     }

@@ -5,13 +5,20 @@
 #include <cstddef>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 class SaveFileLines {
   public:
-    // Every line of the file; nullopt when it does not exist. Throws std::runtime_error when it exists
-    // but cannot be read, so that a caller never mistakes an unreadable file for a missing one.
+    // A file that exists but could not be read (permissions, an I/O error): not a damaged one.
+    class UnreadableFile : public std::runtime_error {
+      public:
+        using std::runtime_error::runtime_error;
+    };
+
+    // Every line of the file; nullopt when it does not exist. Throws UnreadableFile when it exists but
+    // cannot be read, so that a caller never mistakes an unreadable file for a missing or damaged one.
     static std::optional<std::vector<std::string>> Read(const std::filesystem::path& path);
 
     // The line at index, reading no further; nullopt when the file is missing or shorter. Throws as Read.

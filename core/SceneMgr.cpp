@@ -118,7 +118,7 @@ void SceneMgr::OnEnable() {
     if (!finishPending_)
         return;
     finishPending_ = false;
-    if (!StartRoutine(FinishLoad(operation_)).IsValid())
+    if (!operation_ || !StartRoutine(FinishLoad(operation_)).IsValid())
         EndLoad();
 }
 
@@ -128,14 +128,8 @@ void SceneMgr::TakeOver(SceneMgr& older) {
     if (!older.isLoading)
         return;
     handedOverlay_ = older.LoadGroup;
-    if (!older.operation_) {
-        // The older loader had not started its background load yet (a scene came in by a direct load
-        // meanwhile): its request goes with it, and only its overlay is put away.
-        if (engine::Object* overlay = handedOverlay_.Get())
-            overlay->SetActive(false);
-        handedOverlay_.Reset();
-        return;
-    }
+    // Without a background load yet (a scene came in by a direct load meanwhile) there is nothing to
+    // finish: the request itself goes, but its callback still runs once, when this loader is enabled.
     operation_ = std::move(older.operation_);
     LoadingCallBack = std::move(older.LoadingCallBack);
     older.LoadingCallBack = nullptr;

@@ -97,6 +97,8 @@ class Tavrin {
     static constexpr const char* SP_SERVER_TIME = "sp4";                  // Unix ms (UTC) of the last reply.
     static constexpr const char* SP_DEVICE_TIME_AT_SYNC = "sp_dlst001";   // Device Unix ms when it came.
     static constexpr const char* SP_SERVER_TZ_OFFSET = "sp_tzoffset001";  // Minutes.
+    // 2200-01-01 00:00 UTC: server times from here on are refused, so calendar arithmetic stays in range.
+    static constexpr std::int64_t MAX_SERVER_TIME_MS = 7258118400000;
 
     static std::int64_t GetServerTime();  // 0 when never synchronised (test build: debug override first).
     static int GetServerTimeZoneOffsetMinutes();
@@ -107,6 +109,7 @@ class Tavrin {
     static std::string GetServerTimeFormatted();  // Local "d MMM yyyy, HH:mm" or "Not synchronized yet".
     // Called by the game-server client with each reply's time (above 0) and once by the migration: stores
     // it, refreshes the calendars and the reminders (each on its own) and raises ServerTimeUpdated.
+    // A time of 0 or less, or from MAX_SERVER_TIME_MS on, is refused with a report; the last good one stays.
     static void SetServerTime(std::int64_t serverTimeMillis);
     static std::int64_t GetElapsedTimeSinceLastSync();  // Device ms since the last reply; never negative.
 

@@ -11,7 +11,10 @@
 #include "core/Tavrin.h"
 #include "platform/AsciiText.h"
 #include "platform/Culture.h"
+#include "platform/Files.h"
 #include "platform/PreferenceBackend.h"
+#include "platform/Settings.h"
+#include "platform/Utf8.h"
 
 namespace {
 
@@ -47,7 +50,90 @@ std::optional<bool> ParseBoolWord(const std::string& text) {
     return std::nullopt;
 }
 
+// What the store learnt of the passphrase, for one passphrase, data folder and load of the file.
+struct PassphraseCheck {
+    bool done = false;
+    bool accepted = false;
+    std::string passphrase;
+    std::string root;
+    std::uint64_t generation = 0;
+};
+
+PassphraseCheck& Check() {
+    static PassphraseCheck check;
+    return check;
+}
+
+// Whether an entry deciphers with the current passphrase into something this store could have written:
+// its key in front, or (older form) a text that is well-formed UTF-8 before the forgiving reading.
+bool DeciphersHere(const std::string& key, const std::string& raw) {
+    try {
+        const std::string text = CryptoMgr::Instance().Decrypt(raw);
+        if (text.empty())
+            return false;
+        return text.compare(0, key.size(), key) == 0 || text.find("\xEF\xBF\xBD") == std::string::npos;
+    } catch (...) {
+        return false;
+    }
+}
+
+// True when the store may be read and changed. A wrong or missing passphrase would make every entry read
+// as damaged, and the repair would delete them all: the store is then read as defaults and left alone.
+bool PassphraseAccepted() {
+    PassphraseCheck& check = Check();
+    platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
+    const std::string passphrase = platform::Settings::GetString("encryptionKey");
+    const std::string root = platform::DataFolder::Root().string();
+    const std::uint64_t generation = backend.LoadGeneration();
+    if (check.done && check.passphrase == passphrase && check.root == root && check.generation == generation)
+        return check.accepted;
+    // Reported once per passphrase: a reload of the same file under the same wrong one says nothing new.
+    const bool reported = check.done && !check.accepted && check.passphrase == passphrase;
+    check = PassphraseCheck{true, true, passphrase, root, generation};
+
+    std::string why;
+    const std::string checkKey = TavrinPrefs::SP_PASSPHRASE_CHECK;
+    const std::string checkText = checkKey + TavrinPrefs::PASSPHRASE_CHECK_TEXT;
+    if (passphrase.empty()) {
+        why = "the setting encryptionKey is missing";
+    } else if (std::optional<std::string> stored = backend.GetString(checkKey)) {
+        std::string text;
+        try {
+            text = CryptoMgr::Instance().Decrypt(*stored);
+        } catch (...) {
+        }
+        if (text != checkText)
+            why = "the check entry does not decipher with the setting encryptionKey";
+    } else {
+        // A store from before the check entry: it stands when one entry deciphers (or there is none).
+        const std::vector<std::string> keys = backend.Keys();
+        bool deciphers = keys.empty();
+        for (std::size_t i = 0; i < keys.size() && i < 8 && !deciphers; ++i)
+            deciphers = DeciphersHere(keys[i], backend.GetString(keys[i]).value_or(""));
+        if (deciphers) {
+            try {
+                backend.SetString(checkKey,
+                                  CryptoMgr::Instance().Encrypt(checkText));  // Saved with the next save.
+            } catch (...) {
+            }
+        } else {
+            why = "no entry deciphers with the setting encryptionKey";
+        }
+    }
+    if (why.empty())
+        return true;
+    check.accepted = false;
+    if (!reported) {
+        Tavrin::HandleException(std::make_exception_ptr(std::runtime_error(
+            "The preferences cannot be read: " + why +
+            ". Defaults are read and nothing is deleted, repaired or written for the rest of the run.")));
+    }
+    return false;
+}
+
 void DeleteAndSave(const std::string& key) {
+    if (!PassphraseAccepted())
+        return;
     platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
     backend.DeleteKey(key);
     backend.Save();
@@ -59,6 +145,10 @@ bool TavrinPrefs::SetString(const std::string& key, const std::string& text, boo
     if (key.empty() || text.empty())
         return false;
     try {
+        if (!platform::Utf8::IsValid(key) || !platform::Utf8::IsValid(text))
+            throw std::invalid_argument("The text is not UTF-8; it would not read back as written.");
+        if (!PassphraseAccepted())
+            return false;
         const std::string cipher = CryptoMgr::Instance().Encrypt(key + text);
         platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
         backend.SetString(key, cipher);
@@ -106,6 +196,8 @@ std::optional<std::string> TavrinPrefs::ReadString(const std::string& key,
         return defaultValue;
     std::optional<std::string> rawValue;
     try {
+        if (!PassphraseAccepted())
+            return defaultValue;
         platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
         rawValue = backend.GetString(key);
         if (!rawValue.has_value())
@@ -189,7 +281,8 @@ bool TavrinPrefs::TryGetIntSilent(const std::string& key, int& value) {
 }
 
 void TavrinPrefs::DeleteKey(const std::string& key) {
-    platform::PreferenceBackend::Instance().DeleteKey(key);
+    if (PassphraseAccepted())
+        platform::PreferenceBackend::Instance().DeleteKey(key);
 }
 
 void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {
@@ -198,7 +291,12 @@ void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {
 }
 
 void TavrinPrefs::Save() {
-    platform::PreferenceBackend::Instance().Save();
+    if (PassphraseAccepted())
+        platform::PreferenceBackend::Instance().Save();
+}
+
+bool TavrinPrefs::IsPassphraseAccepted() {
+    return PassphraseAccepted();
 }
 
 void TavrinPrefs::RepairInvalidNumeric(const std::string& key, const std::optional<std::string>& rawValue,

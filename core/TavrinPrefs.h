@@ -1,6 +1,8 @@
 // The typed preference store every manager keeps its small settings and counters in. Each value is
 // enciphered together with its key; a damaged entry is reported, deleted and read as the default.
-// Holds nothing between calls: every read goes to the platform store and deciphers.
+// Holds nothing between calls but what it learnt of the passphrase: every read goes to the platform store
+// and deciphers. A store whose check entry does not decipher (a changed or missing passphrase) is reported
+// once and then read as defaults, and nothing in it is deleted, repaired or written for the run.
 #pragma once
 
 #include <cstdint>
@@ -12,8 +14,13 @@ class TavrinPrefs {
   public:
     TavrinPrefs() = delete;
 
+    // The check entry: this text enciphered with its key, written when the store is first found readable.
+    static constexpr const char* SP_PASSPHRASE_CHECK = "kvx.tp_chk001";
+    static constexpr const char* PASSPHRASE_CHECK_TEXT = "pexla";
+
     // Writers return true when the entry was written (and, when save is true, written to disk). An empty key
-    // or text is refused with false and leaves any previous value; other failures are reported with the
+    // or text is refused with false and leaves any previous value, as is one that is not UTF-8 (reported);
+    // so is any write while the passphrase is not accepted. Other failures are reported with the
     // context "Error saving key: " and the key.
     static bool SetString(const std::string& key, const std::string& text, bool save);
     static bool SetBool(const std::string& key, bool value, bool save);
@@ -35,6 +42,8 @@ class TavrinPrefs {
     static void DeleteKey(const std::string& key);                 // Does not save.
     static void DeleteKeys(const std::vector<std::string>& keys);  // In order; does not save.
     static void Save();
+    // False while the store is left alone for a wrong or missing passphrase (checked on first use).
+    static bool IsPassphraseAccepted();
 
     // The shared repair of a numeric entry that does not parse: reported, deleted, saved. typeName is
     // "int", "long" or "float".

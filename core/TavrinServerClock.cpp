@@ -1,6 +1,8 @@
 // The server-clock half of Tavrin: the last reply's server time, the device time it came at and the
 // server's zone offset, and the refreshes that follow a new server time.
+#include <cstdint>
 #include <exception>
+#include <stdexcept>
 #include <string>
 
 #include "ads/RevenueTracker.h"
@@ -19,6 +21,17 @@ namespace {
 
 constexpr std::int64_t kMillisPerMinute = 60000;
 
+bool IsSaneServerTime(std::int64_t utcMs) {
+    return utcMs > 0 && utcMs < Tavrin::MAX_SERVER_TIME_MS;
+}
+
+std::int64_t SaturatingAdd(std::int64_t a, std::int64_t b) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(a, b, &sum))
+        return b > 0 ? INT64_MAX : INT64_MIN;
+    return sum;
+}
+
 // The test build's override of the last synchronisation, when set and readable.
 std::optional<std::int64_t> DebugServerLastSync() {
     if (!Tavrin::TEST_MODE || !DebugMgr::SERVER_LAST_SYNC)
@@ -32,8 +45,11 @@ int UtcDateNumber(std::int64_t utcMs) {
 }
 
 std::int64_t LoadServerTimeCache() {
-    if (Tavrin::serverTime == 0)
-        Tavrin::serverTime = TavrinPrefs::GetLong(Tavrin::SP_SERVER_TIME, 0);
+    if (Tavrin::serverTime == 0) {
+        // A damaged entry outside the clock's range reads as never synchronised, as other damage does.
+        const std::int64_t stored = TavrinPrefs::GetLong(Tavrin::SP_SERVER_TIME, 0);
+        Tavrin::serverTime = IsSaneServerTime(stored) ? stored : 0;
+    }
     return Tavrin::serverTime;
 }
 
@@ -74,7 +90,8 @@ void Tavrin::SetServerTimeZoneOffsetMinutes(int offsetMinutes) {
 }
 
 std::int64_t Tavrin::GetServerTimeByTZ() {
-    return GetServerTime() + static_cast<std::int64_t>(GetServerTimeZoneOffsetMinutes()) * kMillisPerMinute;
+    return SaturatingAdd(GetServerTime(),
+                         static_cast<std::int64_t>(GetServerTimeZoneOffsetMinutes()) * kMillisPerMinute);
 }
 
 int Tavrin::GetServerDate() {
@@ -96,19 +113,32 @@ std::string Tavrin::GetServerTimeFormatted() {
 }
 
 void Tavrin::SetServerTime(std::int64_t serverTimeMillis) {
+    if (!IsSaneServerTime(serverTimeMillis)) {
+        // 0 or less would read as "never synchronised" or 1969; past 2200 the calendars overflow. The last
+        // good time stays.
+        HandleException(std::make_exception_ptr(std::invalid_argument(
+            "SetServerTime refused " + std::to_string(serverTimeMillis) +
+            ": a server time must be above 0 and before the year 2200; the last good time is kept")));
+        return;
+    }
     TavrinPrefs::SetLong(SP_SERVER_TIME, serverTimeMillis, true);
     TavrinPrefs::SetLong(SP_DEVICE_TIME_AT_SYNC, TavrinTools::GetNowMillis(), true);
     serverTime = serverTimeMillis;
 
-    // Outside the refreshes on purpose: the first-seen time must not be lost to a failing calendar.
-    RevenueTracker::MarkFirstSeenServerTimeIfNeeded(serverTimeMillis);
+    // Before the calendars and guarded on its own: a failure here is reported, and the refreshes and
+    // ServerTimeUpdated still follow.
+    RefreshGuarded("RevenueTracker",
+                   [serverTimeMillis] { RevenueTracker::MarkFirstSeenServerTimeIfNeeded(serverTimeMillis); });
 
     RefreshGuarded("DailyChallengeMgr", [] { DailyChallengeMgr::Instance().UpdateServerSyncTime(); });
     RefreshGuarded("EventMgr", [] {
         if (EventMgr* current = EventMgr::Instance())
             current->UpdateServerSyncTime();
     });
-    RefreshGuarded("NotificationMgr", [] { NotificationMgr::Instance().ScheduleAll(); });
+    RefreshGuarded("NotificationMgr", [] {
+        if (NotificationMgr* reminders = NotificationMgr::Instance())
+            reminders->ScheduleAll();
+    });
 
     ServerTimeUpdated.Raise();
 }
@@ -125,5 +155,11 @@ std::int64_t Tavrin::GetElapsedTimeSinceLastSync() {
     if (TEST_MODE && DebugMgr::SERVER_LAST_SYNC)
         last = TavrinTools::GetNowMillis();
     const std::int64_t now = TavrinTools::GetNowMillis();
-    return last < now ? now - last : 0;
+    std::int64_t elapsed = 0;
+    if (last >= now)
+        return 0;
+    // A damaged stored time far in the past must not overflow.
+    if (__builtin_sub_overflow(now, last, &elapsed))
+        return INT64_MAX;
+    return elapsed;
 }

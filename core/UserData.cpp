@@ -25,14 +25,13 @@ std::size_t RowIndex(UserData::RowData rowData) {
 
 }  // namespace
 
-const std::filesystem::path& UserData::filePath() {
-    static const std::filesystem::path path = platform::DataFolder::Resolve("data");
-    return path;
+// Resolved at each use, so a later DataFolder::SetRoot (--data-dir, tests) is followed.
+std::filesystem::path UserData::filePath() {
+    return platform::DataFolder::Resolve("data");
 }
 
-const std::filesystem::path& UserData::fullPathName() {
-    static const std::filesystem::path path = filePath() / "upd.dat";
-    return path;
+std::filesystem::path UserData::fullPathName() {
+    return filePath() / "upd.dat";
 }
 
 std::string_view UserData::GetRowName(RowData rowData) {

@@ -21,9 +21,9 @@ class UserData {
     };
     static constexpr int ROW_COUNT = 7;  // A written file has at least this many lines.
 
-    // The folder "data" under the app's data folder, and the file in it; computed on first use.
-    static const std::filesystem::path& filePath();
-    static const std::filesystem::path& fullPathName();
+    // The folder "data" under the app's data folder, and the file in it; resolved at each use.
+    static std::filesystem::path filePath();
+    static std::filesystem::path fullPathName();
 
     static bool FileExist();
 

@@ -30,6 +30,11 @@ class EventToken {
 
 namespace detail {
 std::uint64_t NextEventTokenId();
+// Every raise holds the engine's frees: a listener that destroys objects (a scene load outside a frame)
+// must not free the object that owns the event being walked. The outermost raise that ends outside a
+// frame frees what was destroyed meanwhile.
+void BeginRaise();
+void EndRaise();
 }  // namespace detail
 
 // Raising with no listener does nothing. A listener removed during a raise is not called after its removal;
@@ -99,6 +104,7 @@ class Event {
     // Calls the listeners present when the raise began, in the order they were added.
     template <class... A>
     void Raise(A&&... args) {
+        detail::BeginRaise();
         const std::size_t count = entries_.size();
         ++raising_;
         for (std::size_t i = 0; i < count && i < entries_.size(); ++i) {
@@ -109,6 +115,7 @@ class Event {
         }
         --raising_;
         Compact();
+        detail::EndRaise();  // May free the owner of this event: nothing of it is touched afterwards.
     }
 
   private:

@@ -57,8 +57,13 @@ void Resume(Entry* e);
 void Finish(Entry* e, bool completed) {
     const std::uint64_t id = e->id;
     const std::uint64_t outer = e->outer;
-    e->handle.destroy();
-    S().entries.erase(id);
+    // Out of the table before the frame goes: a local of the frame whose destructor stops its owner's
+    // routines must not find this one again.
+    auto it = S().entries.find(id);
+    std::unique_ptr<Entry> owned = std::move(it->second);
+    S().entries.erase(it);
+    owned->handle.destroy();
+    owned.reset();
     if (!completed || outer == 0)
         return;
     Entry* o = Find(outer);
@@ -317,9 +322,13 @@ std::size_t RoutineRunner::Count() {
 }
 
 void RoutineRunner::Reset() {
-    for (auto& [id, e] : S().entries)
-        e->handle.destroy();
-    S().entries.clear();
+    // A snapshot: destroying a frame may stop or start routines, which changes the live table.
+    while (!S().entries.empty()) {
+        std::map<std::uint64_t, std::unique_ptr<Entry>> taken = std::move(S().entries);
+        S().entries.clear();
+        for (auto& [id, e] : taken)
+            e->handle.destroy();
+    }
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Guard.h"
 #include "engine/Object.h"
@@ -17,6 +18,7 @@ namespace {
 struct State {
     int walking = 0;             // Walks and builds in progress: nothing is freed meanwhile.
     int building = 0;            // Open builds.
+    int holds = 0;               // Raises and presses in progress.
     std::vector<Object*> built;  // Made during the open build, in order.
     std::vector<std::unique_ptr<Component>> deadComponents;
     std::vector<std::unique_ptr<Object>> deadObjects;
@@ -343,9 +345,21 @@ void World::NoteCreated(Object& object) {
     s.built.push_back(&object);
 }
 
+void World::HoldFrees() {
+    ++S().holds;
+}
+
+void World::ReleaseFrees() {
+    State& s = S();
+    if (s.holds > 0)
+        --s.holds;
+    if (s.holds == 0 && !Application::IsInFrame())
+        FreeDestroyed();
+}
+
 void World::FreeDestroyed() {
     State& s = S();
-    if (s.walking > 0)
+    if (s.walking > 0 || s.holds > 0)
         return;
     // Destructors may destroy more; go on until nothing is left.
     while (!s.deadComponents.empty() || !s.deadObjects.empty() || !s.deadScenes.empty()) {
@@ -427,6 +441,7 @@ void World::Reset() {
     State& s = S();
     s.walking = 0;
     s.building = 0;
+    s.holds = 0;
     for (Object* o : s.built)
         o->awaitingBuild_ = false;
     s.built.clear();

@@ -45,8 +45,13 @@ class World {
     static bool IsBuilding();
     static void NoteCreated(Object& object);
 
-    // Frees what was destroyed; does nothing while a walk or a build is in progress.
+    // Frees what was destroyed; does nothing while a walk, a build or a hold is in progress.
     static void FreeDestroyed();
+    // Holds frees while code outside the frame's walks still uses objects it reached (an event raise, a
+    // press). Releasing the outermost hold outside a frame frees what was destroyed meanwhile; inside a
+    // frame the end of the frame does.
+    static void HoldFrees();
+    static void ReleaseFrees();
     static std::size_t PendingFreeCount();  // For tests.
     static bool IsWalking();
 
@@ -67,6 +72,15 @@ class World {
 
     static bool IsAwaitingBuild(const Object& object);  // It or an ancestor was made by an open build.
     static std::vector<Component*> LiveComponents();    // Active and enabled ones, in tree order.
+
+    // RAII hold on frees (HoldFrees / ReleaseFrees).
+    class FreeHold {
+      public:
+        FreeHold() { HoldFrees(); }
+        ~FreeHold() { ReleaseFrees(); }
+        FreeHold(const FreeHold&) = delete;
+        FreeHold& operator=(const FreeHold&) = delete;
+    };
 
     // RAII counter of a walk in progress.
     class WalkGuard {

@@ -134,7 +134,18 @@ void AnalyticsApp::AppendJsonLine(std::string_view fileName, const std::string& 
         const std::filesystem::path path = DataFolder::Resolve(fileName);
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
+        // A file cut short by a crash ends without its line feed: the new record starts on a line of its
+        // own, or a line reader would lose it with the broken one.
+        bool needsNewLine = false;
+        if (std::filesystem::file_size(path, ec) > 0 && !ec) {
+            std::ifstream in(path, std::ios::binary);
+            in.seekg(-1, std::ios::end);
+            char last = '\n';
+            needsNewLine = in.get(last) && last != '\n';
+        }
         std::ofstream out(path, std::ios::app | std::ios::binary);
+        if (needsNewLine)
+            out << '\n';
         out << jsonLine << '\n';
         if (!out)
             Log::Write(LogLevel::Error, "AnalyticsApp: cannot append to " + path.string());

@@ -1,4 +1,6 @@
-// OpenSSL 3 EVP behind the crypto primitives; every OpenSSL object lives for one call.
+// OpenSSL 3 EVP behind the crypto primitives. The cipher and digest implementations are fetched once and
+// kept for the process (a fetch looks the algorithm up in the provider tables, the costly part of a first
+// call); the contexts live for one call.
 #include "platform/Crypto.h"
 
 #include <openssl/err.h>
@@ -6,6 +8,7 @@
 #include <openssl/rand.h>
 
 #include <array>
+#include <atomic>
 #include <memory>
 
 namespace platform::crypto {
@@ -22,6 +25,35 @@ namespace {
     }
     ERR_clear_error();
     throw CryptoError(message);
+}
+
+std::atomic<std::uint64_t> pbkdf2Calls{0};
+
+// An explicitly fetched algorithm, fetched on first use (thread-safe) and never freed: it is shared by
+// every later call, and freeing it at exit would race OpenSSL's own clean-up.
+template <class T, T* (*Fetch)(OSSL_LIB_CTX*, const char*, const char*)>
+const T* Fetched(const char* name) {
+    T* fetched = Fetch(nullptr, name, nullptr);
+    if (fetched == nullptr)
+        Throw(std::string("OpenSSL has no ") + name);
+    return fetched;
+}
+
+const EVP_CIPHER* Aes256Cbc() {
+    static const EVP_CIPHER* const cipher = Fetched<EVP_CIPHER, EVP_CIPHER_fetch>("AES-256-CBC");
+    return cipher;
+}
+const EVP_CIPHER* Aes256Ecb() {
+    static const EVP_CIPHER* const cipher = Fetched<EVP_CIPHER, EVP_CIPHER_fetch>("AES-256-ECB");
+    return cipher;
+}
+const EVP_MD* Sha1Digest() {
+    static const EVP_MD* const md = Fetched<EVP_MD, EVP_MD_fetch>("SHA1");
+    return md;
+}
+const EVP_MD* Sha256Digest() {
+    static const EVP_MD* const md = Fetched<EVP_MD, EVP_MD_fetch>("SHA256");
+    return md;
 }
 
 struct CtxDeleter {
@@ -86,22 +118,27 @@ std::string ToString(const Bytes& bytes) {
 }
 
 Bytes AesCbcEncrypt(const Bytes& key, const Bytes& iv, const Bytes& plain) {
-    return RunCipher(EVP_aes_256_cbc(), key, &iv, plain, true);
+    return RunCipher(Aes256Cbc(), key, &iv, plain, true);
 }
 
 Bytes AesCbcDecrypt(const Bytes& key, const Bytes& iv, const Bytes& cipher) {
-    return RunCipher(EVP_aes_256_cbc(), key, &iv, cipher, false);
+    return RunCipher(Aes256Cbc(), key, &iv, cipher, false);
 }
 
 Bytes AesEcbEncrypt(const Bytes& key, const Bytes& plain) {
-    return RunCipher(EVP_aes_256_ecb(), key, nullptr, plain, true);
+    return RunCipher(Aes256Ecb(), key, nullptr, plain, true);
 }
 
 Bytes AesEcbDecrypt(const Bytes& key, const Bytes& cipher) {
-    return RunCipher(EVP_aes_256_ecb(), key, nullptr, cipher, false);
+    return RunCipher(Aes256Ecb(), key, nullptr, cipher, false);
+}
+
+std::uint64_t Pbkdf2Count() {
+    return pbkdf2Calls.load(std::memory_order_relaxed);
 }
 
 Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, int length) {
+    pbkdf2Calls.fetch_add(1, std::memory_order_relaxed);
     if (iterations < 1)
         throw CryptoError("PBKDF2 needs at least one iteration");
     if (length < 1)
@@ -113,7 +150,7 @@ Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, i
                                         : reinterpret_cast<const char*>(password.data());
     const unsigned char* saltData = salt.empty() ? &kEmpty : salt.data();
     if (PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData, static_cast<int>(salt.size()),
-                          iterations, EVP_sha1(), length, out.data()) != 1) {
+                          iterations, Sha1Digest(), length, out.data()) != 1) {
         Throw("PBKDF2 failed");
     }
     return out;
@@ -123,7 +160,7 @@ Bytes Sha256(const Bytes& data) {
     Bytes out(32);
     unsigned int size = 0;
     static const unsigned char kEmpty = 0;
-    if (EVP_Digest(data.empty() ? &kEmpty : data.data(), data.size(), out.data(), &size, EVP_sha256(),
+    if (EVP_Digest(data.empty() ? &kEmpty : data.data(), data.size(), out.data(), &size, Sha256Digest(),
                    nullptr) != 1 ||
         size != 32) {
         Throw("SHA-256 failed");

@@ -30,6 +30,7 @@ Bytes AesEcbDecrypt(const Bytes& key, const Bytes& cipher);
 
 Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, int length);
 Bytes Sha256(const Bytes& data);
+std::uint64_t Pbkdf2Count();    // Derivations made so far in this process; for the benchmarks.
 Bytes RandomBytes(int length);  // From the system's cryptographic random source.
 
 std::string Base64Encode(const Bytes& data);  // Standard alphabet, "=" padding, no line breaks.

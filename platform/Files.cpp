@@ -51,10 +51,47 @@ std::function<bool(const std::filesystem::path&)>& BeforeRenameHook() {
     return hook;
 }
 
-// Saves run on the main thread; the lock only keeps a stray second writer off the shared temp name.
+std::function<bool(const std::filesystem::path&)>& ReadFailureHook() {
+    static std::function<bool(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+std::function<bool(const std::filesystem::path&)>& FolderSyncHook() {
+    static std::function<bool(const std::filesystem::path&)> hook;
+    return hook;
+}
+
+// Saves run on the main thread; the lock guards the test seams and the temp counter.
 std::mutex& WriteMutex() {
     static std::mutex mutex;
     return mutex;
+}
+
+// "<name>.tmp" followed by ".<pid>.<n>", or alone (the form older versions left behind).
+bool IsTempName(const std::string& name) {
+    const std::size_t at = name.rfind(".tmp");
+    if (at == std::string::npos || at == 0)
+        return false;
+    std::string_view rest = std::string_view(name).substr(at + 4);
+    if (rest.empty())
+        return true;
+    int dots = 0;
+    bool digits = false;
+    for (char c : rest) {
+        if (c == '.') {
+            if (dots > 0 && !digits)
+                return false;
+            ++dots;
+            digits = false;
+        } else if (c >= '0' && c <= '9') {
+            if (dots == 0)
+                return false;
+            digits = true;
+        } else {
+            return false;
+        }
+    }
+    return dots == 2 && digits;
 }
 
 bool Fail(std::string* error, std::string message) {
@@ -140,6 +177,8 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec))
         return std::nullopt;
+    if (ReadFailureHook() && ReadFailureHook()(path))
+        return std::nullopt;
     std::ifstream in(path, std::ios::binary);
     if (!in)
         return std::nullopt;
@@ -156,8 +195,36 @@ std::filesystem::path Files::TempPathFor(const std::filesystem::path& path) {
     return temp;
 }
 
+std::vector<std::filesystem::path> Files::TempFilesFor(const std::filesystem::path& path) {
+    std::vector<std::filesystem::path> found;
+    const std::string prefix = TempPathFor(path).filename().string();
+    std::error_code ec;
+    std::filesystem::path folder = path.parent_path().empty() ? "." : path.parent_path();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (name.starts_with(prefix) && IsTempName(name) &&
+            (name.size() == prefix.size() || name[prefix.size()] == '.'))
+            found.push_back(it->path());
+    }
+    return found;
+}
+
+int Files::RemoveStaleTempFiles(const std::filesystem::path& folder) {
+    int removed = 0;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code typeError;
+        if (!it->is_regular_file(typeError) || !IsTempName(it->path().filename().string()))
+            continue;
+        std::error_code removeError;
+        if (std::filesystem::remove(it->path(), removeError))
+            ++removed;
+    }
+    return removed;
+}
+
 bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view contents, std::string* error) {
-    std::lock_guard<std::mutex> lock(WriteMutex());
     if (path.empty() || !path.has_filename())
         return Fail(error, "no file name in '" + path.string() + "'");
     std::filesystem::path folder = path.parent_path();
@@ -168,13 +235,14 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
     if (ec)
         return Fail(error, "cannot create folder '" + folder.string() + "': " + ec.message());
 
-    // A temp file left by a crash is simply truncated and reused.
-    std::filesystem::path temp = TempPathFor(path);
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    std::filesystem::path temp;
+    std::string why;
+    const int fd = CreateTempFileFor(path, &temp, &why);
     if (fd < 0)
-        return Fail(error, Errno("cannot create", temp));
+        return Fail(error, why);
     bool ok = WriteWhole(fd, contents);
-    std::string why = ok ? "" : Errno("cannot write", temp);
+    if (!ok)
+        why = Errno("cannot write", temp);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         why = Errno("cannot sync", temp);
@@ -188,21 +256,70 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
         return Fail(error, why);
     }
 
-    if (BeforeRenameHook() && !BeforeRenameHook()(temp)) {
-        return Fail(error, "write of '" + path.string() + "' stopped before the rename");
+    return ReplaceWithTemp(temp, path, error);
+}
+
+int Files::CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
+                             std::string* error) {
+    // A temp file of this write alone: another copy of the game (or a stale file from a crash) may hold
+    // any other name, and truncating a temp file another writer is about to rename would empty the target.
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    static unsigned long counter = 0;
+    const std::string base = TempPathFor(path).string() + "." + std::to_string(::getpid()) + ".";
+    std::filesystem::path candidate;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        candidate = base + std::to_string(++counter);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            *temp = candidate;
+            return fd;
+        }
+        if (errno != EEXIST)
+            break;
     }
+    Fail(error, Errno("cannot create", candidate));
+    return -1;
+}
+
+bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
+                            std::string* error) {
+    std::filesystem::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::function<bool(const std::filesystem::path&)> beforeRename, folderSync;
+    {
+        std::lock_guard<std::mutex> lock(WriteMutex());
+        beforeRename = BeforeRenameHook();
+        folderSync = FolderSyncHook();
+    }
+    if (beforeRename && !beforeRename(temp))
+        return Fail(error, "write of '" + path.string() + "' stopped before the rename");
 
     if (::rename(temp.c_str(), path.c_str()) != 0) {
-        why = Errno("cannot replace", path);
+        const std::string why = Errno("cannot replace", path);
         ::unlink(temp.c_str());
         return Fail(error, why);
     }
 
     // The new contents are in place; syncing the folder makes the rename itself survive a power cut.
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
+    bool synced = false;
+    if (folderSync) {
+        synced = folderSync(folder);
+        if (!synced)
+            errno = EIO;
+    } else {
+        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dirFd >= 0) {
+            synced = ::fsync(dirFd) == 0;
+            const int saved = errno;
+            ::close(dirFd);
+            errno = saved;
+        }
+    }
+    if (!synced) {
+        return Fail(error, "the new contents of '" + path.string() +
+                               "' are in place, but the rename may not survive a power cut: " +
+                               Errno("cannot sync", folder));
     }
     return true;
 }
@@ -210,6 +327,15 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
 void Files::SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook) {
     std::lock_guard<std::mutex> lock(WriteMutex());
     BeforeRenameHook() = std::move(hook);
+}
+
+void Files::SetReadFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook) {
+    ReadFailureHook() = std::move(hook);
+}
+
+void Files::SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    FolderSyncHook() = std::move(hook);
 }
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -36,18 +37,39 @@ class Files {
     // Whole-file read; nullopt when the file is missing or unreadable.
     static std::optional<std::string> ReadAll(const std::filesystem::path& path);
 
-    // Temp file beside the target, fsync, rename, fsync of the folder. On any failure the old file stays,
-    // the temp file is removed, false is returned and *error (when given) says why. The target's folder
-    // is created when missing.
+    // Temp file beside the target, fsync, rename, fsync of the folder. Each write makes a temp file of its
+    // own (created exclusively), so two writers never truncate each other's. On any failure before the
+    // rename the old file stays, the temp file is removed, false is returned and *error (when given) says
+    // why. A folder sync that fails after the rename is reported too (false): the new contents are in
+    // place but may not survive a power cut. The target's folder is created when missing.
     static bool AtomicWrite(const std::filesystem::path& path, std::string_view contents,
                             std::string* error = nullptr);
 
-    // The temp file AtomicWrite uses for the target ("<name>.tmp" beside it).
+    // The two halves of AtomicWrite, for writers that fill the temp file themselves (downloads): a new temp
+    // file beside the target, created exclusively (its descriptor, or -1 with *error), and the rename of a
+    // complete and synced temp file over the target with the folder sync (the temp file goes on failure).
+    static int CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
+                                 std::string* error);
+    static bool ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
+                                std::string* error);
+
+    // The temp files AtomicWrite makes for the target are "<name>.tmp.<pid>.<n>" beside it; this is the
+    // part before ".<pid>.<n>".
     static std::filesystem::path TempPathFor(const std::filesystem::path& path);
+    // The target's temp files that exist now (left by a crash, or by a write in progress).
+    static std::vector<std::filesystem::path> TempFilesFor(const std::filesystem::path& path);
+    // Removes the temp files below the folder (a crash leaves them behind); only safe while no other copy
+    // writes there, so called once the data folder's lock is held. Returns how many went.
+    static int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
     // Test seam: called after the temp file is complete and before the rename; returning false aborts
     // the write as a crash there would (the temp file is left behind, the target untouched).
     static void SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook);
+    // Test seam: ReadAll of a path for which the hook answers true fails as an I/O error would (root, who
+    // runs the tests here, reads any file whatever its permissions).
+    static void SetReadFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook);
+    // Test seam: replaces the folder sync after the rename; returning false makes it fail.
+    static void SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook);
 };
 
 }  // namespace platform

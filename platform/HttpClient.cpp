@@ -3,7 +3,11 @@
 
 #include <curl/curl.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string_view>
 #include <system_error>
@@ -11,6 +15,7 @@
 #include "platform/AsciiText.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace platform {
 namespace {
@@ -59,11 +64,30 @@ std::string CheckAddress(const std::string& url, std::string* protocols) {
 struct ResponseSink {
     HttpResponse* response = nullptr;
     std::string statusLine;  // The last answer's status line ("HTTP/1.1 404 Not Found").
+    int fileFd = -1;         // A download's temp file: the body goes there, never whole into memory.
+    std::string writeError;
 };
 
 size_t OnBody(char* data, size_t size, size_t count, void* user) {
-    static_cast<ResponseSink*>(user)->response->body.append(data, size * count);
-    return size * count;
+    auto* sink = static_cast<ResponseSink*>(user);
+    const size_t total = size * count;
+    if (sink->fileFd < 0) {
+        sink->response->body.append(data, total);
+        return total;
+    }
+    size_t left = total;
+    while (left > 0) {
+        const ssize_t written = ::write(sink->fileFd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            sink->writeError = std::strerror(errno);
+            return 0;  // curl ends the transfer with a write error.
+        }
+        data += written;
+        left -= static_cast<size_t>(written);
+    }
+    return total;
 }
 
 size_t OnHeader(char* data, size_t size, size_t count, void* user) {
@@ -92,11 +116,13 @@ struct HttpClient::Transfer {
     curl_slist* headerList = nullptr;
     std::string postBody;
     std::filesystem::path downloadPath;
+    std::filesystem::path tempPath;  // A download's temp file beside its target, while it exists.
     ResponseSink sink;
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Callback callback;
     std::shared_ptr<HttpRequest::State> state;
     std::string refusal;  // Set when the address was refused before starting.
+    HttpResult refusalResult = HttpResult::ConnectionError;
 };
 
 HttpClient::HttpClient() {
@@ -177,6 +203,23 @@ HttpRequest HttpClient::Start(std::unique_ptr<Transfer> transfer, const std::str
     }
     if (multi_ == nullptr)
         throw StartError("HTTP client unavailable");
+    if (transfer->kind == Kind::Download) {
+        // Streamed to a temp file in the target's folder, so a large file never sits in memory whole and
+        // the rename at the end cannot cross file systems.
+        std::string why;
+        std::error_code ec;
+        const auto folder = transfer->downloadPath.parent_path();
+        if (!folder.empty())
+            std::filesystem::create_directories(folder, ec);
+        const int fd = ec ? -1 : Files::CreateTempFileFor(transfer->downloadPath, &transfer->tempPath, &why);
+        if (fd < 0) {
+            transfer->refusal = "Could not save the download: " + (ec ? ec.message() : why);
+            transfer->refusalResult = HttpResult::DataProcessingError;
+            refused_.push_back(std::move(transfer));
+            return handle;
+        }
+        transfer->sink.fileFd = fd;
+    }
     CURL* easy = curl_easy_init();
     if (easy == nullptr)
         throw StartError("HTTP transfer could not be created");
@@ -188,10 +231,15 @@ HttpRequest HttpClient::Start(std::unique_ptr<Transfer> transfer, const std::str
     curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
     curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
     curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // A transfer cut short (cancel, quit) must not wait for a name lookup that never answers.
+    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    // The system's trusted authorities, unless a deployment (or a test) names a CA file of its own.
+    if (const std::string caFile = Settings::GetString("tlsCaFile"); !caFile.empty())
+        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
     curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
@@ -245,7 +293,7 @@ void HttpClient::Poll() {
     } reset{this};
 
     for (auto& transfer : refused_) {
-        transfer->state->response.result = HttpResult::ConnectionError;
+        transfer->state->response.result = transfer->refusalResult;
         transfer->state->response.error = transfer->refusal;
         transfer->state->done = true;
         ending_.push_back(std::move(transfer));
@@ -255,7 +303,22 @@ void HttpClient::Poll() {
     if (multi_ != nullptr && !transfers_.empty()) {
         auto* multi = static_cast<CURLM*>(multi_);
         int running = 0;
-        curl_multi_perform(multi, &running);
+        CURLMcode performed = curl_multi_perform(multi, &running);
+        if (performFailureForTest_ != 0)
+            performed = static_cast<CURLMcode>(performFailureForTest_);
+        if (performed != CURLM_OK) {
+            // The multi handle is broken: no transfer in flight will end by itself, so each ends now.
+            const std::string why = std::string("HTTP transfers failed: ") + curl_multi_strerror(performed);
+            Log::Write(LogLevel::Error, "Http: " + why);
+            for (auto& [id, transfer] : transfers_) {
+                Release(*transfer);
+                transfer->state->response.result = HttpResult::ConnectionError;
+                transfer->state->response.error = why;
+                transfer->state->done = true;
+                ending_.push_back(std::move(transfer));
+            }
+            transfers_.clear();
+        }
         // Messages do not survive the removal of their handle: collect first, release afterwards.
         std::vector<std::pair<std::uint64_t, CURLcode>> finished;
         int left = 0;
@@ -288,7 +351,10 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
-    if (curlCode != CURLE_OK) {
+    if (curlCode == CURLE_WRITE_ERROR && !transfer.sink.writeError.empty()) {
+        response.result = HttpResult::DataProcessingError;
+        response.error = "Could not save the download: " + transfer.sink.writeError;
+    } else if (curlCode != CURLE_OK) {
         response.result = HttpResult::ConnectionError;
         response.error = transfer.errorBuffer[0] != '\0'
                              ? std::string(transfer.errorBuffer)
@@ -299,18 +365,17 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
             !transfer.sink.statusLine.empty() ? transfer.sink.statusLine : "HTTP " + std::to_string(status);
     } else if (transfer.kind == Kind::Download) {
         std::string why;
-        std::error_code ec;
-        const auto folder = transfer.downloadPath.parent_path();
-        if (!folder.empty())
-            std::filesystem::create_directories(folder, ec);
-        if (ec) {
-            why = ec.message();
-        } else if (Files::AtomicWrite(transfer.downloadPath, response.body, &why)) {
-            response.body.clear();
-            response.body.shrink_to_fit();
-        } else if (why.empty()) {
+        const int fd = std::exchange(transfer.sink.fileFd, -1);
+        if (::fsync(fd) != 0)
+            why = std::string("cannot sync the temp file: ") + std::strerror(errno);
+        if (::close(fd) != 0 && why.empty())
+            why = std::string("cannot close the temp file: ") + std::strerror(errno);
+        if (why.empty() && !Files::ReplaceWithTemp(transfer.tempPath, transfer.downloadPath, &why) &&
+            why.empty())
             why = "write failed";
-        }
+        if (!why.empty())
+            ::unlink(transfer.tempPath.c_str());
+        transfer.tempPath.clear();
         response.result = why.empty() ? HttpResult::Success : HttpResult::DataProcessingError;
         if (!why.empty())
             response.error = "Could not save the download: " + why;
@@ -330,6 +395,15 @@ void HttpClient::Release(Transfer& transfer) {
     if (transfer.headerList != nullptr) {
         curl_slist_free_all(transfer.headerList);
         transfer.headerList = nullptr;
+    }
+    // A download that did not end well (failed, cancelled, aborted) leaves no temp file.
+    if (transfer.sink.fileFd >= 0) {
+        ::close(transfer.sink.fileFd);
+        transfer.sink.fileFd = -1;
+    }
+    if (!transfer.tempPath.empty()) {
+        ::unlink(transfer.tempPath.c_str());
+        transfer.tempPath.clear();
     }
 }
 
@@ -403,6 +477,10 @@ void HttpClient::CancelAll() {
         ids.push_back(transfer->id);
     for (auto id : ids)
         Cancel(id);
+}
+
+void HttpClient::SetPerformFailureForTest(int curlMultiCode) {
+    performFailureForTest_ = curlMultiCode;
 }
 
 void HttpClient::SetCallbackFailureHandler(std::function<void(std::exception_ptr)> handler) {

@@ -1,7 +1,8 @@
 // HTTP over libcurl's multi interface: transfers are started, then advanced by Poll once per frame, and
 // their callbacks run from Poll on the calling (main) thread. Nothing here ever blocks a frame.
 //
-// Addresses: https always, with the peer's certificate and host name verified (never switched off); plain
+// Addresses: https always, with the peer's certificate and host name verified (never switched off) against
+// the system's authorities or the CA file the setting "tlsCaFile" names; plain
 // http only to the loopback host (the tests' own servers). Redirects are followed over https only.
 #pragma once
 
@@ -50,9 +51,10 @@ class HttpClient {
     HttpRequest Head(const std::string& url, std::chrono::milliseconds timeout, Callback onDone = {});
     // GET into memory (the body of the response).
     HttpRequest Get(const std::string& url, std::chrono::milliseconds timeout, Callback onDone = {});
-    // GET into a file: only a successful transfer (status below 400) is saved, through a temp file and an
-    // atomic rename, its folder created when missing; any other outcome leaves no new file at the path
-    // (an older file there is left as it was). A file that cannot be saved gives DataProcessingError.
+    // GET into a file: the body is streamed to a temp file beside the target (its folder created when
+    // missing) and only a successful transfer (status below 400) is renamed into place; any other outcome
+    // deletes the temp file and leaves no new file at the path (an older file there is left as it was).
+    // A file that cannot be saved gives DataProcessingError.
     HttpRequest Download(const std::string& url, const std::filesystem::path& path,
                          std::chrono::milliseconds timeout, Callback onDone = {});
 
@@ -65,6 +67,9 @@ class HttpClient {
 
     // Receives what a callback throws (the failure goes no further); unset, it is written to the log.
     void SetCallbackFailureHandler(std::function<void(std::exception_ptr)> handler);
+
+    // Test seam: the next Polls see curl_multi_perform answer this CURLMcode (0: the real answer).
+    void SetPerformFailureForTest(int curlMultiCode);
 
     // name=value pairs joined with "&", both sides escaped by curl (a blank becomes %20).
     static std::string EncodeForm(const Form& fields);
@@ -86,6 +91,7 @@ class HttpClient {
     std::vector<std::unique_ptr<Transfer>> ending_;   // Ended in the Poll now running, callbacks pending.
     std::uint64_t nextId_ = 1;
     bool polling_ = false;
+    int performFailureForTest_ = 0;
     std::function<void(std::exception_ptr)> callbackFailureHandler_;
 };
 

@@ -68,8 +68,11 @@ bool LinkOpener::Open(const std::string& url) {
     }
     State& state = Shared();
     state.opened.push_back(url);
-    if (!state.enabled && !state.spawner)
-        return true;
+    if (!state.enabled && !state.spawner) {
+        // Nothing was opened: the caller must not take it for a shown page or a prepared mail.
+        Log::Write(LogLevel::Warning, "LinkOpener: the system opener is off in this run; nothing was opened");
+        return false;
+    }
     const std::vector<std::string> argv = {kOpener, url};
     const bool started = state.spawner ? state.spawner(argv) : SpawnDetached(argv);
     if (!started)
@@ -79,6 +82,10 @@ bool LinkOpener::Open(const std::string& url) {
 
 void LinkOpener::SetSystemOpenerEnabled(bool enabled) {
     Shared().enabled = enabled;
+}
+
+bool LinkOpener::IsSystemOpenerEnabled() {
+    return Shared().enabled;
 }
 
 const std::vector<std::string>& LinkOpener::OpenedForTest() {

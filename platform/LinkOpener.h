@@ -12,8 +12,9 @@ namespace platform {
 
 class LinkOpener {
   public:
-    // True when the address was accepted (and handed to the opener when that is on). A refused address
-    // is logged without its text, which may carry a prepared mail.
+    // True when the address was accepted and handed to the opener. While the opener is off the address is
+    // recorded and false is returned, as nothing was opened. A refused address is logged without its
+    // text, which may carry a prepared mail.
     static bool Open(const std::string& url);
 
     // Scheme http, https (both followed by "//"), mailto or market, ignoring case; no control character
@@ -22,6 +23,8 @@ class LinkOpener {
 
     // Off until main() turns it on for a run with a window: tests and headless runs start nothing.
     static void SetSystemOpenerEnabled(bool enabled);
+
+    static bool IsSystemOpenerEnabled();
 
     // Every accepted address, in order, whether or not the opener was on.
     static const std::vector<std::string>& OpenedForTest();

@@ -10,6 +10,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Settings.h"
 
 namespace platform {
 namespace {
@@ -143,6 +144,15 @@ bool LocalNotifications::Schedule(const Notification& notification) {
     if (!known) {
         Warn("notification " + std::to_string(notification.id) + " refused: channel '" +
              notification.channelId + "' is not registered");
+        return false;
+    }
+    const std::string answer = Settings::GetString("device.notificationSchedule", "accept");
+    if (answer == "fail") {
+        throw std::runtime_error("LocalNotifications: the service failed to schedule notification " +
+                                 std::to_string(notification.id));
+    }
+    if (answer == "refuse") {
+        Warn("notification " + std::to_string(notification.id) + " refused by the device");
         return false;
     }
     state.notifications[notification.id] = notification;

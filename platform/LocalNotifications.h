@@ -1,8 +1,10 @@
 // Stand-in for the phone's local notifications: channels, notifications scheduled with an explicit id
 // (title, text, fire time, intent data), cancelling, and which notification opened the app (--notification
 // ID at launch). Kept in DataFolder/notifications.json, rewritten atomically on every change, so that what
-// was scheduled survives a restart as it does on the phone. Nothing is shown on the desktop. Main thread
-// only.
+// was scheduled survives a restart as it does on the phone. Nothing is shown on the desktop. What the phone
+// answers a schedule is the setting "device.notificationSchedule": "accept" (default), "refuse" (Schedule
+// answers false) or "fail" (Schedule throws, as the phone's service does when it will not set the alarm).
+// Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,8 @@ class LocalNotifications {
     // Registers or updates a channel (same id: replaced).
     static void RegisterChannel(const Channel& channel);
     // Schedules a notification, replacing one with the same id (scheduled or shown). False, and nothing
-    // changes, when its channel is not registered.
+    // changes, when its channel is not registered or the phone refuses it; throws std::runtime_error when
+    // the phone's service fails.
     static bool Schedule(const Notification& notification);
     static void Cancel(int id);  // Scheduled or shown; an unknown id does nothing.
     static void CancelAll();

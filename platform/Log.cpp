@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -78,14 +79,60 @@ void RotateIfFull() {
 
 }  // namespace
 
+std::string Log::Escape(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&out](unsigned char b) {
+        out += "\\x";
+        out += kHex[b >> 4];
+        out += kHex[b & 0x0F];
+    };
+    for (std::size_t i = 0; i < text.size();) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        std::size_t length = 1;
+        if (b == '\n') {
+            out += "\\n";
+        } else if (b == '\r') {
+            out += "\\r";
+        } else if ((b < 0x20 && b != '\t') || b == 0x7F) {
+            hex(b);
+        } else if (b < 0x80) {
+            out += static_cast<char>(b);
+        } else if (Utf8::IsWellFormedAt(text, i, length)) {
+            out.append(text.substr(i, length));
+        } else {
+            for (std::size_t k = 0; k < length; ++k)
+                hex(static_cast<unsigned char>(text[i + k]));
+        }
+        i += length;
+    }
+    return out;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
     try {
-        std::lock_guard<std::mutex> lock(LogMutex());
-        if (TestSink()) {
-            TestSink()(level, text);
+        std::function<void(LogLevel, std::string_view)> sink;
+        {
+            std::lock_guard<std::mutex> lock(LogMutex());
+            sink = TestSink();
+        }
+        if (sink) {
+            // Outside the lock: a sink that logs must not deadlock. A sink that logs from every line would
+            // recurse without end, so lines past a few nested ones are dropped.
+            thread_local int depth = 0;
+            if (depth >= 4)
+                return;
+            ++depth;
+            try {
+                sink(level, text);  // The text as given: tests read what was asked to be logged.
+            } catch (...) {
+            }
+            --depth;
             return;
         }
-        std::string line = std::string(LevelLetter(level)) + "/pexla: " + std::string(text) + "\n";
+        std::string line = std::string(LevelLetter(level)) + "/pexla: " + Escape(text) + "\n";
+        std::lock_guard<std::mutex> lock(LogMutex());
         std::fwrite(line.data(), 1, line.size(), stderr);
         if (std::FILE* file = CurrentFile()) {
             std::fwrite(line.data(), 1, line.size(), file);

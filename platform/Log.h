@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 namespace platform {
@@ -11,7 +12,10 @@ enum class LogLevel { Debug, Warning, Error };
 
 class Log {
   public:
-    static void Write(LogLevel level, std::string_view text);  // Never throws.
+    // Never throws. Control bytes and bytes that are not UTF-8 are written escaped ("\n", "\x1b"), so
+    // no text can forge a line or break a reader of the log (the test sink gets the text as given).
+    static void Write(LogLevel level, std::string_view text);
+    static std::string Escape(std::string_view text);
     // Test seam: receives every line instead of the real log while set; an empty function restores it.
     static void SetSinkForTest(std::function<void(LogLevel, std::string_view)> sink);
 };

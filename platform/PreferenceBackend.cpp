@@ -11,6 +11,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/Utf8.h"
 
 namespace platform {
 namespace {
@@ -18,15 +19,6 @@ namespace {
 std::function<void(const std::string&)>& DamageHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
-}
-
-bool IsValidUtf8(std::string_view text) {
-    try {
-        (void)nlohmann::json(text).dump();
-        return true;
-    } catch (const nlohmann::json::exception&) {
-        return false;
-    }
 }
 
 // Moves a damaged file out of the way under a name that says when; never deletes it.
@@ -75,37 +67,47 @@ void PreferenceBackend::EnsureLoadedLocked() const {
 }
 
 void PreferenceBackend::Load() {
+    ++loadGeneration_;
     loaded_ = true;
     dirty_ = false;
+    unreadable_ = false;
     values_.clear();
+    foreign_.clear();
     std::filesystem::path file = DataFolder::Resolve(FileName());
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
+    const bool exists = std::filesystem::exists(file, ec);
+    if (!exists && !ec)
         return;
 
-    std::optional<std::string> text = Files::ReadAll(file);
-    std::string problem;
-    std::map<std::string, std::string> loaded;
+    std::optional<std::string> text = exists ? Files::ReadAll(file) : std::nullopt;
     if (!text) {
-        problem = "cannot be read";
-    } else {
-        nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-        if (root.is_discarded()) {
-            problem = "is not valid JSON";
-        } else if (!root.is_object()) {
-            problem = "is not a JSON object";
-        } else {
-            for (auto it = root.begin(); it != root.end(); ++it) {
-                if (!it.value().is_string()) {
-                    problem = "holds a value that is not a text under '" + it.key() + "'";
-                    break;
-                }
-                loaded[it.key()] = it.value().get<std::string>();
-            }
-        }
+        // Not damaged, only out of reach (permissions, an I/O error, not a file): the player's values may
+        // all be there, so the file is neither set aside nor replaced by this run's saves.
+        unreadable_ = true;
+        ReportDamage("PreferenceBackend: preference file '" + file.string() +
+                     "' cannot be read; starting with defaults and leaving it untouched for this run");
+        return;
+    }
+    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
+    std::string problem;
+    if (root.is_discarded()) {
+        problem = "is not valid JSON";
+    } else if (!root.is_object()) {
+        problem = "is not a JSON object";
     }
     if (problem.empty()) {
-        values_ = std::move(loaded);
+        for (auto it = root.begin(); it != root.end(); ++it) {
+            if (it.value().is_string()) {
+                values_[it.key()] = it.value().get<std::string>();
+                continue;
+            }
+            // An entry the store does not hold is kept in the file as it stands, but not read.
+            foreign_[it.key()] = it.value().dump();
+            ReportDamage("PreferenceBackend: preference file '" + file.string() +
+                         "' holds a value that is "
+                         "not a text under '" +
+                         it.key() + "'; that entry is skipped");
+        }
         return;
     }
     std::filesystem::path aside = SetAside(file);
@@ -115,7 +117,12 @@ void PreferenceBackend::Load() {
     ReportDamage(message);
 }
 
+std::uint64_t PreferenceBackend::ReadCount() {
+    return reads_.load(std::memory_order_relaxed);
+}
+
 std::optional<std::string> PreferenceBackend::GetString(const std::string& key) const {
+    reads_.fetch_add(1, std::memory_order_relaxed);
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
     auto it = values_.find(key);
@@ -127,10 +134,11 @@ std::optional<std::string> PreferenceBackend::GetString(const std::string& key) 
 void PreferenceBackend::SetString(const std::string& key, const std::string& value) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
-    if (!IsValidUtf8(key) || !IsValidUtf8(value)) {
+    if (!Utf8::IsValid(key) || !Utf8::IsValid(value)) {
         Log::Write(LogLevel::Error, "PreferenceBackend: refused an entry that is not UTF-8");
         return;
     }
+    foreign_.erase(key);
     auto [it, inserted] = values_.try_emplace(key, value);
     if (!inserted) {
         if (it->second == value)
@@ -146,19 +154,36 @@ bool PreferenceBackend::HasKey(const std::string& key) const {
     return values_.count(key) != 0;
 }
 
+std::vector<std::string> PreferenceBackend::Keys() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    std::vector<std::string> keys;
+    keys.reserve(values_.size());
+    for (const auto& [key, value] : values_)
+        keys.push_back(key);
+    return keys;
+}
+
+std::uint64_t PreferenceBackend::LoadGeneration() const {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    EnsureLoadedLocked();
+    return loadGeneration_;
+}
+
 void PreferenceBackend::DeleteKey(const std::string& key) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
-    if (values_.erase(key) != 0)
+    if (values_.erase(key) + foreign_.erase(key) != 0)
         dirty_ = true;
 }
 
 void PreferenceBackend::DeleteAll() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
-    if (!values_.empty())
+    if (!values_.empty() || !foreign_.empty())
         dirty_ = true;
     values_.clear();
+    foreign_.clear();
 }
 
 bool PreferenceBackend::Save() {
@@ -167,9 +192,17 @@ bool PreferenceBackend::Save() {
     if (!dirty_)
         return true;
     std::filesystem::path file = DataFolder::Resolve(FileName());
+    if (unreadable_) {
+        Log::Write(LogLevel::Error, "PreferenceBackend: not saved: '" + file.string() +
+                                        "' could not be read at start and is left as it is");
+        return false;
+    }
     std::string contents;
     try {
-        contents = nlohmann::json(values_).dump(2) + "\n";
+        nlohmann::json root(values_);
+        for (const auto& [key, raw] : foreign_)
+            root[key] = nlohmann::json::parse(raw);
+        contents = root.dump(2) + "\n";
     } catch (const nlohmann::json::exception& e) {
         Log::Write(LogLevel::Error, std::string("PreferenceBackend: cannot encode the store: ") + e.what());
         return false;
@@ -191,6 +224,8 @@ void PreferenceBackend::ResetForTest() {
     PreferenceBackend& instance = Raw();
     std::lock_guard<std::recursive_mutex> lock(instance.mutex_);
     instance.values_.clear();
+    instance.foreign_.clear();
+    instance.unreadable_ = false;
     instance.loaded_ = false;
     instance.dirty_ = false;
 }

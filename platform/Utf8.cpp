@@ -1,4 +1,4 @@
-// The UTF-8 encoder.
+// The UTF-8 encoder and decoder.
 #include "platform/Utf8.h"
 
 namespace platform {
@@ -19,6 +19,91 @@ void Utf8::Append(std::string& out, char32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+bool Utf8::IsWellFormedAt(std::string_view text, std::size_t i, std::size_t& length) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    length = 1;
+    if (lead < 0x80)
+        return true;
+    std::size_t needed = 0;
+    unsigned char low = 0x80, high = 0xBF;  // Allowed range of the second byte.
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        needed = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        needed = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // No overlong forms.
+        if (lead == 0xED)
+            high = 0x9F;  // No surrogates.
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        needed = 4;
+        if (lead == 0xF0)
+            low = 0x90;
+        if (lead == 0xF4)
+            high = 0x8F;  // Nothing above U+10FFFF.
+    } else {
+        return false;
+    }
+    std::size_t taken = 1;
+    while (taken < needed && i + taken < text.size()) {
+        const unsigned char b = byte(i + taken);
+        const bool ok = taken == 1 ? (b >= low && b <= high) : (b >= 0x80 && b <= 0xBF);
+        if (!ok)
+            break;
+        ++taken;
+    }
+    length = taken;
+    return taken == needed;
+}
+
+char32_t Utf8::DecodeAt(std::string_view text, std::size_t i, std::size_t& length) {
+    if (!IsWellFormedAt(text, i, length))
+        return kReplacement;
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    if (length == 1)
+        return lead;
+    char32_t cp = length == 2 ? (lead & 0x1F) : length == 3 ? (lead & 0x0F) : (lead & 0x07);
+    for (std::size_t k = 1; k < length; ++k)
+        cp = (cp << 6) | (byte(i + k) & 0x3F);
+    return cp;
+}
+
+bool Utf8::IsValid(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        if (!IsWellFormedAt(text, i, length))
+            return false;
+        i += length;
+    }
+    return true;
+}
+
+std::vector<char32_t> Utf8::Decode(std::string_view text) {
+    std::vector<char32_t> points;
+    points.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        points.push_back(DecodeAt(text, i, length));
+        i += length;
+    }
+    return points;
+}
+
+std::string Utf8::Sanitize(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t length = 1;
+        if (IsWellFormedAt(text, i, length))
+            out.append(text.substr(i, length));
+        else
+            Append(out, kReplacement);
+        i += length;
+    }
+    return out;
 }
 
 }  // namespace platform

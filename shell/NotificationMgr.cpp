@@ -1,6 +1,9 @@
 // The local reminders of the next event and the next daily challenge.
 #include "shell/NotificationMgr.h"
 
+#include <exception>
+#include <stdexcept>
+
 #include "challenges/DailyChallengeMgr.h"
 #include "challenges/EventMgr.h"
 #include "core/Tavrin.h"
@@ -19,6 +22,8 @@ constexpr std::int64_t kMillisPerMinute = 60000;
 constexpr std::int64_t kMillisPerDay = 86400000;
 constexpr int kFirstHour = 10;
 constexpr int kLastHour = 21;
+constexpr const char* kEventIntentPrefix = "com.tavrinlabs.pexla2://event?id=";
+constexpr const char* kDailyChallengeIntentData = "com.tavrinlabs.pexla2://dailychallenge";
 
 struct Reminder {
     int notificationId;
@@ -66,7 +71,8 @@ void Cancel(const Reminder& reminder) {
     TavrinPrefs::DeleteKey(reminder.stampKey);
 }
 
-// Sends the reminder for the wall-clock trigger unless the same one is already scheduled.
+// Sends the reminder for the wall-clock trigger unless the same one is already scheduled. The stamp is
+// stored only for a notification the service took, so that a refused one is tried again next time.
 void Schedule(const Reminder& reminder, std::int64_t trigger, const std::string& intentData) {
     if (trigger <= NotificationMgr::GetServerLocalNow())
         return;
@@ -84,16 +90,27 @@ void Schedule(const Reminder& reminder, std::int64_t trigger, const std::string&
     notification.text = platform::Localization::Translate(reminder.bodyKey, reminder.bodyFallback);
     notification.fireTimeUtcMs = stamp;
     notification.intentData = intentData;
-    platform::LocalNotifications::Schedule(notification);
+    if (!platform::LocalNotifications::Schedule(notification)) {
+        Tavrin::HandleException(std::make_exception_ptr(std::runtime_error(
+                                    "Notification " + std::to_string(reminder.notificationId) +
+                                    " was refused by the notification service")),
+                                std::string("NotificationMgr.Schedule"));
+        return;
+    }
     TavrinPrefs::SetLong(reminder.stampKey, stamp, true);
 }
 
-}  // namespace
-
-NotificationMgr& NotificationMgr::Instance() {
-    static NotificationMgr instance;
-    return instance;
+// Runs one operation; what escapes it is reported under the operation's name and goes no further.
+template <class F>
+void Reported(const char* operation, F&& step) noexcept {
+    try {
+        step();
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), std::string("NotificationMgr.") + operation);
+    }
 }
+
+}  // namespace
 
 int NotificationMgr::GetAndroidSdkInt() {
     try {
@@ -104,7 +121,28 @@ int NotificationMgr::GetAndroidSdkInt() {
 }
 
 bool NotificationMgr::HasNotificationPermission() {
-    return GetAndroidSdkInt() <= 32 || platform::AndroidBridge::IsNotificationPermissionGranted();
+    return GetAndroidSdkInt() <= LAST_API_LEVEL_WITHOUT_PERMISSION ||
+           platform::AndroidBridge::IsNotificationPermissionGranted();
+}
+
+bool NotificationMgr::RequestPermissionIfNeeded() {
+    if (HasNotificationPermission())
+        return false;
+    platform::AndroidBridge::RequestNotificationPermission();
+    return true;
+}
+
+bool NotificationMgr::HasAskedNotificationPermission() {
+    return GetAndroidSdkInt() <= LAST_API_LEVEL_WITHOUT_PERMISSION ||
+           TavrinPrefs::GetBool(SP_PERMISSION_ASKED, false);
+}
+
+void NotificationMgr::SetAskedNotificationPermission(bool asked) {
+    if (asked) {
+        TavrinPrefs::SetBool(SP_PERMISSION_ASKED, true, true);
+    } else {
+        TavrinPrefs::DeleteKey(SP_PERMISSION_ASKED);
+    }
 }
 
 bool NotificationMgr::AreNotificationsEnabled() {
@@ -119,9 +157,9 @@ void NotificationMgr::SetNotificationsEnabled(bool enabled) {
 }
 
 std::int64_t NotificationMgr::GetServerLocalNow() {
-    const std::int64_t serverZoneMs = Tavrin::GetServerTimeByTZ();
-    if (serverZoneMs > 0)
-        return serverZoneMs;
+    // The clock itself decides whether it was ever set: a stored zone offset alone is no server time.
+    if (Tavrin::GetServerTime() > 0)
+        return Tavrin::GetServerTimeByTZ();
     const std::int64_t now = TavrinTools::GetNowMillis();
     return now + static_cast<std::int64_t>(platform::DeviceClock::LocalOffsetMinutes(now)) * kMillisPerMinute;
 }
@@ -137,48 +175,54 @@ std::int64_t NotificationMgr::NormalizeNotificationTime(std::int64_t wallClockMs
 }
 
 std::string NotificationMgr::BuildEventIntentData(int eventId) {
-    return "com.tavrinlabs.pexla2://event?id=" + std::to_string(eventId);
+    return std::string(kEventIntentPrefix) + std::to_string(eventId);
 }
 
 void NotificationMgr::ScheduleAll() {
-    if (!AreNotificationsEnabled())
+    bool enabled = false;
+    Reported("ScheduleAll", [&] { enabled = AreNotificationsEnabled(); });
+    if (!enabled)
         return;
     ScheduleEventStartNotification();
     ScheduleDailyChallengeNotification();
 }
 
 void NotificationMgr::ScheduleEventStartNotification() {
-    if (!AreNotificationsEnabled())
-        return;
-    const EventMgr* event = EventMgr::Instance();
-    if (event == nullptr || event->GetId() == EventMgr::EventId::NONE)
-        return;
-    const std::int64_t timeToStart = event->GetTimeToStart();
-    if (timeToStart <= 0)
-        return;
-    Schedule(kEventStart, NormalizeNotificationTime(GetServerLocalNow() + timeToStart),
-             BuildEventIntentData(static_cast<int>(event->GetId())));
+    Reported("ScheduleEventStartNotification", [] {
+        if (!AreNotificationsEnabled())
+            return;
+        const EventMgr* event = EventMgr::Instance();
+        if (event == nullptr || event->GetId() == EventMgr::EventId::NONE)
+            return;
+        const std::int64_t timeToStart = event->GetTimeToStart();
+        if (timeToStart <= 0)
+            return;
+        Schedule(kEventStart, NormalizeNotificationTime(GetServerLocalNow() + timeToStart),
+                 BuildEventIntentData(static_cast<int>(event->GetId())));
+    });
 }
 
 void NotificationMgr::ScheduleDailyChallengeNotification() {
-    if (!AreNotificationsEnabled())
-        return;
-    const DailyChallengeMgr& today = DailyChallengeMgr::Instance();
-    if (today.GetDay() >= today.GetDaysInMonth())
-        return;  // No reminder on a month's last day.
-    const std::int64_t countdown = DailyChallengeMgr::GetCountdownToNextDay();
-    if (countdown <= 0)
-        return;
-    Schedule(kDailyChallenge, NormalizeNotificationTime(GetServerLocalNow() + countdown),
-             "com.tavrinlabs.pexla2://dailychallenge");
+    Reported("ScheduleDailyChallengeNotification", [] {
+        if (!AreNotificationsEnabled())
+            return;
+        const DailyChallengeMgr& today = DailyChallengeMgr::Instance();
+        if (today.GetDay() >= today.GetDaysInMonth())
+            return;  // No reminder on a month's last day.
+        const std::int64_t countdown = DailyChallengeMgr::GetCountdownToNextDay();
+        if (countdown <= 0)
+            return;
+        Schedule(kDailyChallenge, NormalizeNotificationTime(GetServerLocalNow() + countdown),
+                 std::string(kDailyChallengeIntentData));
+    });
 }
 
 void NotificationMgr::CancelEventStartNotification() {
-    Cancel(kEventStart);
+    Reported("CancelEventStartNotification", [] { Cancel(kEventStart); });
 }
 
 void NotificationMgr::CancelDailyChallengeNotification() {
-    Cancel(kDailyChallenge);
+    Reported("CancelDailyChallengeNotification", [] { Cancel(kDailyChallenge); });
 }
 
 void NotificationMgr::CancelAll() {

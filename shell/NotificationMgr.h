@@ -1,13 +1,15 @@
 // The two local reminders (the next seasonal event's start, the next daily challenge) computed from the
-// server clock and the calendars, with the player's switch and the notification permission. Its state is
-// all in preferences: the switch and the stamps of what is scheduled, so no reminder is sent twice.
-// A plain object for now; it becomes a persistent object with the app shell's singleton base.
+// server clock and the calendars, with the player's switch and Android's notification permission. Exists
+// once for the whole run (made on first use); its state is all in preferences: the switch, the asked flag
+// and the stamps of what is scheduled, so no reminder is sent twice.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-class NotificationMgr {
+#include "core/BasePersistentSingleton.h"
+
+class NotificationMgr : public BasePersistentSingleton<NotificationMgr> {
   public:
     static constexpr const char* SP_PERMISSION_ASKED = "kvx.g_NM_001";
     static constexpr const char* SP_NOTIFICATIONS_ENABLED = "kvx.g_NM_002";
@@ -15,11 +17,15 @@ class NotificationMgr {
     static constexpr const char* SP_DAILY_CHALLENGE_STAMP = "kvx.g_NM_004";
     static constexpr int EVENT_START_NOTIFICATION_ID = 1001;
     static constexpr int DAILY_CHALLENGE_NOTIFICATION_ID = 1002;
-
-    static NotificationMgr& Instance();
+    static constexpr int LAST_API_LEVEL_WITHOUT_PERMISSION = 32;  // Android 13 (33) asks at run time.
 
     static int GetAndroidSdkInt();            // 0 when it cannot be read.
     static bool HasNotificationPermission();  // Always true up to API level 32.
+    // The settings' reminder button: asks the system for the permission when it is needed and not granted
+    // (true; the answer arrives later and is not awaited), else false.
+    static bool RequestPermissionIfNeeded();
+    static bool HasAskedNotificationPermission();            // Always true up to API level 32.
+    static void SetAskedNotificationPermission(bool asked);  // True is saved at once; false deletes.
     // The stored switch once stored; until then the permission.
     static bool AreNotificationsEnabled();
     static void SetNotificationsEnabled(bool enabled);
@@ -31,15 +37,12 @@ class NotificationMgr {
     static std::int64_t NormalizeNotificationTime(std::int64_t wallClockMs);
     static std::string BuildEventIntentData(int eventId);
 
-    // Called by Tavrin::SetServerTime and the settings: both reminders when reminders are on. Failures go to
-    // the caller.
-    void ScheduleAll();
+    // Called by Tavrin::SetServerTime and the settings. Each operation reports its own failures through
+    // Tavrin::HandleException and never throws, since the settings call it outside any guard.
+    void ScheduleAll();  // Both reminders when reminders are on; one failing does not keep the other.
     void ScheduleEventStartNotification();
     void ScheduleDailyChallengeNotification();
-    void CancelEventStartNotification();
+    void CancelEventStartNotification();  // Scheduled or shown, with its stamp.
     void CancelDailyChallengeNotification();
     void CancelAll();
-
-  private:
-    NotificationMgr() = default;
 };

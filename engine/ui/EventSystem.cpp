@@ -77,6 +77,7 @@ Graphic* EventSystem::Raycast(Vector2 screen) {
 }
 
 EventSystem::PressOutcome EventSystem::Press(Vector2 screen) {
+    World::FreeHold hold;  // A handler that loads a scene must not free the objects this press still holds.
     PressOutcome outcome;
     Graphic* graphic = Raycast(screen);
     if (graphic == nullptr) {

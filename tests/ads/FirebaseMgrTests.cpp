@@ -196,6 +196,18 @@ TEST_F(FirebaseMgrTest, RepeatedBreadcrumbsWaitTwoSeconds) {
     EXPECT_EQ(writtenAt, (std::vector<int>{0, 2, 4}));
 }
 
+TEST_F(FirebaseMgrTest, TheRepeatFilterKeepsOnlyTheTextsInsideItsWindow) {
+    pexla_test::BringServicesUp();
+    FirebaseMgr& front = FirebaseMgr::Instance();
+    for (int i = 0; i < 200; ++i) {
+        front.LogCrashlyticsBreadcrumb("level_open id:" + std::to_string(i));
+        if (i % 10 == 9)
+            pexla_test::StepFrames(1);  // Half a second for every ten texts.
+    }
+    EXPECT_LE(FirebaseMgr::RecentMessageCountForTest(), 80u);  // Two windows' worth at most, not 200.
+    EXPECT_EQ(Breadcrumbs().size(), 200u);
+}
+
 TEST_F(FirebaseMgrTest, ExceptionReportsShareTheDuplicateWindow) {
     pexla_test::BringServicesUp();
     FirebaseMgr& front = FirebaseMgr::Instance();

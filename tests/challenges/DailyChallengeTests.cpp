@@ -1,6 +1,11 @@
 // The daily-challenge calendar: month positions and today's day on the server-zone clock.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
 #include <stdexcept>
 
 #include "challenges/DailyChallengeMgr.h"
@@ -34,6 +39,15 @@ TEST(DailyChallengeMonths, PositionsCountFromAugust2020) {
             << c.year << "-" << c.month;
         EXPECT_EQ(DailyChallengeMgr::GetYearMonthFromPosition(c.position), std::make_pair(c.year, c.month));
     }
+}
+
+TEST(DailyChallengeMonths, MonthsOutsideOneToTwelveAndYearsPastTheCalendarAreRefused) {
+    for (const auto& [year, month] : std::vector<std::pair<int, int>>{
+             {2021, 13}, {2021, 0}, {2021, -100}, {2200, 1}, {INT32_MAX, 12}, {2020, 13}}) {
+        EXPECT_THROW(DailyChallengeMgr::GetMonthPosition(year, month), std::out_of_range)
+            << year << " " << month;
+    }
+    EXPECT_EQ(DailyChallengeMgr::GetMonthPosition(2199, 12), (2199 - 2020) * 12 + 4);
 }
 
 TEST(DailyChallengeMonths, MonthBeforeTheFirstThrowsWithItsDate) {

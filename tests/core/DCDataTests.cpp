@@ -129,3 +129,26 @@ TEST(DCData, FailedRewriteKeepsEveryMonth) {
     platform::Files::SetBeforeRenameHookForTest({});
     EXPECT_EQ(DCData::ReadData(2026, 12), (std::array<std::string, 2>{kProgress, kDifficulty}));
 }
+
+TEST(DCData, MonthsOutsideTheCalendarAreRefusedWithoutTouchingTheFile) {
+    DCData::SaveData(kProgress, kDifficulty, 2020, 12);  // Line 4; January 2021 would be line 5.
+    const std::vector<std::string> before = RawLines();
+    for (const auto& [year, month] :
+         std::vector<std::pair<int, int>>{{2020, 13}, {2021, -100}, {2021, 0}, {2200, 1}}) {
+        pexla_test::ReportLog log;
+        EXPECT_THROW(DCData::SaveData(kProgress, kDifficulty, year, month), std::out_of_range) << month;
+        EXPECT_EQ(DCData::ReadData(year, month)[0], DCData::DEFAULT_MONTH_TEXT) << month;
+        EXPECT_TRUE(log.Contains("No such month in the daily-challenge calendar")) << month;
+        EXPECT_EQ(RawLines(), before) << month;
+    }
+}
+
+TEST(DCData, ThePathFollowsALaterChangeOfTheDataFolder) {
+    DCData::SaveData(kProgress, kDifficulty, 2020, 9);
+    const std::filesystem::path moved = pexla_test::DataDir() / "moved";
+    platform::DataFolder::SetRoot(moved);
+    EXPECT_EQ(DCData::fullPathName(), moved / "data" / "dcd.dat");
+    EXPECT_EQ(DCData::ReadData(2020, 9)[0], DCData::DEFAULT_MONTH_TEXT);
+    DCData::SaveData(kProgress, kDifficulty, 2020, 8);
+    EXPECT_TRUE(std::filesystem::exists(moved / "data" / "dcd.dat"));
+}

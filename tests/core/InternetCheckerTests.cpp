@@ -10,10 +10,12 @@
 #include "core/InternetChecker.h"
 #include "core/MyScenes.h"
 #include "core/Tavrin.h"
+#include "engine/Application.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "platform/HttpClient.h"
 #include "platform/Settings.h"
 #include "tests/fixtures/LoopbackServer.h"
 
@@ -125,6 +127,39 @@ TEST_F(CheckerFixture, ASecondCheckerDestroysItselfAndTheFirstKeepsProbing) {
     const std::size_t seen = server.RequestCount();
     ASSERT_TRUE(StepUntil(app, [&] { return server.RequestCount() >= seen + 2; }));
     EXPECT_EQ(events.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CheckerFixture, ProbingStopsWhileDisabledAndStartsAgainWhenEnabled) {
+    InternetChecker::EnsureInstance();
+    InternetChecker* checker = InternetChecker::Instance();
+    ASSERT_TRUE(StepUntilProbes(1));
+    checker->SetEnabled(false);
+    EXPECT_FALSE(checker->isChecking);
+    app.Step(1);
+    const std::size_t seen = server.RequestCount();
+    for (int i = 0; i < 4; ++i)
+        app.Step(120);  // Well past a probe interval.
+    EXPECT_EQ(server.RequestCount(), seen);
+
+    checker->SetEnabled(true);
+    EXPECT_TRUE(checker->isChecking);
+    EXPECT_TRUE(StepUntilProbes(seen + 1));
+}
+
+TEST_F(CheckerFixture, QuittingAbandonsTheProbeInFlight) {
+    server.RouteDelayed("HEAD", "/held", std::chrono::seconds(10),
+                        [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    platform::Settings::SetForTest("probeUrl", server.Url("/held"));
+    InternetChecker::EnsureInstance();
+    ASSERT_TRUE(StepUntil(app, [&] { return server.RequestCount() >= 1; }));
+    ASSERT_EQ(platform::HttpClient::Instance().ActiveCount(), 1u);
+    engine::Application::Shutdown();
+    EXPECT_EQ(platform::HttpClient::Instance().ActiveCount(), 0u);
+    EXPECT_TRUE(events.empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "core/CryptoMgr.h"
 #include "core/LevelData.h"
 #include "core/SudokuTokenizer.h"
+#include "platform/Culture.h"
 #include "platform/Files.h"
 #include "platform/Settings.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
@@ -96,7 +97,7 @@ TEST(LevelData, NewMapLevelWritesSevenTaggedLinesAndNoTemporaryFile) {
     EXPECT_EQ(lines[4], CellsLine("#bi", puzzle.GetLevelInitialData()));
     EXPECT_EQ(lines[5], CellsLine("#bu", puzzle.GetLevelInitialData()));
     EXPECT_EQ(lines[6], CellsLine("#bs", puzzle.GetLevelSolvedData()));
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath(Mode::MAP))));
+    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath(Mode::MAP)).empty());
     EXPECT_FALSE(LevelData::FileExists(Mode::CLASSIC));
 }
 
@@ -287,7 +288,8 @@ TEST(LevelData, CrashBetweenWriteAndRenameLosesNothing) {
 
     LevelData::SaveData(Mode::MAP, 120, Difficulty::NORMAL, 2, "45", changed, std::nullopt);
     EXPECT_EQ((*LevelData::ReadData_Board(Mode::MAP, Difficulty::NORMAL)->unsolved)[2], 4);
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath(Mode::MAP))));
+    // Only the crashed write's temp file is left, until the next start removes it.
+    EXPECT_EQ(platform::Files::TempFilesFor(FilePath(Mode::MAP)).size(), 1u);
 }
 
 TEST(LevelData, CalendarLevelsAreBuiltFromTheirPuzzleNumbers) {
@@ -337,4 +339,30 @@ TEST(LevelData, DeleteFileAndRawSnippet) {
 
     LevelData::DeleteFile(Mode::CLASSIC);
     EXPECT_FALSE(LevelData::FileExists(Mode::CLASSIC));
+}
+
+TEST(LevelData, PlayTimeReadsInvariantFirstThenInTheDeviceCulture) {
+    OnePuzzleStore store;
+    platform::Culture::SetCurrent("de-DE");
+    for (const auto& [text, seconds] : std::vector<std::pair<const char*, float>>{
+             {"61.125", 61.125f}, {"61,125", 61.125f}, {"45", 45.0f}}) {
+        std::vector<std::string> plain = GoodFile();
+        plain[2] = std::string("#ti:") + text;
+        WritePlainLines(Mode::MAP, plain);
+        EXPECT_FLOAT_EQ(LevelData::ReadData_Time(Mode::MAP), seconds) << text;
+    }
+    platform::Culture::SetCurrent("en-US");
+}
+
+TEST(LevelData, AFileThatCannotBeReadIsReportedAndNeverRebuilt) {
+    OnePuzzleStore store;
+    WritePlainLines(Mode::MAP, GoodFile());
+    const std::string before = RawFile(Mode::MAP);
+    const std::filesystem::path file = FilePath(Mode::MAP);
+    platform::Files::SetReadFailureHookForTest([file](const std::filesystem::path& p) { return p == file; });
+    ReportLog log;
+    EXPECT_FALSE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
+    platform::Files::SetReadFailureHookForTest({});
+    EXPECT_TRUE(ReportLog::Has(log.errors, "EnsureLevelData unreadable file left as it is. Mode:MAP"));
+    EXPECT_EQ(RawFile(Mode::MAP), before);
 }

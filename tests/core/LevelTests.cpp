@@ -12,6 +12,9 @@
 #include "platform/Clock.h"
 #include "platform/PreferenceBackend.h"
 #include "platform/Settings.h"
+#include "tests/fixtures/ReportLog.h"
+
+#include <stdexcept>
 
 namespace {
 
@@ -54,6 +57,15 @@ TEST(MapLevels, AMonthBeforeTheFirstDailyChallengeGivesTheLeastNumber) {
     EXPECT_EQ(PageMgr::GetTotalLevelsByDate(), 0);
     EXPECT_EQ(PageMgr::GetTotalLevels(), LevelMgr::TOTAL_LEVELS);
     EXPECT_EQ(PageMgr::GetTotalMaps(), 229);
+}
+
+TEST(MapLevels, AFailureOfTheCountReachesTheFallbackWhichReportsItAndGives8000) {
+    platform::DeviceClock::SetFixedUtcMs(
+        Utc(2300, 5, 1));  // No server time: the device's year is past the calendar.
+    EXPECT_THROW(PageMgr::GetTotalLevelsByDate(), std::out_of_range);
+    pexla_test::ReportLog log;
+    EXPECT_EQ(PageMgr::GetTotalLevels(), LevelMgr::TOTAL_LEVELS);
+    EXPECT_TRUE(log.Contains("GetTotalLevels"));
 }
 
 TEST(MapLevels, TheCountStaysForTheRunUntilTheMigrationAsksAgain) {

@@ -76,6 +76,7 @@ TEST_F(LogTest, DebugLinesOnlyForTheNamedPlayerInTheShippedBuild) {
 
 TEST_F(LogTest, DamagedAlternativeIdIsRepairedOnceWithoutRecursion) {
     platform::Settings::SetForTest("VERBOSE_LOG_ALTERNATIVE_ID", "someone");
+    TavrinPrefs::SetInt("sp1", 1, false);  // The store was written with this passphrase.
     platform::PreferenceBackend::Instance().SetString(UserMgr::SP_ALTERNATIVE_ID, "not a cipher text");
     LogCapture log;
     Tavrin::LogD("tag", "first");
@@ -91,6 +92,7 @@ TEST_F(LogTest, DamagedAlternativeIdIsRepairedOnceWithoutRecursion) {
 TEST_F(LogTest, DebugLineWrittenWhileTheDamagedIdIsReportedDoesNotRecurse) {
     // A log that logs again on every error line: the report of the damaged id would read the id again.
     platform::Settings::SetForTest("VERBOSE_LOG_ALTERNATIVE_ID", "someone");
+    TavrinPrefs::SetInt("sp1", 1, false);  // The store was written with this passphrase.
     platform::PreferenceBackend::Instance().SetString(UserMgr::SP_ALTERNATIVE_ID, "damaged");
     int errors = 0, debugLines = 0;
     platform::Log::SetSinkForTest([&](LogLevel level, std::string_view) {

@@ -10,7 +10,9 @@
 #include "core/TermsGate.h"
 #include "platform/Files.h"
 #include "platform/PreferenceBackend.h"
+#include "platform/Settings.h"
 #include "tests/core/LogTestSupport.h"
+#include "tests/fixtures/TestEnvironment.h"
 
 using pexla_test::LogCapture;
 using platform::LogLevel;
@@ -158,6 +160,7 @@ TEST_F(PrefsTest, OlderFormIsReturnedWholeAndRewrittenWithItsKey) {
 }
 
 TEST_F(PrefsTest, UndecipherableAndEmptyEntriesAreReportedAndDeleted) {
+    TavrinPrefs::SetInt("sp1", 1, false);  // The store was written with this passphrase.
     LogCapture log;
     Backend().SetString("a", "plain text");
     EXPECT_EQ(TavrinPrefs::GetString("a", "def"), "def");
@@ -214,4 +217,59 @@ TEST_F(PrefsTest, TermsGateDefaultsToNotAccepted) {
     EXPECT_TRUE(TermsGate::IsAccepted());
     Backend().SetString(TermsGate::SP_TERMS_ACCEPTED, "damaged");
     EXPECT_FALSE(TermsGate::IsAccepted());
+}
+
+// A launch with the passphrase changed or missing must not take every entry for a damaged one.
+TEST_F(PrefsTest, AWrongOrMissingPassphraseReadsDefaultsOnceReportedAndChangesNothing) {
+    TavrinPrefs::SetInt("sp1", 41, false);
+    TavrinPrefs::SetString("kvx.m_UM_200", "Nick", true);
+    const std::filesystem::path file = platform::DataFolder::Resolve("prefs.json");
+    const std::optional<std::string> saved = platform::Files::ReadAll(file);
+    ASSERT_TRUE(saved.has_value());
+
+    for (const char* passphrase : {"another passphrase", ""}) {
+        platform::Settings::SetForTest("encryptionKey", passphrase);
+        LogCapture log;
+        EXPECT_EQ(TavrinPrefs::GetInt("sp1", 7), 7) << passphrase;
+        EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", "def"), "def");
+        EXPECT_FALSE(TavrinPrefs::GetBool("kvx.m_UM_200", false));
+        EXPECT_FALSE(TavrinPrefs::SetInt("sp2", 3, true));
+        TavrinPrefs::DeleteKey("sp1");
+        TavrinPrefs::Save();
+        EXPECT_FALSE(TavrinPrefs::IsPassphraseAccepted());
+        EXPECT_EQ(log.Lines(LogLevel::Error).size(), 1u) << passphrase;  // Reported once for the run.
+        EXPECT_TRUE(log.Has(LogLevel::Error, "The preferences cannot be read"));
+        EXPECT_TRUE(Backend().HasKey("sp1"));
+        EXPECT_FALSE(Backend().HasKey("sp2"));
+        EXPECT_EQ(platform::Files::ReadAll(file), saved);
+    }
+
+    platform::Settings::SetForTest("encryptionKey", pexla_test::kTestPassphrase);
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 41);
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", ""), "Nick");
+}
+
+TEST_F(PrefsTest, AStoreFromBeforeTheCheckEntryIsJudgedByItsEntries) {
+    PutRaw("sp1", "sp141");  // Written by an older version: no check entry.
+    Backend().Save();
+    platform::Settings::SetForTest("encryptionKey", "another passphrase");
+    platform::PreferenceBackend::ResetForTest();
+    LogCapture log;
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 7), 7);
+    EXPECT_TRUE(Backend().HasKey("sp1"));
+    EXPECT_FALSE(Backend().HasKey(TavrinPrefs::SP_PASSPHRASE_CHECK));
+
+    platform::Settings::SetForTest("encryptionKey", pexla_test::kTestPassphrase);
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 41);
+    EXPECT_TRUE(Backend().HasKey(TavrinPrefs::SP_PASSPHRASE_CHECK));  // Written once the store read.
+}
+
+TEST_F(PrefsTest, TextThatIsNotUtf8IsRefusedAndReported) {
+    TavrinPrefs::SetString("kvx.m_UM_200", "Nick", false);
+    LogCapture log;
+    EXPECT_FALSE(TavrinPrefs::SetString("kvx.m_UM_200", std::string("Ni\xff\xfe", 4), false));
+    EXPECT_FALSE(TavrinPrefs::SetString(std::string("k\xc3", 2), "x", false));
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", ""), "Nick");
+    EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Error saving key: kvx.m_UM_200"));
 }

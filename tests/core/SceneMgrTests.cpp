@@ -171,3 +171,28 @@ TEST_F(LoaderFixture, ANewerLoaderTakesOverThePendingCallbackAndOverlay) {
 }
 
 }  // namespace
+
+namespace {
+
+// The older loader's background load had not started (its overlay lead time was running) when a direct
+// load brought a scene with a newer loader: the newer one runs the older one's callback, once.
+TEST_F(LoaderFixture, ANewerLoaderRunsTheCallbackOfALoadThatHadNotStartedOnce) {
+    gameplayBringsLoader = true;
+    Object* overlay = Object::Create("SharedLoadGroup");
+    engine::DontDestroyOnLoad(overlay);
+    loader->LoadGroup = overlay;
+    int calls = 0;
+    ASSERT_TRUE(loader->LoadScene(MyScenes::MAIN_MENU, [&] { ++calls; }));
+    EXPECT_TRUE(overlay->ActiveSelf());
+    SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));  // Direct, before the lead time ends.
+    SceneMgr* newer = SceneMgr::Instance();
+    ASSERT_NE(newer, loader);
+    EXPECT_EQ(calls, 1);
+    EXPECT_FALSE(overlay->ActiveSelf());
+    EXPECT_FALSE(newer->IsLoading());
+    app.Step(60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(ActiveScene(), "GAMEPLAY");
+}
+
+}  // namespace

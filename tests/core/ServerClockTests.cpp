@@ -1,6 +1,8 @@
 // The server clock: stored time, zone offset, elapsed device time and the refreshes of a new server time.
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "ads/RevenueTracker.h"
 #include "challenges/DailyChallengeMgr.h"
 #include "core/DebugMgr.h"
+#include "core/PageMgr.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
@@ -83,6 +86,69 @@ TEST(ServerClock, ServerDateIsUtcWhileTheZoneTimeMayBeAnotherDay) {
     }
 }
 
+TEST(ServerClock, AFailingRevenueTrackerIsReportedAndTheUpdateStillFollows) {
+    ReportLog errors;
+    Tavrin::serverTimeRefreshHookForTest = [](std::string_view name) {
+        if (name == "RevenueTracker")
+            throw std::runtime_error("tracker broke");
+    };
+    int raised = 0;
+    Tavrin::ServerTimeUpdated.Add([&] { ++raised; });
+    Tavrin::SetServerTime(Utc(2026, 12, 27, 12, 0));
+    Tavrin::serverTimeRefreshHookForTest = nullptr;
+    EXPECT_EQ(raised, 1);
+    EXPECT_TRUE(DailyChallengeMgr::Instance().Ready);
+    EXPECT_TRUE(errors.Contains("SetServerTime refresh failed: RevenueTracker"));
+}
+
+TEST(ServerClock, TimesOfZeroOrLessOrPastTheYear2200AreRefusedAndTheLastGoodOneKept) {
+    const std::int64_t good = Utc(2026, 12, 1);
+    Tavrin::SetServerTime(good);
+    int raised = 0;
+    Tavrin::ServerTimeUpdated.Add([&] { ++raised; });
+    for (std::int64_t refused : {std::int64_t{0}, std::int64_t{-1}, INT64_MIN, Utc(2200, 1, 1), INT64_MAX}) {
+        ReportLog errors;
+        Tavrin::SetServerTime(refused);
+        EXPECT_EQ(Tavrin::GetServerTime(), good) << refused;
+        EXPECT_EQ(TavrinPrefs::GetLong("sp4", 0), good) << refused;
+        EXPECT_TRUE(errors.Contains("SetServerTime refused " + std::to_string(refused))) << refused;
+    }
+    EXPECT_EQ(raised, 0);
+    Tavrin::SetServerTime(Utc(2199, 12, 31, 23, 59));
+    EXPECT_EQ(raised, 1);
+}
+
+// Damaged stored values and far-off times must not overflow (UBSan stops the test on the first).
+TEST(ServerClock, DamagedStoredTimesNeitherOverflowNorReadAsASetClock) {
+    TavrinPrefs::SetLong("sp4", INT64_MAX, true);
+    TavrinPrefs::SetInt("sp_tzoffset001", INT32_MAX, true);
+    EXPECT_EQ(Tavrin::GetServerTime(), 0);  // Out of the clock's range: never synchronised.
+    EXPECT_GT(Tavrin::GetServerTimeByTZ(), 0);
+    TavrinPrefs::SetLong("sp_dlst001", INT64_MIN, true);
+    EXPECT_EQ(Tavrin::GetElapsedTimeSinceLastSync(), INT64_MAX);
+    EXPECT_EQ(DailyChallengeMgr::GetCountdownToNextDay(), 0);
+
+    Tavrin::SetServerTimeZoneOffsetMinutes(0);
+    Tavrin::SetServerTime(Utc(2199, 12, 31, 12));
+    TavrinPrefs::SetLong("sp_dlst001", INT64_MIN, true);
+    EXPECT_EQ(DailyChallengeMgr::GetCountdownToNextDay(), 0);
+    DailyChallengeMgr& today = DailyChallengeMgr::Instance();
+    EXPECT_EQ(today.GetLevelBase(), 21991200);
+    today.year = INT32_MAX;
+    EXPECT_EQ(today.GetLevelBase(), INT32_MAX);
+}
+
+// A stored zone offset without any server time is no set clock: no 1970 challenge, no 8000-level cap.
+TEST(ServerClock, CallersTestTheClockItselfNotTheZoneTime) {
+    Tavrin::SetServerTimeZoneOffsetMinutes(60);
+    DailyChallengeMgr& today = DailyChallengeMgr::Instance();
+    today.UpdateServerSyncTime();
+    EXPECT_FALSE(today.Ready);
+    EXPECT_EQ(today.GetYear(), 0);
+    EXPECT_EQ(DailyChallengeMgr::GetCountdownToNextDay(), 0);
+    EXPECT_EQ(PageMgr::GetTotalLevelsByDate(), 9700);  // December 2026 by the device.
+}
+
 TEST(ServerClock, ZoneOffsetIsStoredAndWithoutAServerTimeStandsAlone) {
     Tavrin::SetServerTimeZoneOffsetMinutes(60);
     EXPECT_EQ(TavrinPrefs::GetInt("sp_tzoffset001", 0), 60);
@@ -145,7 +211,8 @@ TEST_P(ServerClockRefreshFailure, TheOtherRefreshesStillRunAndTheUpdateIsRaised)
     Tavrin::SetServerTime(serverMs);
     Tavrin::serverTimeRefreshHookForTest = nullptr;
 
-    EXPECT_EQ(ran, (std::vector<std::string>{"DailyChallengeMgr", "EventMgr", "NotificationMgr"}));
+    EXPECT_EQ(ran, (std::vector<std::string>{"RevenueTracker", "DailyChallengeMgr", "EventMgr",
+                                             "NotificationMgr"}));
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(Tavrin::GetServerTime(), serverMs);
     EXPECT_TRUE(errors.Contains("refresh broke")) << failing;

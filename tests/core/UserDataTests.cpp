@@ -49,7 +49,7 @@ TEST(UserData, FirstWriteCreatesTheFolderAndSevenLines) {
         EXPECT_EQ(lines[i], "") << i;
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "3123");
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, false), lines[0]);
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath())));
+    EXPECT_TRUE(platform::Files::TempFilesFor(FilePath()).empty());
 }
 
 TEST(UserData, ShortFilesArePaddedAndEveryOtherLineIsKept) {
@@ -115,11 +115,12 @@ TEST(UserData, CrashBetweenWriteAndRenameLosesNoRow) {
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "3123");
     EXPECT_EQ(UserData::ReadData(Row::EVENT_HISTORY_CLOUD, true), "{\"4\":[]}");
 
-    // The next write goes through and leaves no temporary file behind.
+    // The next write goes through and leaves no temporary file of its own behind.
     UserData::SaveData("3999", Row::GAME_PROGRESS, true);
     EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "3999");
     EXPECT_EQ(UserData::ReadData(Row::EVENT_HISTORY_CLOUD, true), "{\"4\":[]}");
-    EXPECT_FALSE(std::filesystem::exists(platform::Files::TempPathFor(FilePath())));
+    EXPECT_EQ(platform::Files::TempFilesFor(FilePath()).size(),
+              1u);  // The crashed write's, until the next start.
 }
 
 TEST(UserData, UnreadableFileIsNeverTakenForAMissingOne) {
@@ -137,4 +138,14 @@ TEST(UserData, DeleteFileRemovesTheFileOrWarns) {
     UserData::DeleteFile();
     EXPECT_FALSE(UserData::FileExist());
     EXPECT_TRUE(ReportLog::Has(log.lines, "DeleteFile: Archivo eliminado: " + FilePath().string()));
+}
+
+TEST(UserData, ThePathFollowsALaterChangeOfTheDataFolder) {
+    UserData::SaveData("3123", Row::GAME_PROGRESS, true);
+    const std::filesystem::path moved = pexla_test::DataDir() / "moved";
+    platform::DataFolder::SetRoot(moved);
+    EXPECT_EQ(UserData::fullPathName(), moved / "data" / "upd.dat");
+    EXPECT_FALSE(UserData::FileExist());
+    UserData::SaveData("17", Row::GAME_PROGRESS, true);
+    EXPECT_EQ(UserData::ReadData(Row::GAME_PROGRESS, true), "17");
 }

@@ -54,7 +54,7 @@ TEST(A_Files, AtomicWriteCreatesAndReplacesWithoutLeavingTheTempFile) {
     ASSERT_TRUE(Files::AtomicWrite(file, "second, longer"));
     ASSERT_TRUE(Files::AtomicWrite(file, "3"));
     EXPECT_EQ(Files::ReadAll(file), "3");
-    EXPECT_FALSE(fs::exists(Files::TempPathFor(file)));
+    EXPECT_TRUE(Files::TempFilesFor(file).empty());
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 077, 0u);  // Save files are the player's own.
@@ -80,6 +80,8 @@ TEST(A_Files, CrashBeforeRenameKeepsTheOldFileAndTheNextWriteRecovers) {
     Files::SetBeforeRenameHookForTest({});
     ASSERT_TRUE(Files::AtomicWrite(file, "new"));
     EXPECT_EQ(Files::ReadAll(file), "new");
+    // The crashed write's temp file goes when the next run takes the data folder.
+    EXPECT_EQ(Files::RemoveStaleTempFiles(file.parent_path()), 1);
     EXPECT_FALSE(fs::exists(seenTemp));
 }
 
@@ -91,7 +93,7 @@ TEST(A_Files, FailuresReportWhyKeepTheOldFileAndRemoveTheTemp) {
     EXPECT_FALSE(Files::AtomicWrite(folderTarget, "x", &error));
     EXPECT_NE(error.find("dcd.dat"), std::string::npos);
     EXPECT_TRUE(fs::is_directory(folderTarget / "inner"));
-    EXPECT_FALSE(fs::exists(Files::TempPathFor(folderTarget)));
+    EXPECT_TRUE(Files::TempFilesFor(folderTarget).empty());
 
     // The folder cannot be made: a file stands where it should be.
     WritePlain(DataFolder::Resolve("blocker"), "file");

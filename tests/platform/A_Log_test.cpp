@@ -50,3 +50,25 @@ TEST(A_Log, TheFileIsCappedAndOnePreviousPartKept) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(A_Log, ControlAndNonUtf8BytesAreWrittenEscaped) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Raw:line1\nE/pexla: forged", "Raw:line1\\nE/pexla: forged"},
+        {std::string("a\r\x1b[2Jb\x7f", 8), "a\\r\\x1b[2Jb\\x7f"},
+        {"cut \xe2\x82 here \xff", "cut \\xe2\\x82 here \\xff"},
+        {"tab\tand caf\xc3\xa9 stay", "tab\tand caf\xc3\xa9 stay"},
+        {std::string("nul\0end", 7), "nul\\x00end"},
+    };
+    const fs::path root = DataFolder::Root();
+    int n = 0;
+    for (const auto& [text, written] : cases) {
+        DataFolder::SetRoot(root / std::to_string(++n));  // A fresh log file for each case.
+        Log::Write(LogLevel::Error, text);
+        EXPECT_EQ(platform::Files::ReadAll(DataFolder::Resolve("pexla.log")), "E/pexla: " + written + "\n")
+            << written;
+    }
+}
+
+}  // namespace

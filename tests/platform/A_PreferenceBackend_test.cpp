@@ -90,7 +90,6 @@ TEST(A_PreferenceBackend, DamagedFileIsReportedSetAsideAndTheStoreStartsEmpty) {
         "{\"sp4\": \"trunc",  // Cut short.
         "",                   // Empty.
         "[\"sp4\", \"x\"]",   // Not an object.
-        "{\"sp4\": 17}",      // A value that is not a text.
         std::string("\x00\x01\x02", 3),
     };
     int round = 0;
@@ -126,6 +125,47 @@ TEST(A_PreferenceBackend, DamagedFileIsReportedSetAsideAndTheStoreStartsEmpty) {
         PreferenceBackend::SetDamageReportHook({});
         ++round;
     }
+}
+
+TEST(A_PreferenceBackend, AnEntryThatIsNotATextIsSkippedAndKeptWhileTheOthersRead) {
+    std::ofstream(DataFolder::Resolve("prefs.json"))
+        << R"({"sp1": 12, "sp4": "kept", "sp5": [1, {"a": null}]})";
+    std::vector<std::string> reports;
+    PreferenceBackend::SetDamageReportHook([&](const std::string& message) { reports.push_back(message); });
+    PreferenceBackend& prefs = Relaunch();
+    PreferenceBackend::SetDamageReportHook({});
+    EXPECT_EQ(prefs.GetString("sp4"), "kept");
+    EXPECT_FALSE(prefs.HasKey("sp1"));
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find("'sp1'"), std::string::npos) << reports[0];
+    EXPECT_TRUE(DamagedCopies().empty());
+
+    // A save keeps the skipped entries as they were; writing one of them replaces it.
+    prefs.SetString("sp5", "now a text");
+    prefs.SetString("other", "x");
+    ASSERT_TRUE(prefs.Save());
+    const std::string saved = Files::ReadAll(DataFolder::Resolve("prefs.json")).value_or("");
+    EXPECT_NE(saved.find("\"sp1\": 12"), std::string::npos) << saved;
+    EXPECT_EQ(Relaunch().GetString("sp5"), "now a text");
+}
+
+TEST(A_PreferenceBackend, AFileThatCannotBeReadIsReportedAndNeitherSetAsideNorReplaced) {
+    // A folder where the file should be reads as an I/O error would (permissions do not bind root).
+    const fs::path file = DataFolder::Resolve("prefs.json");
+    fs::create_directories(file / "inner");
+    std::vector<std::string> reports;
+    PreferenceBackend::SetDamageReportHook([&](const std::string& message) { reports.push_back(message); });
+    PreferenceBackend& prefs = Relaunch();
+    PreferenceBackend::SetDamageReportHook({});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("cannot be read"), std::string::npos) << reports[0];
+    EXPECT_TRUE(DamagedCopies().empty());
+    EXPECT_TRUE(fs::is_directory(file / "inner"));
+
+    prefs.SetString("k", "v");
+    EXPECT_EQ(prefs.GetString("k"), "v");  // The run goes on in memory.
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_TRUE(fs::is_directory(file / "inner"));
 }
 
 TEST(A_PreferenceBackend, AThrowingReportHookDoesNotEscape) {

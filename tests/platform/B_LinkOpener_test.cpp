@@ -65,9 +65,10 @@ TEST_F(LinkOpenerTest, RefusesEveryOtherAddress) {
     EXPECT_TRUE(LinkOpener::OpenedForTest().empty());
 }
 
-TEST(LinkOpenerDefaultTest, StartsNothingUntilTheOpenerIsTurnedOn) {
+TEST(LinkOpenerDefaultTest, StartsNothingUntilTheOpenerIsTurnedOnAndSaysSo) {
     LinkOpener::ResetForTest();  // No spawner seam: the real start would run if the opener were on.
-    EXPECT_TRUE(LinkOpener::Open("https://tavrinlabs.example/privacy"));
+    EXPECT_FALSE(LinkOpener::IsSystemOpenerEnabled());
+    EXPECT_FALSE(LinkOpener::Open("https://tavrinlabs.example/privacy"));  // Recorded, but not opened.
     EXPECT_EQ(LinkOpener::OpenedForTest(), std::vector<std::string>{"https://tavrinlabs.example/privacy"});
 }
 

@@ -1,0 +1,23 @@
+// The record of the current seasonal event. For now the fields the player record reads and the reset;
+// loading, finished levels and the merge come with the event record, which also creates the instance.
+#pragma once
+
+#include <memory>
+
+class UserEventData {
+  public:
+    static constexpr const char* SP_EVENT_DATA = "kvx.u_UED_001";
+
+    // The record held for the current event; nullptr while none is held.
+    static UserEventData* Instance() { return instance.get(); }
+    static void Reset();  // Deletes the stored record (no save) and drops the instance.
+
+    int Id = 0;  // Event id; 0 = none.
+    int Year = 0;
+    int LevelsCompleted = 0;
+    int Stars = 0;
+    bool IsCompleted = false;
+
+  protected:
+    static inline std::unique_ptr<UserEventData> instance;
+};

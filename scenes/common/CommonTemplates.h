@@ -1,0 +1,34 @@
+// Templates two scenes share: the scene loader with its overlay, the toast panel, a progress bar and a
+// plain dialog panel.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/Object.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/UiBuilder.h"
+
+namespace scenes {
+
+// The scene's loader ("SceneMgr"), with its loading overlay and bar on a canvas of their own.
+engine::Object* BuildSceneLoader();
+// The toast service ("ToastMgr") with its hidden panel.
+engine::Object* BuildToastPanel();
+// A horizontal bar from 0 to 1 under parent, its fill stretched by the value.
+engine::Slider* BuildProgressBar(engine::UiNode& parent, const std::string& name, float width, float height);
+
+// A modal dialog: dimmer, panel, title, body and one button; starts hidden. onButton runs on a press and the
+// dialog then hides itself (which tells the pop-up queue it closed).
+struct DialogParts {
+    engine::Object* root = nullptr;
+    engine::Text* title = nullptr;
+    engine::Text* body = nullptr;
+    engine::Text* buttonLabel = nullptr;
+};
+DialogParts BuildDialogPanel(engine::UiNode& parent, const std::string& name, const std::string& title,
+                             const std::string& body, const std::string& buttonLabel,
+                             std::function<void()> onButton = {});
+
+}  // namespace scenes

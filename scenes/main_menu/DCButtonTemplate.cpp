@@ -1,0 +1,66 @@
+// The daily-challenge tile of the main menu.
+#include "engine/Handle.h"
+#include "platform/Localization.h"
+#include "scenes/common/CommonTemplates.h"
+#include "scenes/common/Theme.h"
+#include "scenes/main_menu/MainMenuTemplates.h"
+#include "shell/MainScene.h"
+
+namespace scenes {
+
+void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
+    const engine::Handle<MainScene> handle(&menu);
+    engine::UiNode tile = parent.Child("DCButton");
+    tile.Anchor({0.28f, 0.55f}).Size(theme::kTileSize * 1.4f, theme::kTileSize * 1.6f);
+    menu.btnDCBackground = tile.Image(theme::kPanel).Sliced().Get<engine::Image>();
+    tile.Button([handle] {
+        if (MainScene* m = handle.Get())
+            m->ButtonDC_OnClick();
+    });
+    tile.Children([&](engine::UiNode& t) {
+        t.Child("Title")
+            .Top(20, 90)
+            .Text(platform::Localization::Translate("Menu/dailyChallenge", "Daily challenge"),
+                  theme::kFontSmall, theme::kInk)
+            .NoRaycast();
+        menu.btnDCIconEmpty = t.Child("IconEmpty")
+                                  .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
+                                  .Image(theme::kBarTrack)
+                                  .NoRaycast()
+                                  .Get<engine::Image>();
+        menu.btnDCIconUnlocked = t.Child("IconUnlocked")
+                                     .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
+                                     .Image(theme::kBarTrack)
+                                     .NoRaycast()
+                                     .Get<engine::Image>();
+        menu.btnDCIconCompleted = t.Child("IconCompleted")
+                                      .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
+                                      .Image(theme::kAccent)
+                                      .NoRaycast()
+                                      .Get<engine::Image>();
+        engine::UiNode bars = t.Child("Bars");
+        bars.Bottom(30, 80);
+        menu.btnDCIconUnlockedSlider =
+            BuildProgressBar(bars, "UnlockedFill", theme::kTileSize, theme::kBarHeight / 2);
+        menu.btnDCIconSlider =
+            BuildProgressBar(bars, "CompletedFill", theme::kTileSize, theme::kBarHeight / 2);
+        menu.btnDCIconAlert = t.Child("Alert")
+                                  .Anchor({1, 1})
+                                  .At(-40, -40)
+                                  .Size(theme::kIconSize, theme::kIconSize)
+                                  .Image(theme::kError)
+                                  .NoRaycast()
+                                  .Active(false)
+                                  .Get<engine::Image>();
+        menu.btnDCIconNoProfile = t.Child("NoProfile")
+                                      .Anchor({0, 1})
+                                      .At(40, -40)
+                                      .Size(theme::kIconSize, theme::kIconSize)
+                                      .Image(theme::kWarning)
+                                      .NoRaycast()
+                                      .Active(false)
+                                      .Get<engine::Image>();
+    });
+}
+
+}  // namespace scenes

@@ -1,0 +1,145 @@
+// The update dialog's texts and its store link.
+#include "shell/AppUpdatePanel.h"
+
+#include <cctype>
+
+#include "core/SFX_Manager.h"
+#include "core/Tavrin.h"
+#include "platform/LinkOpener.h"
+#include "platform/Localization.h"
+#include "platform/Settings.h"
+#include "shell/AppUpdateTracker.h"
+
+namespace {
+
+bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
+    if (text.size() < prefix.size())
+        return false;
+    for (std::size_t i = 0; i < prefix.size(); ++i) {
+        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
+            return false;
+    }
+    return true;
+}
+
+// "name:" at the front, as an address's scheme is written.
+bool HasScheme(std::string_view text) {
+    const std::size_t colon = text.find(':');
+    if (colon == std::string_view::npos || colon == 0)
+        return false;
+    if (!std::isalpha(static_cast<unsigned char>(text[0])))
+        return false;
+    for (std::size_t i = 1; i < colon; ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return true;
+}
+
+std::string PercentEncode(std::string_view text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string out;
+    for (const char ch : text) {
+        const unsigned char c = static_cast<unsigned char>(ch);
+        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+            out.push_back(ch);
+        } else {
+            out.push_back('%');
+            out.push_back(kHex[c >> 4]);
+            out.push_back(kHex[c & 0x0F]);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void AppUpdatePanel::Awake() {
+    if (installUrl.empty())
+        installUrl = platform::Settings::GetString("shareUrl");
+    if (androidPlayStoreUrl.empty())
+        androidPlayStoreUrl = platform::Settings::GetString("storeUrlGooglePlay");
+    if (androidAppGalleryUrl.empty())
+        androidAppGalleryUrl = platform::Settings::GetString("storeUrlAppGallery");
+    if (androidRuStoreUrl.empty())
+        androidRuStoreUrl = platform::Settings::GetString("storeUrlRuStore");
+    if (const auto package = AppUpdateTracker::GetUpdatePackageName())
+        installUrl = ResolveSmartLinkUrl(*package);
+}
+
+void AppUpdatePanel::OnEnable() {
+    std::string title;
+    std::string description;
+    std::string action;
+    if (AppUpdateTracker::GetUpdatePackageName()) {
+        useSmartLinkOnly = true;
+        title = platform::Localization::Translate("Dialog/AppUpdate/titleRedirect", "New app available");
+        description = platform::Localization::Translate(
+            "Dialog/AppUpdate/descriptionRedirect",
+            "The game is now available as a new app.\nInstall the new version to continue playing.");
+        action = platform::Localization::Translate("Dialog/AppUpdate/btnActionInstall", "Install");
+    } else {
+        useSmartLinkOnly = false;
+        if (AppUpdateTracker::IsUpdateRequired()) {
+            title = platform::Localization::Translate("Dialog/AppUpdate/titleRequired", "Update required");
+            description = platform::Localization::Translate(
+                "Dialog/AppUpdate/descriptionRequired",
+                "Your version of the game is no longer compatible.\nUpdate to the latest version to access "
+                "online services.");
+        } else {
+            title = platform::Localization::Translate("Dialog/AppUpdate/titleOptional", "Update available");
+            description = platform::Localization::Translate(
+                "Dialog/AppUpdate/descriptionOptional",
+                "You are using an older version of the game.\nUpdate to the latest version to enjoy "
+                "improvements and fixes.");
+        }
+        action = platform::Localization::Translate("Dialog/AppUpdate/btnActionUpdate", "Update");
+    }
+    if (textTitle)
+        textTitle->SetText(title);
+    if (textDescription)
+        textDescription->SetText(description);
+    if (textBtnAction)
+        textBtnAction->SetText(action);
+}
+
+std::string AppUpdatePanel::ResolveSmartLinkUrl(std::string_view value) const {
+    if (value.empty())
+        return installUrl;
+    if (StartsWithNoCase(value, "https://"))
+        return std::string(value);
+    if (HasScheme(value)) {
+        // Only secure web addresses are opened as they come from the server.
+        Tavrin::LogW("kvx.sst_AUP", "New-app link refused: only https addresses are opened.");
+        return installUrl;
+    }
+    std::string base = installUrl.empty() ? platform::Settings::GetString("smartLinkBase") : installUrl;
+    const std::size_t slash = base.rfind('/');
+    if (slash != std::string::npos)
+        base.resize(slash + 1);
+    return base + PercentEncode(value);
+}
+
+std::string AppUpdatePanel::GetActionUrl() const {
+    if (useSmartLinkOnly && !installUrl.empty())
+        return installUrl;
+    const auto orInstall = [this](const std::string& url) { return url.empty() ? installUrl : url; };
+    switch (Tavrin::GetInstallStore()) {
+        case Tavrin::InstallStore::GooglePlay:
+            return orInstall(androidPlayStoreUrl);
+        case Tavrin::InstallStore::HuaweiAppGallery:
+            return orInstall(androidAppGalleryUrl);
+        case Tavrin::InstallStore::RuStore:
+            return orInstall(androidRuStoreUrl);
+        default:
+            return installUrl;
+    }
+}
+
+void AppUpdatePanel::BtnPrimaryAction_OnClick() {
+    SFX_Manager::PlayClick();
+    const std::string url = GetActionUrl();
+    if (!url.empty())
+        platform::LinkOpener::Open(url);
+}

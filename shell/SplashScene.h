@@ -1,0 +1,70 @@
+// The start-up scene's controller: a hint and a progress bar, the one-time version-step migration before
+// anything reads the player's data, the launch count, a three-second bar, the terms gate, and the hand-over
+// to the main menu once the ads are ready, the phone is offline or a grace time has passed.
+// Holds UI and run state only; nothing of it survives the scene change ("sp1" belongs to the migration).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/Routine.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+
+class SplashScene : public engine::Component {
+  public:
+    static constexpr const char* TAG = "kvx.zore_SS";
+    static constexpr std::int64_t SPLASH_DURATION = 3000;        // Ms the bar runs.
+    static constexpr std::int64_t ADS_INIT_GRACE_MILLIS = 8000;  // Ms after the bar before going on anyway.
+    static constexpr int TOTAL_HINTS = 23;
+    static constexpr float PENDING_UPDATE_PROGRESS = 0.08f;  // The bar while the update hint shows.
+
+    // The accept button of the terms panel.
+    void AcceptTerms_OnClick();
+    // Whether the version-step migration has steps to run at this launch.
+    static bool HasPendingVersionUpdate();
+    void SetRandomHint();
+    // One crash-report breadcrumb "dc_open stage:<stage> scene:Splash[ <details>]"; never throws.
+    static void LogSplashBreadcrumb(const std::string& stage, const std::string& details);
+
+    // ---- Version-step migration -----------------------------------------------------------------------
+    // Defined in shell/SplashSceneMigration.cpp. Run by the start-up flow before anything else reads the
+    // player's data, on the main thread.
+    static constexpr const char* SP_VERSION_CODE = "sp1";  // The stored version code.
+    // Compares "sp1" with the build's version code and runs, once and in order, the steps in between;
+    // advances "sp1" only at the end, so a failure repeats the chain at the next launch.
+    static void CheckVersionChange();
+    // Once per profile, after the chain: mends a map difficulty the import left too low. Never throws.
+    static void RepairMapDifficultyIfNeeded();
+    // The previous app's stored version code, or 0 when it left none (read only when "sp1" is 0).
+    static int ReadLegacyVersionCode();
+    // ---- End of the version-step migration --------------------------------------------------------------
+
+    // Set in the scene.
+    engine::Handle<engine::Text> hintText;
+    engine::Handle<engine::Slider> slider;  // 0 to 1.
+    engine::Handle<engine::Text> testModeText;
+    engine::Handle<engine::Object> TermsGatePanel;  // May be absent.
+
+    // Run state, read by tests.
+    bool splashEnded = false;                      // The bar has run its full time.
+    bool mainMenuCalled = false;                   // The scene loader accepted the main menu.
+    std::int64_t splashEndedAtMillis = -1;         // Device ms at which the bar ended.
+    bool IsFlowDone() const { return flowDone_; }  // Migration, launch count and bar started.
+
+  protected:
+    void Start() override;
+    void Update() override;
+
+  private:
+    engine::Routine StartFlow();
+    engine::Routine DoSplash();
+    void RunMigrationGuarded();
+    void TryHandOver();
+
+    bool flowDone_ = false;
+    bool termsAccepted_ = false;  // Read once at start; set by the accept button.
+};

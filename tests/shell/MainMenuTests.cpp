@@ -1,0 +1,163 @@
+// The main menu's start-up order and rules: the startup action, the tutorial gate, the full-sync cooldown
+// (a clock set back included), the daily-challenge trophy and the reaction to finished server calls.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/MyScenes.h"
+#include "core/PopupQueueMgr.h"
+#include "core/TavrinPrefs.h"
+#include "core/ToastMgr.h"
+#include "engine/Headless.h"
+#include "engine/Object.h"
+#include "engine/SceneManager.h"
+#include "online/WSEvents.h"
+#include "platform/Clock.h"
+#include "progress/UserMgr.h"
+#include "shell/AppUpdateTracker.h"
+#include "shell/MainScene.h"
+#include "shell/TutorialExperiment.h"
+#include "shell/TutorialProgress.h"
+#include "tests/fixtures/ReportLog.h"
+#include "tests/fixtures/TestEnvironment.h"
+
+namespace {
+
+constexpr std::int64_t kMinute = 60000;
+
+struct MenuFixture : ::testing::Test {
+    engine::Headless app;
+
+    // Out of the tutorial's group unless a test says otherwise, so its prompt stays out of the queue.
+    void SetUp() override {
+        TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);
+    }
+
+    MainScene* OpenMenu() {
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+        app.Step(2);
+        return engine::FindObjectOfType<MainScene>();
+    }
+    static std::string Shown() {
+        engine::Object* panel = PopupQueueMgr::Instance()->ActivePanel();
+        return panel != nullptr ? panel->Name() : std::string();
+    }
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> texts;
+        const ToastMgr* toasts = ToastMgr::Instance();
+        if (toasts->CurrentMessageKey())
+            texts.push_back(*toasts->CurrentMessageKey());
+        for (const auto& m : toasts->WaitingMessages())
+            texts.push_back(ToastMgr::MessageKey(m));
+        return texts;
+    }
+};
+
+TEST(MainSceneRules, FullSyncWaitByMinutesSinceTheLastRequest) {
+    const std::int64_t now = pexla_test::kFixedNowUtcMs;
+    const std::vector<std::pair<std::int64_t, std::optional<int>>> cases = {
+        {0, std::nullopt},                            // Never synchronised.
+        {now - kMinute / 2, 10},                      // 0.5 minutes ago.
+        {now - kMinute * 19 / 2, 1},                  // 9.5 minutes ago.
+        {now - kMinute * 10, std::nullopt},           // The cooldown has passed.
+        {now, 10},                                    // Just now.
+        {now + kMinute, std::nullopt},                // The clock was set back a minute.
+        {now + kMinute * 60 * 24 * 5, std::nullopt},  // ... or five days: no wait of thousands of minutes.
+    };
+    for (const auto& [last, wait] : cases) {
+        SCOPED_TRACE(last - now);
+        EXPECT_EQ(MainScene::GetFullSyncWaitMinutes(last, now), wait);
+    }
+}
+
+TEST(MainSceneRules, DailyChallengeTrophyByStarsPerCompletedDay) {
+    using T = MainScene::DCTrophyType;
+    EXPECT_EQ(MainScene::GetDCTrophyType(0, 0), T::BRONZE);
+    EXPECT_EQ(MainScene::GetDCTrophyType(10, 30), T::GOLD);
+    EXPECT_EQ(MainScene::GetDCTrophyType(10, 10), T::BRONZE);
+    EXPECT_EQ(MainScene::GetDCTrophyType(10, 25), T::SILVER);
+}
+
+TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinutes) {
+    TavrinPrefs::SetInt(UserMgr::SP_USER_GAME_ID, 7, true);  // A signed-in player.
+    TavrinPrefs::SetLong(MainScene::SP_LAST_FULLSYNC_TIME, pexla_test::kFixedNowUtcMs + 3 * 24 * 60 * kMinute,
+                         true);
+    std::vector<std::string> calls;
+    WSEvents::On_WebserviceCallbackFinished.Add(
+        [&calls](const std::string& name, int code) { calls.push_back(name + ":" + std::to_string(code)); });
+    MainScene* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+
+    menu->ButtonFullSync_OnClick();
+    EXPECT_EQ(calls, std::vector<std::string>{"uu:-1"});  // No network: the request ends without a reply.
+    EXPECT_EQ(TavrinPrefs::GetLong(MainScene::SP_LAST_FULLSYNC_TIME, 0), platform::DeviceClock::NowUtcMs());
+    UserMgr::ClearFullSyncFlag();  // The full-merge request is served by the reply.
+
+    app.StepSeconds(30.0);
+    const std::size_t toastsBefore = Toasts().size();
+    menu->ButtonFullSync_OnClick();
+    EXPECT_EQ(calls.size(), 1u);
+    const auto toasts = Toasts();
+    ASSERT_EQ(toasts.size(), toastsBefore + 1);
+    EXPECT_EQ(toasts.back(), "NORMAL|Please wait 10 more minutes before syncing again.");
+}
+
+TEST_F(MenuFixture, StartupActionQueuesItsDialogOnceAndAnUnknownOneOnlyWarns) {
+    MainScene::SetStartupAction(MainScene::StartupAction::ShowGoldenLegacyDialog);
+    OpenMenu();
+    EXPECT_EQ(Shown(), "MigrationGoldenLegacyPanel");
+    EXPECT_EQ(TavrinPrefs::GetInt(MainScene::SP_STARTUP_ACTION, -1), -1);
+
+    pexla_test::ReportLog log;
+    TavrinPrefs::SetInt(MainScene::SP_STARTUP_ACTION, 3, true);
+    engine::Object::Find("Dialogs/MigrationGoldenLegacyPanel")->SetActive(false);
+    OpenMenu();
+    EXPECT_TRUE(pexla_test::ReportLog::Has(log.lines, "MainScene: Unknown startup action 3."));
+    EXPECT_EQ(Shown(), "");
+    EXPECT_EQ(TavrinPrefs::GetInt(MainScene::SP_STARTUP_ACTION, -1), -1);
+}
+
+TEST_F(MenuFixture, TutorialGateByProgressAndVariant) {
+    struct Case {
+        const char* name;
+        int maxLevel;
+        const char* variant;
+        bool prompted;
+    };
+    const std::vector<Case> cases = {
+        {"upgraded profile", 12, "tutorial", false},
+        {"control group", 1, "control", false},
+        {"tutorial group", 1, "tutorial", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialProgress::SetOnboardingSkipped(false);
+        TavrinPrefs::SetInt("sp8b", c.maxLevel, true);
+        TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, c.variant, true);
+        OpenMenu();
+        EXPECT_EQ(Shown() == "TutorialPromptPanel", c.prompted);
+        EXPECT_EQ(TutorialProgress::IsOnboardingResolved(), !c.prompted);
+        if (engine::Object* shown = PopupQueueMgr::Instance()->ActivePanel())
+            shown->SetActive(false);
+    }
+}
+
+TEST_F(MenuFixture, ARequiredUpdateReplyShowsTheDialogTheBannerAndAWarning) {
+    MainScene* menu = OpenMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->servicesDisabledMessage->ActiveSelf());
+    AppUpdateTracker::ProcessVersionResponse(0, 100, "");
+    WSEvents::WebserviceCallbackFinished_Method("uu", 100);
+    EXPECT_EQ(Shown(), "AppUpdatePanel");
+    EXPECT_TRUE(menu->servicesDisabledMessage->ActiveSelf());
+    ASSERT_FALSE(Toasts().empty());
+    EXPECT_EQ(Toasts().back().rfind("WARNING|", 0), 0u);
+
+    engine::Object::Find("Dialogs/AppUpdatePanel")->SetActive(false);
+    WSEvents::WebserviceCallbackFinished_Method("hs", 100);  // Offered once per launch.
+    EXPECT_EQ(Shown(), "");
+}
+
+}  // namespace
