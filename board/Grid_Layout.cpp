@@ -24,6 +24,7 @@
 #include "engine/ui/RectTransform.h"
 #include "platform/Localization.h"
 #include "platform/Random.h"
+#include "progress/UserMgr.h"
 #include "shell/SquareFitter.h"
 
 namespace {
@@ -496,10 +497,10 @@ void Grid_Layout::GiveHint(int hintPrice) {
 }
 
 bool Grid_Layout::PayForHint(int hintPrice) {
-    // The free assists' cooldowns and the gem wallet's spending come with the hint button; until then
-    // no hint is paid for, so none is given.
-    Tavrin::LogW("Grid_Layout",
-                 fmt::format("Hint of price {0} refused: no payment is available yet", hintPrice));
+    if (hintPrice > 0)
+        return UserMgr::UseGems(hintPrice);
+    // The free assists' cooldowns come with the hint button; until then no free hint is given.
+    Tavrin::LogW("Grid_Layout", "Free hint refused: free assists are not available yet");
     return false;
 }
 

@@ -11,6 +11,7 @@
 #include "core/ToastMgr.h"
 #include "engine/ui/RectTransform.h"
 #include "platform/Culture.h"
+#include "progress/UserMgr.h"
 #include "tests/board/BoardTestSupport.h"
 #include "tests/fixtures/SaveFileSupport.h"
 
@@ -87,8 +88,10 @@ TEST_F(BoardFixture, ABoardWithoutAPuzzleGivesNoHintShowsAnErrorAndIsNeverWon) {
     for (int d = 0; d <= 9; ++d)
         EXPECT_EQ(grid->GetNumberUsageSnapshot()[d], -1);
     Record();
+    const int gems = UserMgr::GetGems();
     Game_Events::On_Give_Hint_Method(1);
     Game_Events::On_Give_Hint_Method(0);
+    EXPECT_EQ(UserMgr::GetGems(), gems);
     for (int i = 0; i < 81; ++i)
         EXPECT_EQ(grid->Cell(i)->Get_Cell_Number(), 0);
     ToastMgr* toasts = ToastMgr::Instance();

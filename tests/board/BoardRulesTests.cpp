@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "board/Line_Indicator.h"
+#include "progress/UserMgr.h"
 #include "tests/board/BoardTestSupport.h"
 
 namespace {
@@ -124,6 +125,43 @@ TEST_F(BoardFixture, MapLevelLabelsAndARestoredWonBoard) {
     ASSERT_NE(OpenBoard(), nullptr);
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::WON);
+}
+
+TEST_F(BoardFixture, AHintFillsOneEmptyCellForAGemAndNothingWhenNoCellIsEmpty) {
+    StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
+    Grid_Layout* grid = OpenBoard();
+    ASSERT_NE(grid, nullptr);
+    Record();
+    UserMgr::SetGems(2);
+    auto emptyCount = [&] {
+        int n = 0;
+        for (int i = 0; i < 81; ++i)
+            n += grid->Cell(i)->Get_Cell_Number() == 0 ? 1 : 0;
+        return n;
+    };
+    const int before = emptyCount();
+    Game_Events::On_Give_Hint_Method(1);
+    EXPECT_EQ(emptyCount(), before - 1);
+    EXPECT_EQ(UserMgr::GetGems(), 1);
+    ASSERT_EQ(std::count_if(raised.begin(), raised.end(),
+                            [](const std::string& e) { return e.rfind("right:", 0) == 0; }),
+              1);
+    EXPECT_NE(grid->GetObject()->FindChild("HintEffectLight"), nullptr);
+    EXPECT_NE(grid->GetObject()->FindChild("HintEffectStars"), nullptr);
+
+    // Only wrong digits left to fix: no candidate, nothing paid.
+    for (int i = 0; i < 81; ++i) {
+        if (grid->Cell(i)->Get_Cell_Number() != 0)
+            continue;
+        ASSERT_TRUE(PressCell(i));
+        Game_Events::Update_Cell_Number_Method(WrongDigit(i));
+    }
+    const int gems = UserMgr::GetGems();
+    raised.clear();
+    Game_Events::On_Give_Hint_Method(1);
+    EXPECT_EQ(UserMgr::GetGems(), gems);
+    EXPECT_TRUE(std::none_of(raised.begin(), raised.end(),
+                             [](const std::string& e) { return e.rfind("right:", 0) == 0; }));
 }
 
 TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast) {
