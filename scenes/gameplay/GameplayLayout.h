@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/ui/Color.h"
+#include "scenes/common/Theme.h"
 
 namespace gameplay_layout {
 
@@ -21,8 +22,8 @@ inline constexpr float kNoteSide = kCellSide / 3.0f;
 inline constexpr float kHintEffectSide = 140.0f;
 
 // Colours of the screen.
-inline constexpr engine::Color kScreenBackground{0.96f, 0.97f, 1.0f, 1.0f};
-inline constexpr engine::Color kTopBarText{0.16f, 0.22f, 0.36f, 1.0f};
+inline constexpr engine::Color kScreenBackground = theme::kBackground;
+inline constexpr engine::Color kTopBarText = theme::kInk;
 inline constexpr engine::Color kBoardBackground{0.16f, 0.22f, 0.36f, 1.0f};
 inline constexpr engine::Color kScreenLocker{0.0f, 0.0f, 0.0f, 0.0f};  // Invisible: it only catches presses.
 inline constexpr engine::Color kHintLight{1.0f, 0.95f, 0.6f, 0.8f};

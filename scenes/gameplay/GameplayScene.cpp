@@ -1,6 +1,6 @@
-// The board screen (build index 3, "GAMEPLAY"): the board with its level label, the lives, the clock,
-// the board geometry and the grid colours. The keypad, the status bar and the dialogs join it with
-// their own templates.
+// The board screen (build index 3, "GAMEPLAY"): the scene loader and toasts, the board with its level
+// label, the lives, the clock, the board geometry and the grid colours. The keypad, the status bar and the
+// dialogs join it with their own templates.
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
 #include "board/Line_Indicator.h"
@@ -10,6 +10,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
+#include "scenes/common/CommonTemplates.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "shell/Safe_Area.h"
@@ -38,6 +39,8 @@ void ApplyDefaultGridColours() {
 }
 
 void BuildGameplayScene(engine::Scene& scene) {
+    scenes::BuildSceneLoader();
+    scenes::BuildToastPanel();
     scene.CreateObject("LineIndicator")->AddComponent<Line_Indicator>();
     scene.CreateObject("Lives")->AddComponent<Lives>();
     scene.CreateObject("Timer")->AddComponent<Timer>();
