@@ -3,6 +3,7 @@
 // and a saved board of the current level is resumed with its notes.
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -109,8 +110,13 @@ void Grid_Layout::SaveGridData() {
     const GameData::Board_Data board =
         game.SetUnsolvedData(GameData::Board_Data::MakeCells(std::move(unsolved)));
     // The invariant form, so that a change of the device's language never changes the saved time.
-    const std::string time = platform::Culture::Invariant().FormatFloat(Timer::GetCurrentTime());
-    LevelData::SaveData(game.mode, levelID, game.difficulty, Lives::GetCurrentLives(), time, board, notes);
+    // Without the lives or the clock (the screen coming down) the file keeps the values it holds.
+    const int lives =
+        Lives::Instance() != nullptr ? Lives::GetCurrentLives() : LevelData::ReadData_Lives(game.mode);
+    const float seconds = Timer::Instance() != nullptr ? Timer::GetCurrentTime()
+                                                       : std::max(0.0f, LevelData::ReadData_Time(game.mode));
+    const std::string time = platform::Culture::Invariant().FormatFloat(seconds);
+    LevelData::SaveData(game.mode, levelID, game.difficulty, lives, time, board, notes);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     LogPerf("save_grid_end", fmt::format("mode:{0} level:{1} notes:{2} elapsed_ms:{3:.2f}",

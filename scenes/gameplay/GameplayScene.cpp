@@ -41,9 +41,6 @@ void ApplyDefaultGridColours() {
 void BuildGameplayScene(engine::Scene& scene) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
-    scene.CreateObject("LineIndicator")->AddComponent<Line_Indicator>();
-    scene.CreateObject("Lives")->AddComponent<Lives>();
-    scene.CreateObject("Timer")->AddComponent<Timer>();
     ApplyDefaultGridColours();
 
     UiNode canvas = UiNode::Canvas(nullptr, "Canvas");
@@ -58,6 +55,12 @@ void BuildGameplayScene(engine::Scene& scene) {
     auto* grid = board->GetComponentInChildren<Grid_Layout>(true);
     grid->difficultyLevelText = label.Get<engine::Text>();
     grid->GetObject()->Parent()->AddComponent<GridThemeMgr>();
+
+    // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
+    // so they must go after it.
+    scene.CreateObject("LineIndicator")->AddComponent<Line_Indicator>();
+    scene.CreateObject("Lives")->AddComponent<Lives>();
+    scene.CreateObject("Timer")->AddComponent<Timer>();
 }
 
 const engine::SceneRegistration kGameplay(static_cast<int>(MyScenes::GAMEPLAY), "GAMEPLAY",

@@ -164,6 +164,26 @@ TEST_F(BoardFixture, AHintFillsOneEmptyCellForAGemAndNothingWhenNoCellIsEmpty) {
                              [](const std::string& e) { return e.rfind("right:", 0) == 0; }));
 }
 
+TEST_F(BoardFixture, LeavingTheScreenSavesTheBoardWithItsLivesAndTime) {
+    StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
+    Grid_Layout* grid = OpenBoard();
+    ASSERT_NE(grid, nullptr);
+    const int cell = EmptyCell();
+    ASSERT_TRUE(PressCell(cell));
+    Game_Events::Update_Cell_Number_Method(Right(cell));
+    Lives::Instance()->lives = 2;
+    Timer::Instance()->delay_time = 42.25f;
+    const std::size_t errors = log.Lines(platform::LogLevel::Error).size();
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));
+    app.Step(1);
+    EXPECT_EQ(log.Lines(platform::LogLevel::Error).size(), errors);
+    auto board = LevelData::ReadData_Board(Mode::MAP, Difficulty::NORMAL);
+    ASSERT_TRUE(board.has_value());
+    EXPECT_EQ((*board->unsolved)[static_cast<std::size_t>(cell)], Right(cell));
+    EXPECT_EQ(LevelData::ReadData_Lives(Mode::MAP), 2);
+    EXPECT_FLOAT_EQ(LevelData::ReadData_Time(Mode::MAP), 42.25f);
+}
+
 TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast) {
     StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
     Grid_Layout* grid = OpenBoard();
