@@ -45,3 +45,7 @@ void RevenueTracker::ResolveNewUserFromAccountCreationDate(int creationDateYYYYM
     }
     TavrinPrefs::Save();
 }
+
+bool RevenueTracker::MigrateLegacyRevenueScoreIfNeeded() {
+    return false;  // The lifetime-value totals are not kept yet; the old score stays where it is.
+}

@@ -18,6 +18,10 @@ class RevenueTracker {
     // created more than a day before the first-seen server time is not a new user.
     static void ResolveNewUserFromAccountCreationDate(int creationDateYYYYMMDD);
 
+    // The previous version's ad-revenue score into the lifetime-value keys, once; false while the
+    // lifetime-value book is not kept.
+    static bool MigrateLegacyRevenueScoreIfNeeded();
+
   private:
     static void EnsureInitialized();  // The one-time set-up of a run.
 

@@ -1,5 +1,5 @@
-// Throughput of the puzzle-store generator: the exact solver and the grader on a fixed set of puzzles,
-// and graded candidates made per second on one thread and on all of them.
+// Throughput of the puzzle-store generator: the exact solver on the generator's puzzles and on hard ones,
+// the grader on a fixed set of puzzles, and graded candidates made per second on one thread and on all.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -49,6 +49,58 @@ void BM_SolverFirstSolution(benchmark::State& state) {
     state.SetLabel("puzzles");
 }
 BENCHMARK(BM_SolverFirstSolution);
+
+// Well-known hard puzzles and puzzles of 17 givens (the sets bench/qqwing_compare.sh relabels): what
+// plain depth-first search finds hardest.
+constexpr const char* kHardGrids[] = {
+    "8..........36......7..9.2...5...7.......457.....1...3...1....68..85...1..9....4..",
+    "1....7.9..3..2...8..96..5....53..9...1..8...26....4...3......1..4......7..7...3..",
+    "1.......2.9.4...5...6...7...5.9.3.......7.......85..4.7.....6...3...9.8...2.....1",
+    "12.3....435....1....4........54..2..6...7.........8.9...31..5.......9.7.....6...8",
+    "..53.....8......2..7..1.5..4....53...1..7...6..32...8..6.5....9..4....3......97..",
+    "..5...987.4..5...1..7......2...48....9.1.....6..2.....3..6..2.......9.7.......5..",
+};
+constexpr const char* kClue17Grids[] = {
+    ".......1.4.........2...........5.4.7..8...3....1.9....3..4..2...5.1........8.6...",
+    ".......12....35......6...7.7.....3.....4..8..1...........12.....8.....4..5....6..",
+    "4.....8.5.3..........7......2.....6.....8.4......1.......6.3.7.5..2.....1.4......",
+    "52...6.........7.13...........4..8..6......5...........418.........3..2...87.....",
+    "..............3.85..1.2.......5.7.....4...1...9.......5......73..2.1........4...9",
+    "6..3.2....5.....1..........7.26............543.........8.15........4.2........7..",
+};
+
+template <std::size_t N>
+std::vector<Grid> ParseAll(const char* const (&texts)[N]) {
+    std::vector<Grid> grids;
+    for (const char* text : texts)
+        grids.push_back(*ParseGrid(text));
+    return grids;
+}
+
+// Solving (limit 1) or proving unique (limit 2) one set, puzzle after puzzle.
+void SolveSet(benchmark::State& state, const std::vector<Grid>& set, int limit) {
+    std::size_t i = 0;
+    Grid solution{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(Solver::CountSolutions(set[i], limit, &solution));
+        if (++i == set.size())
+            i = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.SetLabel("puzzles");
+}
+
+void BM_SolverHard(benchmark::State& state) {
+    static const std::vector<Grid> set = ParseAll(kHardGrids);
+    SolveSet(state, set, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_SolverHard)->ArgName("limit")->Arg(1)->Arg(2);
+
+void BM_Solver17Givens(benchmark::State& state) {
+    static const std::vector<Grid> set = ParseAll(kClue17Grids);
+    SolveSet(state, set, static_cast<int>(state.range(0)));
+}
+BENCHMARK(BM_Solver17Givens)->ArgName("limit")->Arg(1)->Arg(2);
 
 void BM_GraderRate(benchmark::State& state) {
     const auto& set = FixedSet();

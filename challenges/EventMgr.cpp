@@ -12,6 +12,7 @@
 #include "challenges/UserEventHistory.h"
 #include "core/Tavrin.h"
 #include "engine/ui/Resources.h"
+#include "platform/AsciiText.h"
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
@@ -116,15 +117,7 @@ std::string FormatShortDate(EventMgr::DateTime date) {
 
 // "#RRGGBB" or "#RRGGBBAA"; anything else is reported and read as opaque white.
 engine::Color ParseHtmlColor(std::string_view text) {
-    auto hex = [](char c) {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
+    const auto hex = &platform::AsciiText::HexDigitValue;
     bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
     for (std::size_t i = 1; valid && i < text.size(); ++i)
         valid = hex(text[i]) >= 0;

@@ -6,11 +6,15 @@
 
 class UserEventData {
   public:
+    static constexpr const char* TAG = "kvx.u_UED";
     static constexpr const char* SP_EVENT_DATA = "kvx.u_UED_001";
 
     // The record held for the current event; nullptr while none is held.
     static UserEventData* Instance() { return instance.get(); }
     static void Reset();  // Deletes the stored record (no save) and drops the instance.
+    // Start-up migration: rewrites a stored record whose first field is an event name (an older format)
+    // into the numeric id; true when it rewrote it. An unknown name is logged and left.
+    static bool MigrateLegacyCurrentEventDataFormatIfNeeded();
 
     int Id = 0;  // Event id; 0 = none.
     int Year = 0;

@@ -88,3 +88,13 @@ bool UserEventHistory::IsEventCompleted(int year, int eventId) {
 void UserEventHistory::Reset() {
     TavrinPrefs::DeleteKey(SP_EVENT_STATS);
 }
+
+// The history rows are read here but not written yet, and the counters are not kept: the copied old
+// preferences stay in place for the history's own import.
+bool UserEventHistory::MigrateLegacyHistoryPrefsIfNeeded() {
+    return false;
+}
+
+bool UserEventHistory::MigrateLegacyStatsFormatIfNeeded() {
+    return false;
+}

@@ -29,6 +29,11 @@ class UserEventHistory {
     static constexpr const char* SP_EVENT_STATS = "kvx.u_UEH_010";  // Event statistics, "|"-joined.
     static void Reset();  // Deletes the event statistics (no save); the player reset.
 
+    // Start-up migrations of the previous app's history and counters; true when something was rewritten.
+    // Neither has anything to do until the history is written and counted here.
+    static bool MigrateLegacyHistoryPrefsIfNeeded();
+    static bool MigrateLegacyStatsFormatIfNeeded();
+
   private:
     // A damaged row is reported and deleted and reads as empty.
     static HistoryMap ReadHistory(HistoryType type);

@@ -6,9 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
+#include <set>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "platform/AndroidBridge.h"
 
 class TavrinPrefs {
   public:
@@ -50,6 +55,35 @@ class TavrinPrefs {
     template <class T>
     static void HandleInvalidNumericPref(const std::string& key, const std::optional<std::string>& rawValue,
                                          T defaultValue, const std::string& typeName);
+
+    // ---- The previous app's preferences (core/TavrinPrefsLegacy.cpp) ----
+    // Read once at the first start after the update: the previous app's two shared-preferences files, each
+    // value the randomised cipher text of the value's text. Only read, never changed. Main thread only;
+    // failures are reported and give a neutral result.
+    using LegacyPrefs = std::optional<platform::AndroidBridge::SharedPreferences>;  // nullopt: no file.
+
+    // value starts absent; true when the file holds a non-empty text under the key that deciphers to a
+    // non-empty text.
+    static bool TryReadLegacyFromPrefs(const LegacyPrefs& prefs, const std::string& key,
+                                       std::optional<std::string>& value);
+    // The default file first, the package-named file when that gives nothing.
+    static bool TryReadLegacyAndroidSharedPref(const std::string& key, std::optional<std::string>& value);
+    static bool TryGetLegacyString(const std::string& key, std::optional<std::string>& value);
+    static bool TryGetLegacyInt(const std::string& key, int& value);  // Current culture; value starts at 0.
+
+    // Copies every known key of both files into the store (the default file wins a key held by both when
+    // not overwriting) and returns how many entries were written. What was written is saved also when the
+    // copy stops midway.
+    static int MigrateAllLegacyPrefs(bool overwriteExisting);
+    static int MigrateAllLegacyFromPrefs(const LegacyPrefs& prefs, bool overwriteExisting);
+
+    static const std::set<std::string>& GetKnownPrefsKeysForMigrationSet();  // Built once per process.
+    static std::vector<std::string> GetKnownPrefsKeysForMigration();         // Sorted by character code.
+
+    // Test seam: called with "default" or "package" just before that file is opened for the import; what it
+    // throws counts as a failure of the import at that point.
+    static inline std::function<void(std::string_view)> legacyPrefsOpenHookForTest;
+    // ---- end of the previous app's preferences ----
 
   private:
     static std::optional<std::string> ReadString(const std::string& key,

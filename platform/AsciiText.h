@@ -17,6 +17,8 @@ class AsciiText {
     static char ToLower(char c);  // A to Z only.
     static std::string ToLower(std::string_view text);
     static bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+    static int HexDigitValue(char c);  // 0 to 15 for 0-9, a-f and A-F; -1 for anything else.
 };
 
 }  // namespace platform

@@ -1014,6 +1014,7 @@ void UserMgr::ResetPlayer() {
     });
     step("GemsHelper", [] { GemsHelper::ClearCoinMode(); });
     step("BadgeMgr", [] { BadgeMgr::ClearLocalState(); });
+    step("RankMonitor", [] { RankMonitor::Reset(); });
     step("DifficultyMgr", [] { DifficultyMgr::ResetAllDifficulties(); });
     step("PooledScrollRectBase", [] { PooledScrollRectBase::ClearMapPosition(false); });
     step("UserStatsMgr", [] { UserStatsMgr::ResetUserStats(); });

@@ -1,5 +1,6 @@
-// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the play, daily-challenge,
-// event, achievements and sync buttons, the start-up dialogs, and the controller that ties them together.
+// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
+// play, daily-challenge, event, achievements and sync buttons, the start-up dialogs, the avatar picker, and
+// the controller that ties them together.
 #include <string>
 
 #include "board/Main_Menu_Button.h"
@@ -12,6 +13,7 @@
 #include "platform/Localization.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "shell/AnniversaryPanel.h"
 #include "shell/MainScene.h"
@@ -81,6 +83,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
 
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
+        scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
             .Text("pexla", theme::kFontTitle, theme::kInk)
@@ -120,6 +123,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
 }
 

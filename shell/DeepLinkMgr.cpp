@@ -98,16 +98,6 @@ std::optional<LinkUri> TryParseAbsoluteUri(std::string_view text) {
     return uri;
 }
 
-int HexValue(char c) {
-    if (IsAsciiDigit(c))
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 // "%XY" escapes decoded; nullopt when a "%" is not followed by two hexadecimal digits. "+" stays "+".
 std::optional<std::string> TryPercentDecode(std::string_view text) {
     std::string decoded;
@@ -119,8 +109,8 @@ std::optional<std::string> TryPercentDecode(std::string_view text) {
         }
         if (i + 2 >= text.size())
             return std::nullopt;
-        const int high = HexValue(text[i + 1]);
-        const int low = HexValue(text[i + 2]);
+        const int high = platform::AsciiText::HexDigitValue(text[i + 1]);
+        const int low = platform::AsciiText::HexDigitValue(text[i + 2]);
         if (high < 0 || low < 0)
             return std::nullopt;
         decoded += static_cast<char>(high * 16 + low);

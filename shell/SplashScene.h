@@ -5,8 +5,12 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
 #include <string>
 
+#include "core/DifficultyMgr.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -41,6 +45,38 @@ class SplashScene : public engine::Component {
     static void RepairMapDifficultyIfNeeded();
     // The previous app's stored version code, or 0 when it left none (read only when "sp1" is 0).
     static int ReadLegacyVersionCode();
+
+    static constexpr int LEGACY_MIGRATION_VERSION = 249;
+    static constexpr const char* LEGACY_LANG_SELECTED = "sp9";
+    static constexpr const char* LEGACY_EVENT_DATA_COMPLETED_JSON = "kvx.u_UED_020";
+    static constexpr const char* LEGACY_SP_GAME_DIFFICULTY = "sp_dg001";
+    static constexpr int LEGACY_GAME_DIFFICULTY_MAP = 0;
+    static constexpr const char* SP_MAP_DIFFICULTY = "sp_dg002";
+    static constexpr const char* SP_MAP_DIFFICULTY_REPAIR_V1 = "kvx.zore_SS_mdr001";
+    // Old names of the two last scheduled notification times.
+    static constexpr const char* LEGACY_EVENT_NOTIF_TIME = "tvr_evt_start_notif_time";
+    static constexpr const char* LEGACY_DC_NOTIF_TIME = "tvr_dc_notif_time";
+    // Set when a step has run, so a chain stopped by a failure resumes at the step that failed instead
+    // of running the finished ones again.
+    static constexpr const char* SP_STEP_248_DONE = "kvx.zore_SS_step248";
+    static constexpr const char* SP_STEP_249_DONE = "kvx.zore_SS_step249";
+    static constexpr const char* SP_STEP_269_DONE = "kvx.zore_SS_step269";
+    static constexpr const char* SP_STEP_274_DONE = "kvx.zore_SS_step274";
+
+    static const std::set<std::string>& SupportedLanguages();  // The localisation table's language names.
+
+    // The previous app's single values; each returns whether it changed anything.
+    static bool MigrateLegacyLanguageIfNeeded();
+    static bool MigrateLegacyServerTimeIfNeeded();
+    static bool MigrateLegacyMapDifficultyIfNeeded();
+    static void LogLegacyEventCompletedHistoryRaw();
+    static void TryCleanupLegacyGlideCache();  // The previous app's image cache folders; never throws.
+    static std::optional<std::string> MapLegacyLanguageCode(const std::optional<std::string>& code);
+    static DifficultyMgr::Difficulty GetLegacyMapDifficultyByLevel(int levelId);
+
+    // Test seam: called with a step's version just before the step runs; what it throws stops the chain
+    // there, as a failure in the step's unguarded part would.
+    static inline std::function<void(int version)> migrationStepHookForTest;
     // ---- End of the version-step migration --------------------------------------------------------------
 
     // Set in the scene.

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "tools/Solver.h"
+
 namespace storegen {
 
 namespace {
@@ -73,11 +75,14 @@ Measure Rating::GetMeasure() const {
 Rating Grader::Rate(const Grid& puzzle, const Grid& solution) {
     // Every step is checked against the solution, so a wrong one would blame a sound step or pass an
     // unsound one: it must be a complete grid that keeps every given.
-    if (!IsCompleteSolution(solution))
-        throw std::invalid_argument("the solution is not a complete grid");
-    for (int cell = 0; cell < 81; ++cell)
-        if (puzzle[cell] != 0 && puzzle[cell] != solution[cell])
-            throw std::invalid_argument("the solution differs from a given at cell " + std::to_string(cell));
+    if (!Solver::IsSolutionOf(puzzle, solution)) {
+        if (!Solver::IsSolutionOf(Grid{}, solution))
+            throw std::invalid_argument("the solution is not a complete grid");
+        for (int cell = 0; cell < 81; ++cell)
+            if (puzzle[cell] != 0 && puzzle[cell] != solution[cell])
+                throw std::invalid_argument("the solution differs from a given at cell " +
+                                            std::to_string(cell));
+    }
     Grader grader(puzzle, &solution);
     Rating rating;
     while (!grader.IsSolved()) {

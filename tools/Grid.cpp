@@ -1,46 +1,7 @@
-// Board geometry tables and grid text helpers.
+// Grid texts and checks; the geometry tables are built at compile time in Grid.h.
 #include "tools/Grid.h"
 
 namespace storegen {
-
-namespace {
-
-Geometry BuildGeometry() {
-    Geometry g;
-    for (int cell = 0; cell < 81; ++cell) {
-        g.row[cell] = static_cast<std::uint8_t>(cell / 9);
-        g.col[cell] = static_cast<std::uint8_t>(cell % 9);
-        g.box[cell] = static_cast<std::uint8_t>((cell / 27) * 3 + (cell % 9) / 3);
-    }
-    std::array<int, 27> filled{};
-    for (int cell = 0; cell < 81; ++cell) {
-        const int us[3] = {g.row[cell], 9 + g.col[cell], 18 + g.box[cell]};
-        for (int k = 0; k < 3; ++k) {
-            g.units[us[k]][filled[us[k]]++] = static_cast<std::uint8_t>(cell);
-            g.unitsOfCell[cell][k] = static_cast<std::uint8_t>(us[k]);
-            g.unitSet[us[k]].Add(cell);
-        }
-    }
-    for (int cell = 0; cell < 81; ++cell) {
-        int n = 0;
-        for (int other = 0; other < 81; ++other) {
-            if (other == cell)
-                continue;
-            if (g.row[other] == g.row[cell] || g.col[other] == g.col[cell] || g.box[other] == g.box[cell]) {
-                g.peers[cell][n++] = static_cast<std::uint8_t>(other);
-                g.peerSet[cell].Add(other);
-            }
-        }
-    }
-    return g;
-}
-
-}  // namespace
-
-const Geometry& Geo() {
-    static const Geometry geometry = BuildGeometry();
-    return geometry;
-}
 
 std::optional<Grid> ParseGrid(std::string_view text) {
     if (text.size() != 81)

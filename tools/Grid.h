@@ -20,8 +20,16 @@ inline constexpr DigitMask kAllDigits = 0x1FF;
 inline constexpr DigitMask DigitBit(int digit) {
     return static_cast<DigitMask>(1u << (digit - 1));
 }
+// Digits in each nine-bit mask: a table, because the build targets baseline x86-64, where std::popcount
+// becomes a call into the compiler's runtime.
+inline constexpr std::array<std::uint8_t, 512> kDigitCounts = [] {
+    std::array<std::uint8_t, 512> counts{};
+    for (unsigned m = 1; m < 512; ++m)
+        counts[m] = static_cast<std::uint8_t>(counts[m >> 1] + (m & 1));
+    return counts;
+}();
 inline int DigitCount(unsigned mask) {
-    return std::popcount(mask);
+    return kDigitCounts[mask & kAllDigits];
 }
 inline int LowestDigit(unsigned mask) {
     return std::countr_zero(mask) + 1;
@@ -32,7 +40,7 @@ struct CellSet {
     std::uint64_t lo = 0;  // Cells 0 to 63.
     std::uint64_t hi = 0;  // Cells 64 to 80.
 
-    void Add(int cell) {
+    constexpr void Add(int cell) {
         if (cell < 64)
             lo |= std::uint64_t{1} << cell;
         else
@@ -62,7 +70,43 @@ struct Geometry {
     std::array<CellSet, 27> unitSet{};
 };
 
-const Geometry& Geo();
+// Built at compile time: the tables are read in the solvers' inner loops, where a function-local static
+// would cost a guard check on every access.
+constexpr Geometry BuildGeometry() {
+    Geometry g;
+    for (int cell = 0; cell < 81; ++cell) {
+        g.row[cell] = static_cast<std::uint8_t>(cell / 9);
+        g.col[cell] = static_cast<std::uint8_t>(cell % 9);
+        g.box[cell] = static_cast<std::uint8_t>((cell / 27) * 3 + (cell % 9) / 3);
+    }
+    std::array<int, 27> filled{};
+    for (int cell = 0; cell < 81; ++cell) {
+        const int us[3] = {g.row[cell], 9 + g.col[cell], 18 + g.box[cell]};
+        for (int k = 0; k < 3; ++k) {
+            g.units[us[k]][filled[us[k]]++] = static_cast<std::uint8_t>(cell);
+            g.unitsOfCell[cell][k] = static_cast<std::uint8_t>(us[k]);
+            g.unitSet[us[k]].Add(cell);
+        }
+    }
+    for (int cell = 0; cell < 81; ++cell) {
+        int n = 0;
+        for (int other = 0; other < 81; ++other) {
+            if (other == cell)
+                continue;
+            if (g.row[other] == g.row[cell] || g.col[other] == g.col[cell] || g.box[other] == g.box[cell]) {
+                g.peers[cell][n++] = static_cast<std::uint8_t>(other);
+                g.peerSet[cell].Add(other);
+            }
+        }
+    }
+    return g;
+}
+
+inline constexpr Geometry kGeometry = BuildGeometry();
+
+inline constexpr const Geometry& Geo() {
+    return kGeometry;
+}
 
 inline bool Sees(int a, int b) {
     return a != b && Geo().peerSet[a].Has(b);

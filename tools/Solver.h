@@ -1,5 +1,5 @@
-// The exact solver: depth-first search over bitmask candidates, most-constrained cell first. It proves a
-// puzzle unique by looking for a second solution, and it builds the random full grids puzzles start from.
+// The exact solver every tool uses: solving, counting solutions up to a limit (a count of 1 with limit 2
+// proves a puzzle unique), checking a grid, and the random full grids puzzles start from.
 #pragma once
 
 #include "tools/Grid.h"
@@ -17,7 +17,11 @@ class Solver {
         return CountSolutions(puzzle, 2, solution) == 1;
     }
 
-    // A complete grid drawn from rng: the empty board solved with candidates tried in random order.
+    // Whether grid is a solution of puzzle: complete, every unit holding each digit once, every given kept.
+    static bool IsSolutionOf(const Grid& puzzle, const Grid& grid);
+
+    // A complete grid drawn from rng: the empty board solved with candidates tried in random order. Its
+    // sequence of draws is fixed (the store depends on it), so it keeps a plain search of its own.
     static Grid RandomFullGrid(Rng& rng);
 };
 

@@ -9,7 +9,6 @@
 #include <limits>
 #include <map>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +16,7 @@
 #include "core/DifficultyMgr.h"
 #include "core/Sudoku_Tokens.h"
 #include "platform/Settings.h"
+#include "tools/BoardFile.h"
 #include "tools/Generator.h"
 #include "tools/Solver.h"
 #include "tools/StoreFormat.h"
@@ -35,9 +35,10 @@ constexpr const char* kUsage =
     "           work folder for inspection\n"
     "  boards   [--settings FILE] [--out FILE]\n"
     "           decipher the store compiled into this build and print \"<list> <board>\" a line\n"
-    "  solve    [--in FILE]\n"
-    "           solve the boards read (first 81 characters of each line, \".\" or \"0\" empty) with the\n"
-    "           exact solver; solutions to standard output, the rate to standard error\n"
+    "  solve    [--in FILE] [--count N]\n"
+    "           solve the boards read from FILE or standard input (one a line, the first field of 81\n"
+    "           characters, \".\" or \"0\" empty) with the exact solver; solutions, or with --count the\n"
+    "           number of solutions up to N, to standard output, the rate to standard error\n"
     "  sample   [--seed N] [--count N] [--threads N]\n"
     "           make and grade COUNT candidates as the store generator does; the rate to standard error\n";
 
@@ -142,6 +143,8 @@ int Boards(const Options& options) {
     return 0;
 }
 
+// Solves the boards read, or with --count N counts each board's solutions up to N: one answer a line, in
+// the order of the boards; a malformed line is reported with its number and the run goes on.
 int Solve(const Options& options) {
     std::ifstream file;
     if (const auto path = options.Get("in")) {
@@ -149,34 +152,28 @@ int Solve(const Options& options) {
         if (!file)
             throw std::runtime_error("cannot read " + *path);
     }
-    std::istream& in = file.is_open() ? file : std::cin;
-    std::vector<Grid> puzzles;
-    for (std::string line; std::getline(in, line);) {
-        std::istringstream fields(line);
-        std::string board;
-        // Lines of the "boards" command carry the list name first.
-        while (fields >> board && board.size() != 81) {
-        }
-        if (const auto grid = ParseGrid(board))
-            puzzles.push_back(*grid);
+    int limit = 0;
+    if (const auto text = options.Get("count")) {
+        limit = static_cast<int>(options.Number("count", 0, kIntMax));
+        if (limit < 1)
+            throw std::runtime_error("--count expects a number of at least 1, not '" + *text + "'");
     }
+    const std::vector<BoardFile::Line> lines = BoardFile::Read(file.is_open() ? file : std::cin, std::cerr);
+
     const auto start = std::chrono::steady_clock::now();
     std::string output;
-    int unsolved = 0;
-    for (const Grid& puzzle : puzzles) {
-        Grid solution{};
-        if (Solver::CountSolutions(puzzle, 1, &solution) == 1) {
-            output += FormatGrid(solution) + "\n";
-        } else {
-            ++unsolved;
-            output += "no solution\n";
-        }
-    }
+    const BoardFile::Summary summary = BoardFile::Answer(lines, limit, &output);
     const double seconds = Since(start);
     std::cout << output;
-    std::cerr << "storegen: solved " << puzzles.size() - unsolved << " of " << puzzles.size() << " in "
-              << seconds << " s: " << PerSecond(puzzles.size(), seconds) << " puzzles/s\n";
-    return unsolved == 0 ? 0 : 1;
+    if (limit > 0)
+        std::cerr << "storegen: counted the solutions of " << summary.boards << " boards up to " << limit;
+    else
+        std::cerr << "storegen: solved " << summary.boards - summary.unsolved << " of " << summary.boards;
+    std::cerr << " in " << seconds << " s: " << PerSecond(summary.boards, seconds) << " puzzles/s";
+    if (summary.malformed > 0)
+        std::cerr << "; " << summary.malformed << " malformed line(s) skipped";
+    std::cerr << "\n";
+    return summary.unsolved == 0 && summary.malformed == 0 ? 0 : 1;
 }
 
 int Sample(const Options& options) {

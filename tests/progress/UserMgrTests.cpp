@@ -15,6 +15,7 @@
 #include "core/UserData.h"
 #include "progress/Avatar.h"
 #include "progress/BadgeMgr.h"
+#include "progress/RankMonitor.h"
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
 #include "tests/fixtures/ReportLog.h"
@@ -213,9 +214,11 @@ TEST(PlayerReset, ForgetsThePlayerAndSignsOut) {
     int signedOut = 0;
     UserMgr::On_UserSignedOut.Add([&] { ++signedOut; });
     UserMgr::SetSynchronized(true);
+    TavrinPrefs::SetInt(RankMonitor::SP_LAST_RANK_SHOWN, 4, true);
     UserMgr::ResetPlayer();
     EXPECT_EQ(signedOut, 1);
     ExpectFreshPlayerOnDisk();
+    EXPECT_FALSE(Stored(RankMonitor::SP_LAST_RANK_SHOWN));  // The next player hears of every rank again.
     EXPECT_TRUE(log.errors.empty());
 }
 

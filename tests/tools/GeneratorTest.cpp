@@ -29,6 +29,28 @@ TEST(GeneratorTest, CandidatesDependOnTheSeedNotOnTheThreads) {
     EXPECT_EQ(Generator::MakeCandidate(7, Stream::Minimal, 105).puzzle, one[5].puzzle);
 }
 
+// The store is a function of the seed: the first candidates of both streams for the store's seed, their
+// solutions and their ratings, hashed (FNV-1a) as they were when the store was made. A change to the full
+// grids' draws or to the uniqueness checks would change the store.
+TEST(GeneratorTest, TheStoresSeedStillGivesTheSameCandidates) {
+    std::uint64_t hash = 1469598103934665603ull;
+    auto mix = [&](const std::string& text) {
+        for (unsigned char c : text) {
+            hash ^= c;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (Stream stream : {Stream::Easy, Stream::Minimal}) {
+        for (const GradedPuzzle& p : Generator::MakeBatch(2026, stream, 0, 40, 4)) {
+            mix(FormatGrid(p.puzzle));
+            mix(FormatGrid(p.solution));
+            for (int uses : p.rating.uses)
+                mix(std::to_string(uses) + ",");
+        }
+    }
+    EXPECT_EQ(hash, 0x1740e5d124226848ull);
+}
+
 TEST(GeneratorTest, CandidatesAreUniqueSymmetricAndMinimalOrEasy) {
     for (Stream stream : {Stream::Easy, Stream::Minimal}) {
         for (const GradedPuzzle& p : Generator::MakeBatch(3, stream, 0, 12, 4)) {
