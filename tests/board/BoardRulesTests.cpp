@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "board/Line_Indicator.h"
+#include "core/TavrinPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "progress/UserMgr.h"
 #include "tests/board/BoardTestSupport.h"
 
@@ -182,6 +184,23 @@ TEST_F(BoardFixture, LeavingTheScreenSavesTheBoardWithItsLivesAndTime) {
     EXPECT_EQ((*board->unsolved)[static_cast<std::size_t>(cell)], Right(cell));
     EXPECT_EQ(LevelData::ReadData_Lives(Mode::MAP), 2);
     EXPECT_FLOAT_EQ(LevelData::ReadData_Time(Mode::MAP), 42.25f);
+}
+
+TEST_F(BoardFixture, ACachedSideBuildsTheBoardInTheFirstFrameAndTheMeasuredOneTakesOver) {
+    TavrinPrefs::SetFloat(Grid_Layout::SP_GRID_SMALLEST_SIDE, 500.0f, true);
+    StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
+    app.Step(1);
+    auto* grid = engine::UiDriver::Find<Grid_Layout>(pexla_test::kGridPath);
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->IsGridInited());
+    EXPECT_FLOAT_EQ(grid->SmallestSide(), 500.0f);
+    GridCell_Layout* first = grid->Cell(0);
+    app.Step(3);  // The fitted square, measured the same on two frames.
+    EXPECT_FLOAT_EQ(grid->SmallestSide(), 1040.0f);
+    EXPECT_EQ(grid->Cell(0), first);
+    EXPECT_NEAR(grid->Cell(0)->GetComponent<engine::RectTransform>()->LocalScale().x,
+                (1040.0f - 12.0f - 16.0f) / 900.0f, 1e-4);
 }
 
 TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast) {
