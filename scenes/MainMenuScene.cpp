@@ -1,6 +1,6 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements and sync buttons, the start-up dialogs, the avatar picker, and
-// the controller that ties them together.
+// play, daily-challenge, event, achievements, sync and daily prize buttons, the start-up dialogs, the daily
+// prize dialog, the avatar picker, and the controller that ties them together.
 #include <string>
 
 #include "board/Main_Menu_Button.h"
@@ -11,9 +11,12 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
+#include "progress/DailyPrizeButton.h"
+#include "progress/DailyPrizePanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AccountTemplates.h"
+#include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "shell/AnniversaryPanel.h"
 #include "shell/MainScene.h"
@@ -74,6 +77,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildToastPanel();
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
+    DailyPrizeButton* dailyPrizeButton = nullptr;
     const auto call = [handle](void (MainScene::*action)()) {
         return [handle, action] {
             if (MainScene* m = handle.Get())
@@ -96,6 +100,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                                             .Get();
         scenes::BuildDCButton(canvas, *menu);
         scenes::BuildEventButton(canvas, *menu);
+        dailyPrizeButton = scenes::BuildDailyPrizeButton(canvas, nullptr);  // Opens the dialog built below.
 
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
@@ -123,6 +128,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
 }
