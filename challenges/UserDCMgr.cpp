@@ -1,4 +1,4 @@
-// The daily-challenge record's trophy reads, reset and start-up migration steps.
+// The daily-challenge record's trophy reads and counts, reset and start-up migration steps.
 #include "challenges/UserDCMgr.h"
 
 #include <cstddef>
@@ -72,6 +72,22 @@ std::array<int, 2> UserDCMgr::GetDailyChallengeTrophyData(int year, int month112
 
 int UserDCMgr::GetTotalTrophyCount() {
     return TavrinPrefs::GetInt(SP_DC_TROPHY_COUNT, 0);
+}
+
+int UserDCMgr::GetTrophyCount(TrophyType type) {
+    int count = 0;
+    const bool anyColourStored = TavrinPrefs::TryGetIntSilent(SP_DC_TROPHY_GOLD, count) ||
+                                 TavrinPrefs::TryGetIntSilent(SP_DC_TROPHY_SILVER, count) ||
+                                 TavrinPrefs::TryGetIntSilent(SP_DC_TROPHY_BRONZE, count);
+    switch (type) {
+        case TrophyType::GOLD:
+            return anyColourStored ? TavrinPrefs::GetInt(SP_DC_TROPHY_GOLD, 0) : GetTotalTrophyCount();
+        case TrophyType::SILVER:
+            return anyColourStored ? TavrinPrefs::GetInt(SP_DC_TROPHY_SILVER, 0) : 0;
+        case TrophyType::BRONZE:
+            return anyColourStored ? TavrinPrefs::GetInt(SP_DC_TROPHY_BRONZE, 0) : 0;
+    }
+    return 0;
 }
 
 void UserDCMgr::Reset() {

@@ -9,13 +9,18 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
+#include "progress/AchievementsPanel.h"
+#include "progress/Achievements_Button.h"
 #include "progress/DailyPrizeButton.h"
 #include "progress/DailyPrizePanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/main_menu/AccountTemplates.h"
+#include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "shell/AnniversaryPanel.h"
@@ -67,9 +72,6 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
     menu.eventHistoryPanel = scenes::BuildDialogPanel(dialogs, "EventHistoryPanel",
                                                       L::Translate("Menu/eventHistory", "History"), "", ok)
                                  .root;
-    menu.achievemntPanel = scenes::BuildDialogPanel(dialogs, "AchievementsPanel",
-                                                    L::Translate("Menu/achievements", "Achievements"), "", ok)
-                               .root;
 }
 
 void BuildMainMenuScene(engine::Scene& /*scene*/) {
@@ -116,10 +118,10 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
             .Text(L::Translate("Menu/play", "Play"), theme::kFontHeading, theme::kAccentText)
             .NoRaycast();
 
-        BuildMenuButton(canvas, "AchievementsButton", {0.3f, 0.15f}, theme::kTileSize * 1.2f,
-                        L::Translate("Menu/achievements", "Achievements"),
-                        call(&MainScene::ButtonAchievements_OnClick));
-        menu->achievementButton = canvas.Get()->FindChild("AchievementsButton");
+        Achievements_Button* achievements =
+            scenes::BuildAchievementsButton(canvas, call(&MainScene::ButtonAchievements_OnClick));
+        achievements->GetComponent<engine::RectTransform>()->SetAnchors({0.3f, 0.15f}, {0.3f, 0.15f});
+        menu->achievementButton = achievements;
         BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
     });
@@ -131,6 +133,10 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
+    // Over the other dialogs: the achievements list and its detail, then the unlock pop-ups over all.
+    menu->achievemntPanel =
+        scenes::BuildAchievementsPanel(scenes::BuildAchievementDetailPanel())->GetObject();
+    scenes::BuildUnlockMonitors();
 }
 
 const engine::SceneRegistration kMainMenu(static_cast<int>(MyScenes::MAIN_MENU), "MAIN_MENU",

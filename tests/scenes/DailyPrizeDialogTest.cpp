@@ -67,6 +67,8 @@ struct DailyPrizeDialog : ::testing::Test {
         TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);
         engine::SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
         app.Step(2);
+        // The gems and streaks below unlock achievements, whose pop-ups would cover the dialog.
+        engine::Object::Find("UnlockPopups")->SetActive(false);
         menuButton = engine::FindObjectOfType<DailyPrizeButton>(true);
         panel = engine::FindObjectOfType<DailyPrizePanel>(true);
         ASSERT_NE(menuButton, nullptr);
