@@ -1,5 +1,5 @@
-// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements, sync, daily prize, settings and game-mode buttons, the
+// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader, toasts and music, the account header,
+// the play, daily-challenge, event, achievements, sync, daily prize, settings and game-mode buttons, the
 // background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
 // picker, the debug strip, and the controller that ties them together.
 #include <string>
@@ -60,6 +60,7 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
 void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
+    scenes::BuildMusic(Musicbg::Playlist::MENU);
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
     DailyPrizeButton* dailyPrizeButton = nullptr;
