@@ -34,7 +34,11 @@ using L = platform::Localization;
 void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Vector2 anchor, float width,
                      const std::string& label, std::function<void()> onClick) {
     engine::UiNode button = parent.Child(name);
-    button.Anchor(anchor).Size(width, theme::kButtonHeight).Image(theme::kAccent).Button(std::move(onClick));
+    button.Anchor(anchor)
+        .Size(width, theme::kButtonHeight)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
+        .Button(std::move(onClick));
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
 }
 
@@ -93,7 +97,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
             .Size(theme::kWideButtonWidth, theme::kButtonHeight * 1.2f)
-            .Image(theme::kAccent);
+            .Image(theme::kButtonSprite, theme::kAccent)
+            .Sliced();
         const engine::Handle<Main_Menu_Button> playButton(play.Add<Main_Menu_Button>());
         play.Button([playButton] {
             if (Main_Menu_Button* b = playButton.Get())

@@ -5,6 +5,7 @@
 #include "progress/AvatarPanel.h"
 #include "scenes/common/AvatarTemplates.h"
 #include "scenes/common/IdentityLayout.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/AccountTemplates.h"
 
 namespace scenes {
@@ -42,7 +43,8 @@ AvatarPanel* BuildAvatarPanel(engine::UiNode& parent) {
                     .Anchor({1, 1})
                     .At(-L::kCloseSize / 2, -L::kCloseSize / 2)
                     .Size(L::kCloseSize, L::kCloseSize)
-                    .Image(L::kAccent)
+                    .Image(theme::kButtonSprite, L::kAccent)
+                    .Sliced()
                     .Button([handle] {
                         if (AvatarPanel* p = handle.Get())
                             p->HidePanel();
