@@ -188,6 +188,7 @@ TEST_F(BoardScreen, CellsGivensSelectionAndAWrongDigitAreDrawn) {
 
     ASSERT_TRUE(engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(empty)));
     shot.Paint();
+    shot.Save("board_in_play");  // The README's picture.
     const Rgba selected = Expected(GridThemeMgr::gridBackgroundColorSelected);
     const engine::Vector2 s = CellPoint(*grid, empty);
     EXPECT_TRUE(shot.At(s.x, s.y).Near(selected.r, selected.g, selected.b));
