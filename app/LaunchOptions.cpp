@@ -18,10 +18,11 @@ std::optional<int> ParseInt(const std::string& text, int minimum) {
 }  // namespace
 
 const char* LaunchOptions::Usage() {
-    return "usage: pexla [--headless] [--frames N] [--data-dir DIR] [--settings FILE] [--link URL]\n"
-           "             [--notification ID]\n"
+    return "usage: pexla [--headless] [--frames N] [--screenshot FILE] [--data-dir DIR] [--settings FILE]\n"
+           "             [--link URL] [--notification ID]\n"
            "  --headless         run without a window\n"
-           "  --frames N         frames of a headless run (default 120)\n"
+           "  --frames N         run N frames and exit (a headless run's default is 120; a window's, none)\n"
+           "  --screenshot FILE  draw N frames (default 1) with no display and save the last one as a PNG\n"
            "  --data-dir DIR     the data folder (default $XDG_DATA_HOME/pexla)\n"
            "  --settings FILE    settings overriding the defaults\n"
            "  --link URL         the deep link the app is opened with\n"
@@ -45,8 +46,8 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.help = true;
             continue;
         }
-        const bool takesValue = arg == "--frames" || arg == "--data-dir" || arg == "--settings" ||
-                                arg == "--link" || arg == "--notification";
+        const bool takesValue = arg == "--frames" || arg == "--screenshot" || arg == "--data-dir" ||
+                                arg == "--settings" || arg == "--link" || arg == "--notification";
         if (!takesValue)
             return fail("unknown option '" + arg + "'");
         if (i + 1 >= args.size())
@@ -57,6 +58,10 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             if (!frames)
                 return fail("--frames needs a whole number of at least 0, not '" + value + "'");
             options.frames = *frames;
+        } else if (arg == "--screenshot") {
+            if (value.empty())
+                return fail("--screenshot needs a file");
+            options.screenshot = value;
         } else if (arg == "--data-dir") {
             if (value.empty())
                 return fail("--data-dir needs a folder");
@@ -74,5 +79,7 @@ std::optional<LaunchOptions> LaunchOptions::Parse(const std::vector<std::string>
             options.notification = *id;
         }
     }
+    if (options.headless && options.screenshot)
+        return fail("--screenshot draws frames, and a --headless run draws none: give one of them");
     return options;
 }

@@ -12,7 +12,8 @@ struct LaunchOptions {
 
     bool headless = false;
     bool help = false;
-    int frames = kDefaultHeadlessFrames;
+    std::optional<int> frames;  // --frames N: a headless run's length, or when a window closes itself.
+    std::optional<std::filesystem::path> screenshot;  // --screenshot FILE: the last frame, as a PNG.
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::filesystem::path> settingsFile;
     std::string link;                 // --link URL; empty when none.

@@ -2,21 +2,33 @@
 #include "app/WindowLoop.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/Application.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
 
 #ifdef PEXLA_HAVE_SDL2
 #include <SDL.h>
+#include <SDL_image.h>
+
+#include <memory>
+
+#include "engine/audio/AudioOutput.h"
+#include "engine/render/UiPainter.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlRenderer.h"
 #endif
 
 #ifdef PEXLA_HAVE_SDL2
 
 namespace {
 
-constexpr int kWindowWidth = 450;  // A portrait phone at a desktop's scale.
-constexpr int kWindowHeight = 800;
+constexpr int kWindowWidth = 540;  // A portrait phone at half the reference layout.
+constexpr int kWindowHeight = 960;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
 // The renderer's pixels per window unit (above 1 on high-density screens).
@@ -33,21 +45,101 @@ void ScreenSize(SDL_Window* window, SDL_Renderer* renderer, float* scaleX, float
 }
 
 bool IsBackKey(SDL_Keycode key) {
-    return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK;
+}
+
+// The engine's key for a window key, or nothing.
+bool EngineKey(SDL_Keycode key, engine::KeyCode* out) {
+    if (IsBackKey(key)) {
+        *out = engine::KeyCode::Back;
+        return true;
+    }
+    int digit = 0;
+    if (key >= SDLK_1 && key <= SDLK_9)
+        digit = static_cast<int>(key - SDLK_1) + 1;
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9)
+        digit = static_cast<int>(key - SDLK_KP_1) + 1;
+    if (digit > 0) {
+        *out = static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit1) + digit - 1);
+        return true;
+    }
+    switch (key) {
+        case SDLK_UP:
+            *out = engine::KeyCode::Up;
+            return true;
+        case SDLK_DOWN:
+            *out = engine::KeyCode::Down;
+            return true;
+        case SDLK_LEFT:
+            *out = engine::KeyCode::Left;
+            return true;
+        case SDLK_RIGHT:
+            *out = engine::KeyCode::Right;
+            return true;
+        case SDLK_BACKSPACE:
+        case SDLK_DELETE:
+            *out = engine::KeyCode::Delete;
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsInvisibleDriver(const char* driver) {
+    return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string* error) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        *error = SDL_GetError();
+        return false;
+    }
+    bool ok =
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, surface->pixels, surface->pitch) == 0;
+    if (ok)
+        ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    if (!ok)
+        *error = SDL_GetError();
+    SDL_FreeSurface(surface);
+    return ok;
+}
+
+// The window's point in the engine's screen pixels (origin bottom left).
+void ToScreen(int x, int y, float scaleX, float scaleY, float* sx, float* sy) {
+    *sx = static_cast<float>(x) * scaleX;
+    *sy = static_cast<float>(engine::Screen::Height()) - static_cast<float>(y) * scaleY;
 }
 
 }  // namespace
 
-int WindowLoop::Run() {
+int WindowLoop::Run(const Options& options) {
+    const bool screenshot = options.screenshot.has_value();
+    if (screenshot) {
+        // Chosen explicitly: a screenshot needs no display and must look the same on every machine.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+        SDL_SetHintWithPriority(SDL_HINT_RENDER_DRIVER, "software", SDL_HINT_OVERRIDE);
+    }
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         std::fprintf(stderr, "pexla: no window could be opened (%s); try --headless\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window =
-        SDL_CreateWindow("pexla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
-                         SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC) : nullptr;
+    // Without a display SDL falls back to a driver whose window nobody sees: a run that would never end.
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!screenshot && (asked == nullptr || asked[0] == '\0') &&
+        IsInvisibleDriver(SDL_GetCurrentVideoDriver())) {
+        std::fprintf(stderr, "pexla: no display: run with --headless\n");
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow(
+        "pexla", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWindowWidth, kWindowHeight,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (screenshot ? SDL_WINDOW_HIDDEN : 0));
+    SDL_Renderer* renderer = nullptr;
+    if (window != nullptr && !screenshot)
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (window != nullptr && renderer == nullptr)
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
     if (renderer == nullptr) {
@@ -58,105 +150,165 @@ int WindowLoop::Run() {
         return 1;
     }
 
-    float scaleX = 1.0f, scaleY = 1.0f;
-    engine::Application::Reset();
-    ScreenSize(window, renderer, &scaleX, &scaleY);
-    engine::Application::Start();
+    int status = 0;
+    {
+        engine::SdlRenderer painter(renderer);
+        std::unique_ptr<engine::SdlAudio> audio;
+        if (!screenshot) {
+            audio = std::make_unique<engine::SdlAudio>(PEXLA_SOUND_DIR);
+            if (audio->IsOpen())
+                engine::AudioOutput::SetCurrent(audio.get());
+        }
 
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 last = SDL_GetPerformanceCounter();
-    bool minimised = false;
-    bool running = true;
-    SDL_StartTextInput();
-    while (running && !engine::Application::IsQuitRequested()) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event) != 0) {
-            switch (event.type) {
-                case SDL_QUIT:
-                    running = false;
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (event.button.button == SDL_BUTTON_LEFT) {
-                        // The engine's screen points start at the bottom left, the window's at the top left.
-                        const float x = static_cast<float>(event.button.x) * scaleX;
-                        const float y = static_cast<float>(engine::Screen::Height()) -
-                                        static_cast<float>(event.button.y) * scaleY;
-                        engine::Input::PressPointer(x, y);
+        float scaleX = 1.0f, scaleY = 1.0f;
+        engine::Application::Reset();
+        ScreenSize(window, renderer, &scaleX, &scaleY);
+        engine::Application::Start();
+
+        const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+        Uint64 last = SDL_GetPerformanceCounter();
+        const int frames = options.frames.value_or(screenshot ? kScreenshotFrames : -1);
+        int framesRun = 0;
+        bool minimised = false;
+        bool running = frames != 0;
+        auto pause = [&audio](bool paused) {
+            engine::Application::SetPaused(paused);
+            if (audio)
+                audio->SetPaused(paused);
+        };
+        SDL_StartTextInput();
+        while (running && !engine::Application::IsQuitRequested()) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event) != 0) {
+                float x = 0, y = 0;
+                engine::KeyCode key = engine::KeyCode::Back;
+                switch (event.type) {
+                    case SDL_QUIT:
+                        running = false;
+                        break;
+                    case SDL_MOUSEBUTTONDOWN:
+                    case SDL_MOUSEBUTTONUP:
+                        if (event.button.button == SDL_BUTTON_LEFT) {
+                            ToScreen(event.button.x, event.button.y, scaleX, scaleY, &x, &y);
+                            engine::Input::PointerEvent(event.type == SDL_MOUSEBUTTONDOWN
+                                                            ? engine::PointerPhase::Down
+                                                            : engine::PointerPhase::Up,
+                                                        x, y);
+                        }
+                        break;
+                    case SDL_MOUSEMOTION:
+                        if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
+                            ToScreen(event.motion.x, event.motion.y, scaleX, scaleY, &x, &y);
+                            engine::Input::PointerEvent(engine::PointerPhase::Move, x, y);
+                        }
+                        break;
+                    case SDL_MOUSEWHEEL: {
+                        int mx = 0, my = 0;
+                        SDL_GetMouseState(&mx, &my);
+                        ToScreen(mx, my, scaleX, scaleY, &x, &y);
+                        const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+                        engine::Input::Wheel(x, y, event.wheel.preciseX * flip, event.wheel.preciseY * flip);
+                        break;
                     }
-                    break;
-                case SDL_KEYDOWN:
-                    if (event.key.repeat == 0 && IsBackKey(event.key.keysym.sym)) {
-                        engine::Input::PressKey(engine::KeyCode::Back);
-                    }
-                    break;
-                case SDL_KEYUP:
-                    if (IsBackKey(event.key.keysym.sym))
-                        engine::Input::ReleaseKey(engine::KeyCode::Back);
-                    break;
-                case SDL_TEXTINPUT:
-                    engine::Input::TypeText(event.text.text);
-                    break;
-                case SDL_WINDOWEVENT:
-                    switch (event.window.event) {
-                        case SDL_WINDOWEVENT_FOCUS_GAINED:
-                            engine::Application::SetFocused(true);
-                            break;
-                        case SDL_WINDOWEVENT_FOCUS_LOST:
-                            engine::Application::SetFocused(false);
-                            break;
-                        case SDL_WINDOWEVENT_MINIMIZED:
-                            minimised = true;
-                            engine::Application::SetPaused(true);
-                            break;
-                        case SDL_WINDOWEVENT_RESTORED:
-                            if (minimised) {
-                                minimised = false;
-                                engine::Application::SetPaused(false);
+                    case SDL_KEYDOWN:
+                        if (EngineKey(event.key.keysym.sym, &key)) {
+                            if (event.key.repeat == 0) {
+                                engine::Input::PressKey(key);
+                            } else if (key != engine::KeyCode::Back) {
+                                // A held arrow or digit repeats, as in any desktop program; back does not.
+                                engine::Input::ReleaseKey(key);
+                                engine::Input::PressKey(key);
                             }
-                            break;
-                        case SDL_WINDOWEVENT_SIZE_CHANGED:
-                            ScreenSize(window, renderer, &scaleX, &scaleY);
-                            break;
-                        default:
-                            break;
-                    }
-                    break;
-                default:
-                    break;
+                        }
+                        break;
+                    case SDL_KEYUP:
+                        if (EngineKey(event.key.keysym.sym, &key))
+                            engine::Input::ReleaseKey(key);
+                        break;
+                    case SDL_TEXTINPUT:
+                        engine::Input::TypeText(event.text.text);
+                        break;
+                    case SDL_WINDOWEVENT:
+                        switch (event.window.event) {
+                            case SDL_WINDOWEVENT_FOCUS_GAINED:
+                                engine::Application::SetFocused(true);
+                                break;
+                            case SDL_WINDOWEVENT_FOCUS_LOST:
+                                engine::Application::SetFocused(false);
+                                break;
+                            case SDL_WINDOWEVENT_MINIMIZED:
+                                minimised = true;
+                                pause(true);
+                                break;
+                            case SDL_WINDOWEVENT_RESTORED:
+                                if (minimised) {
+                                    minimised = false;
+                                    pause(false);
+                                }
+                                break;
+                            case SDL_WINDOWEVENT_SIZE_CHANGED:
+                                ScreenSize(window, renderer, &scaleX, &scaleY);
+                                break;
+                            default:
+                                break;
+                        }
+                        break;
+                    default:
+                        break;
+                }
             }
+            if (!running)
+                break;
+
+            const Uint64 now = SDL_GetPerformanceCounter();
+            const double delta =
+                screenshot ? kFrameSeconds : static_cast<double>(now - last) / ticksPerSecond;
+            engine::Application::Frame(delta);
+            last = now;
+            ++framesRun;
+
+            if (engine::Screen::SleepTimeout() == engine::Screen::kNeverSleep) {
+                SDL_DisableScreenSaver();
+            } else {
+                SDL_EnableScreenSaver();
+            }
+            // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
+            engine::Guarded("paint", [&painter] { engine::UiPainter::Paint(painter); });
+            const bool done = frames >= 0 && framesRun >= frames;
+            if (screenshot && done) {
+                std::string error;
+                if (!SaveScreenshot(renderer, *options.screenshot, &error)) {
+                    std::fprintf(stderr, "pexla: cannot save the screenshot '%s': %s\n",
+                                 options.screenshot->c_str(), error.c_str());
+                    status = 1;
+                }
+            }
+            SDL_RenderPresent(renderer);
+            if (done)
+                break;
+
+            // Without vertical sync, hold the frame to its 60th of a second.
+            const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
+            if (!screenshot && spent < kFrameSeconds)
+                SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
-        if (!running)
-            break;
-
-        const Uint64 now = SDL_GetPerformanceCounter();
-        engine::Application::Frame(static_cast<double>(now - last) / ticksPerSecond);
-        last = now;
-
-        if (engine::Screen::SleepTimeout() == engine::Screen::kNeverSleep) {
-            SDL_DisableScreenSaver();
-        } else {
-            SDL_EnableScreenSaver();
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderPresent(renderer);
-
-        // Without vertical sync, hold the frame to its 60th of a second.
-        const double spent = static_cast<double>(SDL_GetPerformanceCounter() - now) / ticksPerSecond;
-        if (spent < kFrameSeconds)
-            SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
+        SDL_StopTextInput();
+        // Closing the window ends the app as a phone ends it: paused first, so that what pausing saves is
+        // saved.
+        if (!engine::Application::IsPaused())
+            engine::Application::SetPaused(true);
+        engine::Application::Shutdown();
+        engine::AudioOutput::SetCurrent(nullptr);
     }
-    SDL_StopTextInput();
-    engine::Application::Shutdown();
     SDL_DestroyRenderer(renderer);
     SDL_DestroyWindow(window);
     SDL_Quit();
-    return 0;
+    return status;
 }
 
 #else
 
-int WindowLoop::Run() {
+int WindowLoop::Run(const Options& /*options*/) {
     std::fprintf(stderr, "pexla: this build has no window (SDL2 was not found); use --headless\n");
     return 1;
 }

@@ -1,10 +1,23 @@
-// The window run: an SDL2 window that presents a cleared frame at 60 frames a second and turns the
-// window's events into the engine's input and app notifications. Nothing is drawn by the engine yet.
+// The window run: an SDL2 window (portrait, 540 x 960, resizable, high-DPI aware) that draws the user
+// interface every frame, plays the game's sound, and turns the window's events into the engine's input
+// (mouse as the pointer, wheel, Escape as back, digits, arrows and Delete, typed text) and app notifications
+// (focus, minimise as pause, closing as pause then quit). A screenshot run draws the same frames with SDL's
+// offscreen driver and software renderer, needs no display, and saves the last frame as a PNG.
 #pragma once
+
+#include <filesystem>
+#include <optional>
 
 class WindowLoop {
   public:
-    // Starts the app, loops until the window closes or the game quits, shuts the app down. Returns the
-    // process's exit code (1 when no window could be opened).
-    static int Run();
+    struct Options {
+        std::optional<int> frames;                        // Close after this many frames.
+        std::optional<std::filesystem::path> screenshot;  // Draw offscreen and save the last frame here.
+    };
+    static constexpr int kScreenshotFrames = 1;  // A screenshot's frames when none are given.
+
+    // Starts the app, loops until the window closes, the frames are done or the game quits, shuts the app
+    // down. Returns the process's exit code: 1 when no window could be opened (or only an invisible one,
+    // with no display and no driver asked for) or the screenshot could not be saved.
+    static int Run(const Options& options);
 };

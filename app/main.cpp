@@ -1,12 +1,20 @@
 // Entry point of the game: reads the command line, sets up the data folder, the settings and what the
 // launch carries, and runs the app headless or in a window.
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <optional>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/LaunchOptions.h"
 #include "app/WindowLoop.h"
 #include "engine/Headless.h"
+#include "engine/render/ArtCatalog.h"
 #include "platform/DataFolderLock.h"
 #include "platform/DeepLinks.h"
 #include "platform/Files.h"
@@ -15,6 +23,28 @@
 #include "platform/Settings.h"
 
 namespace {
+
+// The data folder must be a folder the game can write, or the first save fails long after the start: made
+// when missing, then probed with a file of its own. Returns what is wrong, or nothing.
+std::optional<std::string> CheckDataFolder(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::file_status status = fs::status(root, ec);
+    if (fs::exists(status) && !fs::is_directory(status))
+        return "the data folder '" + root.string() + "' is not a folder";
+    if (!fs::exists(status)) {
+        fs::create_directories(root, ec);
+        if (ec)
+            return "cannot make the data folder '" + root.string() + "': " + ec.message();
+    }
+    const fs::path probe = root / (".pexla-write-check." + std::to_string(::getpid()));
+    std::FILE* file = std::fopen(probe.c_str(), "wb");
+    if (file == nullptr)
+        return "cannot write in the data folder '" + root.string() + "': " + std::strerror(errno);
+    std::fclose(file);
+    fs::remove(probe, ec);
+    return std::nullopt;
+}
 
 int RunHeadless(int frames) {
     engine::Headless app;
@@ -40,6 +70,10 @@ int main(int argc, char** argv) {
 
     if (options->dataDir)
         platform::DataFolder::SetRoot(*options->dataDir);
+    if (auto problem = CheckDataFolder(platform::DataFolder::Root())) {
+        std::fprintf(stderr, "pexla: %s\n", problem->c_str());
+        return 2;
+    }
     std::string lockError;
     const auto lock = platform::DataFolderLock::Acquire(&lockError);
     if (lock == platform::DataFolderLock::Outcome::HeldByAnother) {
@@ -48,12 +82,22 @@ int main(int argc, char** argv) {
     }
     if (lock == platform::DataFolderLock::Outcome::Failed)
         std::fprintf(stderr, "pexla: the data folder cannot be locked: %s\n", lockError.c_str());
-    platform::Settings::Load(options->settingsFile);
+    if (!platform::Settings::Load(options->settingsFile, &error)) {
+        std::fprintf(stderr, "pexla: --settings: %s\n", error.c_str());
+        return 2;
+    }
+    // Headless runs register the pictures too, so the game sees the same sprites with or without a window.
+    engine::ArtCatalog::Load(PEXLA_ART_DIR);
     // What the launch carries, read by the game's deep-link receiver and notification manager.
     platform::DeepLinks::SetLaunchUrl(options->link);
     platform::LocalNotifications::SetLaunchNotification(options->notification);
 
-    // Only a run with a window has a desktop to open links on.
-    platform::LinkOpener::SetSystemOpenerEnabled(!options->headless);
-    return options->headless ? RunHeadless(options->frames) : WindowLoop::Run();
+    // Only a run with a window on a desktop has somewhere to open links (a screenshot has none).
+    platform::LinkOpener::SetSystemOpenerEnabled(!options->headless && !options->screenshot);
+    if (options->headless)
+        return RunHeadless(options->frames.value_or(LaunchOptions::kDefaultHeadlessFrames));
+    WindowLoop::Options window;
+    window.frames = options->frames;
+    window.screenshot = options->screenshot;
+    return WindowLoop::Run(window);
 }

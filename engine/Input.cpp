@@ -10,8 +10,7 @@
 namespace engine {
 namespace {
 
-constexpr std::size_t kKeyCount = 1;
-static_assert(static_cast<std::size_t>(KeyCode::Back) + 1 == kKeyCount, "One key state per KeyCode.");
+constexpr std::size_t kKeyCount = static_cast<std::size_t>(kKeyCodeCount);
 
 struct KeyEvent {
     enum class Kind { Down, Up, Tap };
@@ -22,7 +21,15 @@ struct Press {
     float x;
     float y;
 };
-using Queued = std::variant<KeyEvent, Press, std::string>;
+struct Gesture {
+    PointerPhase phase;
+    float x;
+    float y;
+};
+struct WheelTurn {
+    float x, y, nx, ny;
+};
+using Queued = std::variant<KeyEvent, Press, std::string, Gesture, WheelTurn>;
 
 struct State {
     std::array<bool, kKeyCount> held{};
@@ -32,6 +39,9 @@ struct State {
     std::vector<KeyCode> releaseNextFrame;  // The up half of the taps seen in the last frame.
     std::function<void(float, float)> pointerHandler;
     std::function<void(const std::string&)> textHandler;
+    std::function<void(PointerPhase, float, float)> gestureHandler;
+    std::function<void(float, float, float, float)> wheelHandler;
+    Event<KeyCode> keyPressed{"Input.KeyPressed"};
 };
 
 State& S() {
@@ -68,6 +78,21 @@ void Input::TypeText(std::string text) {
     S().queue.emplace_back(std::move(text));
 }
 
+void Input::PointerEvent(PointerPhase phase, float x, float y) {
+    S().queue.emplace_back(Gesture{phase, x, y});
+}
+void Input::Wheel(float x, float y, float notchesX, float notchesY) {
+    S().queue.emplace_back(WheelTurn{x, y, notchesX, notchesY});
+}
+Event<KeyCode>& Input::KeyPressed() {
+    return S().keyPressed;
+}
+void Input::SetGestureHandler(std::function<void(PointerPhase, float, float)> pointer,
+                              std::function<void(float, float, float, float)> wheel) {
+    S().gestureHandler = std::move(pointer);
+    S().wheelHandler = std::move(wheel);
+}
+
 void Input::TapKey(KeyCode key) {
     S().queue.emplace_back(KeyEvent{key, KeyEvent::Kind::Tap});
 }
@@ -83,10 +108,15 @@ void Input::BeginFrame() {
     State& s = S();
     s.down.fill(false);
     s.up.fill(false);
-    auto apply = [&s](KeyCode key, bool down) {
+    std::vector<KeyCode> wentDown;
+    auto apply = [&s, &wentDown](KeyCode key, bool down) {
         const std::size_t i = Index(key);
-        if (down && !s.held[i])
+        if (i >= kKeyCount)
+            return;
+        if (down && !s.held[i]) {
             s.down[i] = true;
+            wentDown.push_back(key);
+        }
         if (!down && s.held[i])
             s.up[i] = true;
         s.held[i] = down;
@@ -109,8 +139,18 @@ void Input::BeginFrame() {
             auto handler = s.textHandler;
             if (handler)
                 Guarded("text input", [&] { handler(*t); });
+        } else if (const auto* g = std::get_if<Gesture>(&q)) {
+            auto handler = s.gestureHandler;
+            if (handler)
+                Guarded("pointer gesture", [&] { handler(g->phase, g->x, g->y); });
+        } else if (const auto* w = std::get_if<WheelTurn>(&q)) {
+            auto handler = s.wheelHandler;
+            if (handler)
+                Guarded("pointer wheel", [&] { handler(w->x, w->y, w->nx, w->ny); });
         }
     }
+    for (KeyCode key : wentDown)
+        s.keyPressed.Raise(key);
 }
 
 void Input::Reset() {
@@ -120,6 +160,7 @@ void Input::Reset() {
     s.up.fill(false);
     s.queue.clear();
     s.releaseNextFrame.clear();
+    s.keyPressed.Clear();  // Its listeners belonged to the objects a reset drops.
 }
 
 }  // namespace engine

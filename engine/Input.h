@@ -1,13 +1,43 @@
 // Input as the frame sees it: pointer presses at screen points (queued, dispatched to the UI layer's hit
-// test at the start of the next frame), the back key by frame, and typed text for the focused text field.
+// test at the start of the next frame), pointer gestures (down, move, up, wheel) for drags, keys by frame
+// with an event when one goes down, and typed text for the focused text field.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "engine/Event.h"
+
 namespace engine {
 
-enum class KeyCode { Back };  // The Android back key; Escape and Backspace in a window.
+// Back is the Android back key (Escape in a window); the digits, arrows and Delete (Backspace or Delete)
+// are a desktop keyboard's, for the game to bind (the keypad's digits, moving a selection, erasing).
+enum class KeyCode {
+    Back,
+    Digit1,
+    Digit2,
+    Digit3,
+    Digit4,
+    Digit5,
+    Digit6,
+    Digit7,
+    Digit8,
+    Digit9,
+    Up,
+    Down,
+    Left,
+    Right,
+    Delete,
+};
+constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Delete) + 1;
+
+// The digit 1..9 of a digit key, else 0.
+constexpr int DigitOf(KeyCode key) {
+    const int i = static_cast<int>(key) - static_cast<int>(KeyCode::Digit1);
+    return i >= 0 && i < 9 ? i + 1 : 0;
+}
+
+enum class PointerPhase { Down, Move, Up };
 
 class Input {
   public:
@@ -22,11 +52,21 @@ class Input {
     static void ReleaseKey(KeyCode key);
     static void TapKey(KeyCode key);  // Down in the next frame, up in the one after.
     static void TypeText(std::string text);
+    // A window's mouse: the button going down, moving (held or not), going up, and wheel notches (up and
+    // right positive) at the pointer. Screen pixels, origin bottom left.
+    static void PointerEvent(PointerPhase phase, float x, float y);
+    static void Wheel(float x, float y, float notchesX, float notchesY);
+
+    // Raised in the frame a key goes down (after the frame's key state is set), through the guarded boundary.
+    static Event<KeyCode>& KeyPressed();
 
     // The UI layer installs these: the hit test of pointer presses and the focused text field's input.
     // Without a handler, presses and text are dropped.
     static void SetPointerHandler(std::function<void(float x, float y)> handler);
     static void SetTextHandler(std::function<void(const std::string& text)> handler);
+    // The gestures (taps, drags, the wheel) of PointerEvent and Wheel; without one, they are dropped.
+    static void SetGestureHandler(std::function<void(PointerPhase phase, float x, float y)> pointer,
+                                  std::function<void(float x, float y, float nx, float ny)> wheel);
 
     // Application::Frame, at the start of the frame: applies the queued input and dispatches presses
     // and text through the guarded boundary.

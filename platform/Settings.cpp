@@ -1,6 +1,7 @@
 // Deployment settings: three JSON objects merged key by key, later files winning.
 #include "platform/Settings.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -45,21 +46,27 @@ std::optional<std::filesystem::path> UserFileLocked(const State& state) {
     return std::nullopt;
 }
 
-// Merges one file into the values. A missing optional file is silent; everything else is reported.
-void MergeFile(std::map<std::string, std::string>& values, const std::filesystem::path& file, bool required) {
+// Merges one file into the values. A missing optional file is silent. Returns what went wrong with a file
+// that could not be taken (unreadable, not JSON: the parser's message with its line and column, not an
+// object); entries of the wrong type are reported and skipped, the others kept.
+std::optional<std::string> MergeFile(std::map<std::string, std::string>& values,
+                                     const std::filesystem::path& file, bool required) {
     std::optional<std::string> text = Files::ReadAll(file);
     if (!text) {
         std::error_code ec;
-        if (required || std::filesystem::exists(file, ec)) {
-            Log::Write(LogLevel::Error, "Settings: cannot read '" + file.string() + "'");
-        }
-        return;
+        if (!required && !std::filesystem::exists(file, ec))
+            return std::nullopt;
+        return "cannot read '" + file.string() + "'";
     }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        Log::Write(LogLevel::Error, "Settings: '" + file.string() + "' is not a JSON object; skipped");
-        return;
+    const std::string quoted = fmt::format("'{}'", file.string());
+    nlohmann::json root;
+    try {
+        root = nlohmann::json::parse(*text);
+    } catch (const nlohmann::json::parse_error& e) {
+        return quoted + " is not valid JSON: " + e.what();
     }
+    if (!root.is_object())
+        return quoted + " is not a JSON object";
     for (auto it = root.begin(); it != root.end(); ++it) {
         const nlohmann::json& value = it.value();
         if (value.is_string()) {
@@ -71,11 +78,12 @@ void MergeFile(std::map<std::string, std::string>& values, const std::filesystem
                                             "' is neither a text nor a number; skipped");
         }
     }
+    return std::nullopt;
 }
 
 }  // namespace
 
-void Settings::Load(const std::optional<std::filesystem::path>& overrideFile) {
+bool Settings::Load(const std::optional<std::filesystem::path>& overrideFile, std::string* error) {
     State& state = Shared();
     std::optional<std::filesystem::path> userFile;
     {
@@ -84,13 +92,25 @@ void Settings::Load(const std::optional<std::filesystem::path>& overrideFile) {
     }
     // Files are read outside the lock: reading them logs, and the log must not wait on settings.
     std::map<std::string, std::string> values;
-    MergeFile(values, ResourceFolder::Resolve("settings.json"), true);
-    if (userFile)
-        MergeFile(values, *userFile, false);
-    if (overrideFile)
-        MergeFile(values, *overrideFile, true);
+    bool ok = true;
+    if (auto failure = MergeFile(values, ResourceFolder::Resolve("settings.json"), true))
+        Log::Write(LogLevel::Error, "Settings: " + *failure + "; skipped");
+    // The user's own file is optional: a broken one is worth a warning, not a refused start.
+    if (userFile) {
+        if (auto failure = MergeFile(values, *userFile, false))
+            Log::Write(LogLevel::Warning, "Settings: " + *failure + "; skipped");
+    }
+    if (overrideFile) {
+        if (auto failure = MergeFile(values, *overrideFile, true)) {
+            Log::Write(LogLevel::Error, "Settings: " + *failure);
+            if (error != nullptr)
+                *error = *failure;
+            ok = false;
+        }
+    }
     std::lock_guard<std::mutex> lock(state.mutex);
     state.values = std::move(values);
+    return ok;
 }
 
 std::string Settings::GetString(const std::string& key, const std::string& fallback) {

@@ -10,10 +10,13 @@ namespace platform {
 
 class Settings {
   public:
-    // Reads the defaults and the overrides; an unreadable or malformed file is reported and skipped.
+    // Reads the defaults and the overrides; an unreadable or malformed file is reported and skipped. False
+    // (and *error says why, with the parser's line and column) when the file given explicitly could not
+    // be taken: main() stops then, as the caller asked for settings it cannot have.
     // The user's configuration folder is skipped while PEXLA_NO_USER_SETTINGS is set (to anything but
     // "0") and after ResetForTest, so that tests never see the real user's settings.
-    static void Load(const std::optional<std::filesystem::path>& overrideFile = std::nullopt);
+    static bool Load(const std::optional<std::filesystem::path>& overrideFile = std::nullopt,
+                     std::string* error = nullptr);
 
     static std::string GetString(const std::string& key, const std::string& fallback = "");
     // Numbers and decimal texts; the fallback when the key is missing or its value is not an integer.

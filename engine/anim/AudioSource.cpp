@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/Time.h"
+#include "engine/audio/AudioOutput.h"
 
 namespace engine {
 
@@ -18,9 +19,24 @@ void AudioSource::Play() {
     playing_ = true;
     time_ = 0.0f;
     Log(clip_.name, volume_, false);
+    if (AudioOutput* out = AudioOutput::Current())
+        out->Play(this, clip_, HeardVolume(), loop_);
+}
+
+float AudioSource::HeardVolume() const {
+    return mute_ ? 0.0f : volume_;
+}
+
+void AudioSource::SetMute(bool on) {
+    mute_ = on;
+    if (AudioOutput* out = AudioOutput::Current())
+        out->SetVolume(this, HeardVolume());
 }
 
 void AudioSource::Stop() {
+    const bool wasPlaying = IsPlaying();
+    if (AudioOutput* out = AudioOutput::Current(); out != nullptr && wasPlaying)
+        out->Stop(this);
     playing_ = false;
     time_ = 0.0f;
     oneShotsLeft_.clear();
@@ -30,6 +46,8 @@ void AudioSource::PlayOneShot(const AudioClip& clip, float volumeScale) {
     if (clip.IsEmpty() || !IsActiveAndEnabled())
         return;
     Log(clip.name, volume_ * volumeScale, true);
+    if (AudioOutput* out = AudioOutput::Current())
+        out->PlayOneShot(this, clip, HeardVolume() * volumeScale);
     if (clip.length > 0.0f)
         oneShotsLeft_.push_back(clip.length / Rate());
 }
@@ -44,6 +62,13 @@ void AudioSource::SetVolume(float volume) {
     if (volume > 1.0f)
         volume = 1.0f;
     volume_ = volume;
+    if (AudioOutput* out = AudioOutput::Current())
+        out->SetVolume(this, HeardVolume());
+}
+
+void AudioSource::OnDestroy() {
+    if (AudioOutput* out = AudioOutput::Current())
+        out->Stop(this);
 }
 
 void AudioSource::OnEnable() {

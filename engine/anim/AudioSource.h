@@ -1,7 +1,7 @@
-// A sound source that keeps its play state (nothing is audible yet): the clip, whether it plays, volume,
-// mute, loop and pitch, and one-shots laid over it. A clip of known length that does not loop ends after
-// its length ÷ pitch on unscaled time (sound runs whatever the game's time scale); one of unknown length
-// plays until stopped. A one-shot of unknown length ends at once.
+// A sound source that keeps its play state and, when there is an audio output (engine/audio), is heard:
+// the clip, whether it plays, volume, mute, loop and pitch, and one-shots laid over it. A clip of known
+// length that does not loop ends after its length ÷ pitch on unscaled time (sound runs whatever the game's
+// time scale); one of unknown length plays until stopped. A one-shot of unknown length ends at once.
 //
 // Plays are logged (the latest kLogSize) so tests can tell what was heard.
 #pragma once
@@ -39,7 +39,7 @@ class AudioSource : public Component {
     float Volume() const { return volume_; }
     void SetVolume(float volume);  // Clamped to 0..1.
     bool Mute() const { return mute_; }
-    void SetMute(bool on) { mute_ = on; }
+    void SetMute(bool on);
     bool Loop() const { return loop_; }
     void SetLoop(bool on) { loop_ = on; }
     float Pitch() const { return pitch_; }
@@ -53,11 +53,13 @@ class AudioSource : public Component {
   protected:
     void OnEnable() override;
     void OnDisable() override { Stop(); }
+    void OnDestroy() override;
     void Update() override;
 
   private:
     void Log(const std::string& clip, float volume, bool oneShot);
     float Rate() const;
+    float HeardVolume() const;  // 0 while muted.
 
     AudioClip clip_;
     bool playing_ = false;

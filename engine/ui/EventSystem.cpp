@@ -13,6 +13,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/PointerClickHandler.h"
+#include "engine/ui/PointerGestures.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Selectable.h"
 
@@ -136,6 +137,7 @@ void EventSystem::SetSelected(Selectable* selectable) {
 void EventSystem::Install() {
     // Set again by every canvas that wakes, so a handler cleared by a test or a reset comes back.
     Input::SetPointerHandler([](float x, float y) { Press(Vector2(x, y)); });
+    PointerGestures::Install();
 }
 
 }  // namespace engine

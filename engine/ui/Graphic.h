@@ -1,5 +1,5 @@
 // The base of what a user-interface object shows (images, texts): a colour, whether it catches presses,
-// and the tint a selectable lays over it. Nothing is drawn; the values are kept for the game and tests.
+// and the tint a selectable lays over it. The UI painter (engine/render) draws it in its effective colour.
 #pragma once
 
 #include "engine/Component.h"

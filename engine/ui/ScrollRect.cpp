@@ -133,8 +133,63 @@ Vector2 ScrollRect::ClampOffset() const {
     return offset;
 }
 
+Vector2 ScrollRect::ScreenToView(Vector2 screenDelta) const {
+    const RectTransform* view = Viewport();
+    if (view == nullptr)
+        return Vector2::Zero();
+    Vector2 d = view->InverseTransformVector(screenDelta);
+    if (!horizontal_)
+        d.x = 0.0f;
+    if (!vertical_)
+        d.y = 0.0f;
+    return d;
+}
+
+void ScrollRect::MoveClamped(Vector2 viewDelta) {
+    if (content_.Get() == nullptr || viewDelta == Vector2::Zero())
+        return;
+    const Vector2 before = NormalizedPosition();
+    MoveContent(viewDelta);
+    const Vector2 offset = ClampOffset();
+    if (offset != Vector2::Zero())
+        MoveContent(offset);
+    const Vector2 after = NormalizedPosition();
+    if (after != before)
+        onValueChanged_.Raise(after);
+}
+
+void ScrollRect::OnBeginDrag() {
+    dragging_ = true;
+    StopMovement();
+}
+
+void ScrollRect::OnDrag(Vector2 screenDelta) {
+    if (dragging_)
+        MoveClamped(ScreenToView(screenDelta));
+}
+
+void ScrollRect::OnEndDrag(Vector2 screenVelocity) {
+    if (!dragging_)
+        return;
+    dragging_ = false;
+    velocity_ = inertia_ ? ScreenToView(screenVelocity) : Vector2::Zero();
+}
+
+void ScrollRect::OnScroll(Vector2 notches) {
+    // The wheel moves the view over the content: a notch up shows what lies above, so the content goes down.
+    Vector2 delta(-notches.x * kWheelStep, -notches.y * kWheelStep);
+    if (!vertical_ && horizontal_ && delta.x == 0.0f)
+        delta.x = -delta.y;  // A plain wheel scrolls a horizontal-only view sideways.
+    if (!horizontal_)
+        delta.x = 0.0f;
+    if (!vertical_)
+        delta.y = 0.0f;
+    StopMovement();
+    MoveClamped(delta);
+}
+
 void ScrollRect::LateUpdate() {
-    if (content_.Get() == nullptr)
+    if (content_.Get() == nullptr || dragging_)
         return;
     const float dt = Time::UnscaledDeltaTime();
     if (!horizontal_)

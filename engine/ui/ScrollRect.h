@@ -1,7 +1,8 @@
 // A scroll view: content moving inside a viewport. The normalised position is 0 at the left (bottom) and
 // 1 at the right (top) of the content's travel. A velocity set on it keeps moving the content, slowing
-// with inertia, and a clamped (or elastic) view keeps the content covering the viewport. There is no
-// dragging: presses are taps.
+// with inertia, and a clamped (or elastic) view keeps the content covering the viewport. A pointer drag
+// (engine/ui/PointerGestures) moves the content with the pointer and flings it on release; the wheel
+// scrolls it.
 #pragma once
 
 #include "engine/Component.h"
@@ -15,7 +16,7 @@ namespace engine {
 
 class ScrollRect : public Component {
   public:
-    // Elastic is held like Clamped: without drags there is nothing to spring back from.
+    // Elastic is held like Clamped: the content never leaves the viewport, so nothing springs back.
     enum class MovementType { Unrestricted, Elastic, Clamped };
 
     RectTransform* Content() const { return content_.Get(); }
@@ -49,6 +50,16 @@ class ScrollRect : public Component {
 
     Event<Vector2>& OnValueChanged() { return onValueChanged_; }
 
+    // The pointer gestures, while a drag that started over this view lasts: the content follows the
+    // pointer (screen pixels), and on release keeps the pointer's last speed (screen pixels a second)
+    // when the view has inertia. Scroll takes wheel notches (up and right positive).
+    static constexpr float kWheelStep = 120.0f;  // Layout units a notch moves.
+    void OnBeginDrag();
+    void OnDrag(Vector2 screenDelta);
+    void OnEndDrag(Vector2 screenVelocity);
+    void OnScroll(Vector2 notches);
+    bool IsDragging() const { return dragging_; }
+
   protected:
     void LateUpdate() override;
 
@@ -59,6 +70,8 @@ class ScrollRect : public Component {
     void MoveContent(Vector2 delta);
     void SetNormalizedOnAxis(int axis, float value);
     Vector2 ClampOffset() const;
+    Vector2 ScreenToView(Vector2 screenDelta) const;  // With the axes the view does not move on zeroed.
+    void MoveClamped(Vector2 viewDelta);
 
     Handle<RectTransform> content_;
     Handle<RectTransform> viewport_;
@@ -68,6 +81,7 @@ class ScrollRect : public Component {
     bool inertia_ = true;
     float decelerationRate_ = 0.135f;
     Vector2 velocity_;
+    bool dragging_ = false;
     Event<Vector2> onValueChanged_{"ScrollRect.onValueChanged"};
 };
 

@@ -3,17 +3,17 @@
 
 namespace engine {
 
-Sprite Sprite::Create(std::string name, float width, float height) {
+Sprite Sprite::Create(std::string name, float width, float height, SpriteBorder border) {
     Sprite s;
-    s.data_ = std::make_shared<const Data>(
-        Data{std::move(name), width, height, nullptr, Rect(0, 0, width, height)});
+    s.data_ = std::make_shared<const Data>(Data{std::move(name), width, height, nullptr,
+                                                Rect(0, 0, width, height), Vector2{0.5f, 0.5f}, border});
     return s;
 }
 
 Sprite Sprite::Create(std::string name, std::shared_ptr<const Texture2D> texture, Rect rect, Vector2 pivot) {
     Sprite s;
     s.data_ = std::make_shared<const Data>(
-        Data{std::move(name), rect.width, rect.height, std::move(texture), rect, pivot});
+        Data{std::move(name), rect.width, rect.height, std::move(texture), rect, pivot, SpriteBorder{}});
     return s;
 }
 

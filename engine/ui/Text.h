@@ -1,5 +1,6 @@
-// A text on a user-interface object: the string, its colour, font size, alignment and whether rich-text
-// tags (<b>, <color=...>) are interpreted. Nothing is laid out in glyphs; the string is kept as set.
+// A text on a user-interface object: the string, its colour, font size and style, alignment, whether
+// rich-text tags (<b>, <i>, <color=...>, <size=...>) are interpreted, how lines wrap and overflow, and best
+// fit (the largest size between a minimum and a maximum that fits the rectangle). The renderer lays it out.
 #pragma once
 
 #include <string>
@@ -11,6 +12,10 @@ namespace engine {
 
 class Text : public Graphic {
   public:
+    enum class FontStyle { Normal, Bold, Italic, BoldAndItalic };
+    enum class HorizontalOverflow { Wrap, Overflow };
+    enum class VerticalOverflow { Truncate, Overflow };
+
     const std::string& GetText() const { return text_; }
     void SetText(std::string text) { text_ = std::move(text); }
 
@@ -21,6 +26,23 @@ class Text : public Graphic {
     bool SupportRichText() const { return supportRichText_; }
     void SetSupportRichText(bool on) { supportRichText_ = on; }
 
+    FontStyle GetFontStyle() const { return fontStyle_; }
+    void SetFontStyle(FontStyle style) { fontStyle_ = style; }
+    HorizontalOverflow GetHorizontalOverflow() const { return horizontalOverflow_; }
+    void SetHorizontalOverflow(HorizontalOverflow overflow) { horizontalOverflow_ = overflow; }
+    VerticalOverflow GetVerticalOverflow() const { return verticalOverflow_; }
+    void SetVerticalOverflow(VerticalOverflow overflow) { verticalOverflow_ = overflow; }
+    float LineSpacing() const { return lineSpacing_; }  // A multiple of the font's line height.
+    void SetLineSpacing(float spacing) { lineSpacing_ = spacing; }
+    bool ResizeTextForBestFit() const { return bestFit_; }
+    void SetResizeTextForBestFit(bool on) { bestFit_ = on; }
+    int ResizeTextMinSize() const { return bestFitMin_; }
+    int ResizeTextMaxSize() const { return bestFitMax_; }
+    void SetBestFitRange(int minSize, int maxSize) {
+        bestFitMin_ = minSize;
+        bestFitMax_ = maxSize;
+    }
+
     // The string without its rich-text tags when they are interpreted (what a reader would see).
     std::string VisibleText() const;
 
@@ -29,6 +51,13 @@ class Text : public Graphic {
     int fontSize_ = 14;
     TextAnchor alignment_ = TextAnchor::UpperLeft;
     bool supportRichText_ = true;
+    FontStyle fontStyle_ = FontStyle::Normal;
+    HorizontalOverflow horizontalOverflow_ = HorizontalOverflow::Wrap;
+    VerticalOverflow verticalOverflow_ = VerticalOverflow::Truncate;
+    float lineSpacing_ = 1.0f;
+    bool bestFit_ = false;
+    int bestFitMin_ = 10;
+    int bestFitMax_ = 40;
 };
 
 }  // namespace engine

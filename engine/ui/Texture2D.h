@@ -22,7 +22,7 @@ class Texture2D {
     // Takes exactly Width() × Height() colours; false (nothing changed) for any other count.
     bool SetPixels(std::vector<Color> pixels);
 
-    // Marks the pixels as handed to the renderer; there is none yet, so only the count is kept.
+    // Marks the pixels as changed: the renderer uploads them again when it next draws the texture.
     void Apply() { ++applyCount_; }
     int ApplyCount() const { return applyCount_; }
 

@@ -56,15 +56,19 @@ TEST(A_Settings, MalformedFilesAndValuesAreReportedAndSkipped) {
     fs::path cli = DataFolder::Resolve("cli.json");
     Write(cli, R"({"catalogueNumber": true, "supportEmail": ["a"], "probeUrl": "https://ok"})");
     int errors = 0;
+    int warnings = 0;
     platform::Log::SetSinkForTest([&](platform::LogLevel level, std::string_view) {
         if (level == platform::LogLevel::Error)
             ++errors;
+        if (level == platform::LogLevel::Warning)
+            ++warnings;
     });
     Settings::ResetForTest();
     Settings::SetUserConfigFolderForTest(userFolder);
     Settings::Load(cli);
     platform::Log::SetSinkForTest({});
-    EXPECT_EQ(errors, 3);
+    EXPECT_EQ(errors, 2);    // The two values of the wrong type.
+    EXPECT_EQ(warnings, 1);  // The user's broken file: skipped, and the run goes on.
     EXPECT_EQ(Settings::GetString("serverHost"), "https://games.tavrinlabs.example");
     EXPECT_EQ(Settings::GetInt("catalogueNumber"), 12);
     EXPECT_EQ(Settings::GetString("probeUrl"), "https://ok");

@@ -1,0 +1,41 @@
+// Key shortcuts: a key press becomes a tap at the button's centre when nothing covers it.
+#include "engine/ui/KeyShortcut.h"
+
+#include "engine/Object.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+
+void KeyShortcut::OnEnable() {
+    token_ = Input::KeyPressed().Add([this](KeyCode key) { OnKey(key); }, this);
+}
+
+void KeyShortcut::OnDisable() {
+    Input::KeyPressed().Remove(token_);
+    token_ = EventToken();
+}
+
+void KeyShortcut::OnKey(KeyCode key) {
+    if (key != key_)
+        return;
+    lastReached_ = false;
+    auto* button = GetComponent<Button>();
+    auto* rt = GetComponent<RectTransform>();
+    if (button == nullptr || rt == nullptr || !button->IsInteractable())
+        return;
+    const Vector2 centre = rt->WorldRect().Center();
+    // The topmost graphic there must be the button's own or one below it (its label).
+    const Graphic* hit = EventSystem::Raycast(centre);
+    for (const Object* o = hit != nullptr ? hit->GetObject() : nullptr; o != nullptr; o = o->Parent()) {
+        if (o == GetObject()) {
+            lastReached_ = true;
+            EventSystem::Press(centre);
+            return;
+        }
+    }
+}
+
+}  // namespace engine
