@@ -74,6 +74,22 @@ int UserDCMgr::GetTotalTrophyCount() {
     return TavrinPrefs::GetInt(SP_DC_TROPHY_COUNT, 0);
 }
 
+int UserDCMgr::GetTrophyCount(TrophyType type) {
+    int count = 0;
+    const bool anyColourStored = TavrinPrefs::TryGetIntSilent(SP_DC_TROPHY_GOLD, count) ||
+                                 TavrinPrefs::TryGetIntSilent(SP_DC_TROPHY_SILVER, count) ||
+                                 TavrinPrefs::TryGetIntSilent(SP_DC_TROPHY_BRONZE, count);
+    switch (type) {
+        case TrophyType::GOLD:
+            return anyColourStored ? TavrinPrefs::GetInt(SP_DC_TROPHY_GOLD, 0) : GetTotalTrophyCount();
+        case TrophyType::SILVER:
+            return anyColourStored ? TavrinPrefs::GetInt(SP_DC_TROPHY_SILVER, 0) : 0;
+        case TrophyType::BRONZE:
+            return anyColourStored ? TavrinPrefs::GetInt(SP_DC_TROPHY_BRONZE, 0) : 0;
+    }
+    return 0;
+}
+
 void UserDCMgr::Reset() {
     TavrinPrefs::DeleteKeys({SP_DC_PROGRESS_TO_SYNC, SP_DC_TROPHIES_TO_SYNC, SP_DC_TROPHIES,
                              SP_DC_TROPHY_COUNT, SP_DC_TROPHY_GOLD, SP_DC_TROPHY_SILVER,

@@ -25,6 +25,11 @@ class UserDCMgr {
     static std::array<int, 2> GetDailyChallengeTrophyData(int year, int month112);
     static int GetTotalTrophyCount();  // "spus_0332b"; 0 when none is stored.
 
+    enum class TrophyType { BRONZE = 1, SILVER = 2, GOLD = 3 };
+    // The stored count of one colour. While no colour counter is stored yet (records older than them),
+    // GOLD gives the total and the others 0; any other type 0.
+    static int GetTrophyCount(TrophyType type);
+
     // Deletes the progress and trophy keys (no save); leaves the month file and "spus_0330" alone.
     static void Reset();
 

@@ -10,3 +10,11 @@ void AchievementMgr::CheckAll(std::optional<AchievementType>) {
 void AchievementMgr::Reset() {
     TavrinPrefs::DeleteKeys({SP_STATUS, SP_INCREMENTAL_STEPS, SP_STATUS_TO_SYNC, SP_UNLOCKED_NEWS});
 }
+
+int AchievementMgr::GetAchievementsCount() {
+    return 0;
+}
+
+int AchievementMgr::GetCompletedAchievementsCount() {
+    return 0;
+}

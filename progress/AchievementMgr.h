@@ -27,4 +27,7 @@ class AchievementMgr {
     // Re-measures every locked achievement of the type (of every type when none is given).
     static void CheckAll(std::optional<AchievementType> type);
     static void Reset();  // Forgets everything: deletes the four keys (no save).
+    // The catalogue's size and the unlocked count the profile shows: 0 until the catalogue is kept here.
+    static int GetAchievementsCount();
+    static int GetCompletedAchievementsCount();
 };
