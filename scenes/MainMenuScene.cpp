@@ -15,7 +15,11 @@
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/ProfileTemplates.h"
 #include "shell/AnniversaryPanel.h"
+#include "progress/ProfilePanel.h"
+#include "progress/Stats_Button.h"
+#include "progress/WeeklyReportPanel.h"
 #include "shell/MainScene.h"
 
 namespace {
@@ -81,6 +85,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         };
     };
 
+    Stats_Button* stats = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
         scenes::BuildUserDataViewer(canvas);
@@ -117,12 +122,15 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         menu->achievementButton = canvas.Get()->FindChild("AchievementsButton");
         BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
+        stats = scenes::BuildStatsButton(canvas);
     });
 
     engine::UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs).Children([&](engine::UiNode& dialogs) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        stats->weeklyReportPanel = scenes::BuildWeeklyReportPanel(dialogs);
+        stats->profilePanel = scenes::BuildProfilePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
 }
