@@ -125,6 +125,8 @@ class UserStatsMgr {
 
     // Forgets every statistic; the player reset.
     static void ResetUserStats();
+    // Tests: drops the loaded week records, so the next use reads the store again.
+    static void ReloadForTest() { instance.reset(); }
 
   private:
     UserStatsMgr();
