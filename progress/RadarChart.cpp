@@ -82,9 +82,10 @@ void RadarChart::Initialize() {
         border->SetColor(borderColor);
         border->Clear();
     }
+    // Values set before the chart woke (its dialog drew first as both became active) are kept.
     const std::size_t count = static_cast<std::size_t>(std::max(axisCount, 0));
-    targetValues.assign(count, 0.0f);
-    currentValues.assign(count, 0.0f);
+    targetValues.resize(count, 0.0f);
+    currentValues.resize(count, 0.0f);
     isInitialized = true;
 }
 
