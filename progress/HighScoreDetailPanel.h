@@ -11,7 +11,8 @@
 class HighScoreDetailPanel : public engine::Component {
   public:
     // The names of the five sections, easiest first.
-    static constexpr std::array<const char*, 5> SECTION_NAMES{"Easy", "Normal", "Hard", "Very Hard", "Master"};
+    static constexpr std::array<const char*, 5> SECTION_NAMES{"Easy", "Normal", "Hard", "Very Hard",
+                                                              "Master"};
 
     // Set in the scene, or found once by the section names.
     engine::Handle<NumberCounter> easyNC;

@@ -170,10 +170,10 @@ std::array<int, 3> ProfilePanel::GetMergedEventMedalCounters() {
 bool ProfilePanel::IsStatsUnavailable(const ProfilePanelData& d) {
     if (d.IsRemoteLoading || d.LoadBadgesFromLocal || d.MaxLevelUnlocked > 1)
         return false;
-    for (int counter : {d.Stars, d.StarsClassic, d.StarsMap, d.StarsDC, d.StarsEvent, d.Won, d.WonClassic,
-                        d.WonMap, d.WonDC, d.WonEvent, d.Trophies, d.TrophiesGold, d.TrophiesSilver,
-                        d.TrophiesBronze, d.Medals, d.MedalsGold, d.MedalsSilver, d.MedalsBronze, d.Achievements,
-                        d.Highscore}) {
+    for (int counter : {d.Stars,      d.StarsClassic, d.StarsMap,       d.StarsDC,        d.StarsEvent,
+                        d.Won,        d.WonClassic,   d.WonMap,         d.WonDC,          d.WonEvent,
+                        d.Trophies,   d.TrophiesGold, d.TrophiesSilver, d.TrophiesBronze, d.Medals,
+                        d.MedalsGold, d.MedalsSilver, d.MedalsBronze,   d.Achievements,   d.Highscore}) {
         if (counter != 0)
             return false;
     }
@@ -262,7 +262,8 @@ bool ProfilePanel::TryCloseDetailPanel() {
         p->Hide();
         return true;
     }
-    if (TrophyMedalDetailPanel* p = trophyMedalDetailPanel.Get(); p != nullptr && p->GetObject()->ActiveSelf()) {
+    if (TrophyMedalDetailPanel* p = trophyMedalDetailPanel.Get();
+        p != nullptr && p->GetObject()->ActiveSelf()) {
         p->Hide();
         return true;
     }
@@ -338,8 +339,8 @@ void ProfilePanel::LoadUI() {
     const int span = range[1] - range[0];
     const float progress =
         span <= 0 ? 0.0f
-                  : std::clamp(static_cast<float>(d.MaxLevelUnlocked - range[0]) / static_cast<float>(span), 0.0f,
-                               1.0f);
+                  : std::clamp(static_cast<float>(d.MaxLevelUnlocked - range[0]) / static_cast<float>(span),
+                               0.0f, 1.0f);
     if (engine::Slider* slider = rankProgressSlider.Get()) {
         slider->SetMinValue(0.0f);
         slider->SetMaxValue(1.0f);
@@ -362,8 +363,9 @@ void ProfilePanel::LoadUI() {
         slider->SetValue(loading ? 0.0f : static_cast<float>(d.Achievements));
     }
     const platform::Culture& culture = platform::Culture::Current();
-    SetText(achievementProgressText,
-            loading ? kLoading : culture.FormatInteger(d.Achievements) + "/" + culture.FormatInteger(catalogue));
+    SetText(
+        achievementProgressText,
+        loading ? kLoading : culture.FormatInteger(d.Achievements) + "/" + culture.FormatInteger(catalogue));
 
     SetText(highscoreText, loading ? kLoading : N0(d.Highscore));
 
@@ -395,7 +397,8 @@ std::vector<int> ProfilePanel::ParseBadgesDbString(const std::string& text) {
     std::size_t start = 0;
     while (true) {
         const std::size_t bar = text.find('|', start);
-        const std::string_view cell = std::string_view(text).substr(start, bar == std::string::npos ? bar : bar - start);
+        const std::string_view cell =
+            std::string_view(text).substr(start, bar == std::string::npos ? bar : bar - start);
         const std::optional<int> value = platform::Culture::Invariant().ParseInt(cell);
         if (!value)
             return {};  // Another player's record from the server that does not read shows no badge.
@@ -408,7 +411,8 @@ std::vector<int> ProfilePanel::ParseBadgesDbString(const std::string& text) {
     return values;
 }
 
-std::optional<ProfilePanelData::BadgeData> ProfilePanel::ResolveBadge(const ProfilePanelData& data, BadgeId id) {
+std::optional<ProfilePanelData::BadgeData> ProfilePanel::ResolveBadge(const ProfilePanelData& data,
+                                                                      BadgeId id) {
     if (data.Badges) {
         for (const ProfilePanelData::BadgeData& badge : *data.Badges) {
             if (badge.Id == id)
@@ -434,18 +438,19 @@ std::optional<ProfilePanelData::BadgeData> ProfilePanel::ResolveBadge(const Prof
                 case BadgeId::Years:
                     badge.BadgeSprite = BadgeMgr::GetBadgeSprite(id, value);
                     badge.BadgeText = culture.FormatInteger(value);
-                    badge.DetailData =
-                        BadgeDetailData(title, description, "", badge.BadgeSprite, true, *badge.BadgeText, false);
+                    badge.DetailData = BadgeDetailData(title, description, "", badge.BadgeSprite, true,
+                                                       *badge.BadgeText, false);
                     break;
                 case BadgeId::GoldLegacy:
                     badge.BadgeSprite = BadgeMgr::GetBadgeSprite(id, 0);
                     badge.BadgeText = culture.FormatN0(static_cast<std::int64_t>(value));
-                    badge.DetailData =
-                        BadgeDetailData(title, description, *badge.BadgeText, badge.BadgeSprite, false, "", true);
+                    badge.DetailData = BadgeDetailData(title, description, *badge.BadgeText,
+                                                       badge.BadgeSprite, false, "", true);
                     break;
                 default:
                     badge.BadgeSprite = BadgeMgr::GetBadgeSprite(id, 0);
-                    badge.DetailData = BadgeDetailData(title, description, "", badge.BadgeSprite, false, "", false);
+                    badge.DetailData =
+                        BadgeDetailData(title, description, "", badge.BadgeSprite, false, "", false);
                     break;
             }
             return badge;
@@ -477,8 +482,8 @@ void ProfilePanel::LoadBadges(const ProfilePanelData& data) {
     bool anyShown = false;
     for (int i = 0; i < BadgeMgr::BADGE_COUNT; ++i) {
         const BadgeId id = static_cast<BadgeId>(i);
-        engine::Object* slot = static_cast<std::size_t>(i) < badges.size() ? badges[static_cast<std::size_t>(i)].Get()
-                                                                            : nullptr;
+        engine::Object* slot =
+            static_cast<std::size_t>(i) < badges.size() ? badges[static_cast<std::size_t>(i)].Get() : nullptr;
         if (slot == nullptr)
             continue;
         const std::optional<ProfilePanelData::BadgeData> badge = ResolveBadge(data, id);
@@ -543,8 +548,8 @@ void ProfilePanel::OnTrophiesImageClicked() {
     if (!activeData || panel == nullptr)
         return;
     SFX_Manager::PlayClick();
-    panel->Show(TrophyMedalDetailPanel::DetailType::Trophy, activeData->TrophiesGold, activeData->TrophiesSilver,
-                activeData->TrophiesBronze);
+    panel->Show(TrophyMedalDetailPanel::DetailType::Trophy, activeData->TrophiesGold,
+                activeData->TrophiesSilver, activeData->TrophiesBronze);
 }
 
 void ProfilePanel::OnMedalsImageClicked() {

@@ -62,12 +62,12 @@ class ProfilePanel : public engine::Component {
     void UpdateProfileData(std::optional<ProfilePanelData> data);
     // A record of plain values (no breakdowns, no tracking, no weekly score, not local).
     void SetProfileData(Avatar::ID avatarId, const std::string& descriptor, int maxLevelUnlocked, int stars,
-                        int played, int trophies, int medals, int achievements, int highscore, int weeklyscore,
-                        bool isSelected, bool isFramed, bool isLocked);
+                        int played, int trophies, int medals, int achievements, int highscore,
+                        int weeklyscore, bool isSelected, bool isFramed, bool isLocked);
 
     void LoadUI();
     static ProfilePanelData BuildLocalProfileData();
-    void BtnClose_OnClick();    // Closes the first counter pop-up showing, else the dialog.
+    void BtnClose_OnClick();     // Closes the first counter pop-up showing, else the dialog.
     bool TryCloseDetailPanel();  // True when it closed a counter pop-up.
     // Another player's record with nothing to show: not loading, not local, level 1 or less, all zeros.
     static bool IsStatsUnavailable(const ProfilePanelData& data);
@@ -95,7 +95,8 @@ class ProfilePanel : public engine::Component {
     void WireClickHandlers();
     void RemoveClickHandlers();
     void LoadBadges(const ProfilePanelData& data);
-    std::optional<ProfilePanelData::BadgeData> ResolveBadge(const ProfilePanelData& data, BadgeMgr::BadgeId id);
+    std::optional<ProfilePanelData::BadgeData> ResolveBadge(const ProfilePanelData& data,
+                                                            BadgeMgr::BadgeId id);
     void ConfigureBadgeButton(engine::Object& slot, const std::optional<BadgeDetailData>& detail,
                               bool interactable);
     static std::vector<int> ParseBadgesDbString(const std::string& text);

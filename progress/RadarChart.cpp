@@ -223,7 +223,8 @@ void RadarChart::BuildLabels(float radius) {
         const std::size_t entry = static_cast<std::size_t>(i);
         std::string title = entry < axisTitlesFallback.size() ? axisTitlesFallback[entry] : "";
         if (entry < axisTitlesLeanKeys.size() && !axisTitlesLeanKeys[entry].empty()) {
-            if (std::optional<std::string> translated = platform::Localization::TryTranslate(axisTitlesLeanKeys[entry]))
+            if (std::optional<std::string> translated =
+                    platform::Localization::TryTranslate(axisTitlesLeanKeys[entry]))
                 title = *translated;
         }
         const Vector2 direction = AxisDirection(i, axes);

@@ -41,7 +41,8 @@ class RadarChart : public engine::Component {
     engine::Template labelPrefab;               // A text.
     float labelOffset = 18.0f;                  // Beyond the radius.
     std::vector<std::string> axisTitlesFallback{"Precision", "Speed", "Focus", "Intensity", "Consistency"};
-    std::vector<std::string> axisTitlesLeanKeys;  // Localisation keys by axis; empty entries use the fallback.
+    std::vector<std::string>
+        axisTitlesLeanKeys;  // Localisation keys by axis; empty entries use the fallback.
 
     // The values, one per axis, each clamped to 0..1; any other count is logged and changes nothing.
     void SetTargetValues(std::span<const float> values);

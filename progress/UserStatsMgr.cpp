@@ -683,7 +683,8 @@ int UserStatsMgr::GetTotalScore(StatsHistoryDataIndex week) {
 
 std::array<float, 5> UserStatsMgr::GetRadarTargetValues(StatsHistoryDataIndex week) {
     return {static_cast<float>(GetPrecision(week)) / 100.0f, static_cast<float>(GetSpeed(week)) / 100.0f,
-            static_cast<float>(GetConcentration(week)) / 100.0f, static_cast<float>(GetIntensity(week)) / 100.0f,
+            static_cast<float>(GetConcentration(week)) / 100.0f,
+            static_cast<float>(GetIntensity(week)) / 100.0f,
             static_cast<float>(GetDedication(week)) / 100.0f};
 }
 
@@ -700,14 +701,14 @@ std::array<std::string, 2> UserStatsMgr::GetWeeklyImprovementTip(float draw01) {
     static constexpr std::array<std::array<const char*, 4>, 5> kTips{{
         {"Dialog/WeeklyReport/tipPrecision1", "Slow down and double-check moves",
          "Dialog/WeeklyReport/tipPrecision2", "Recover stars after mistakes to stay accurate"},
-        {"Dialog/WeeklyReport/tipSpeed1", "Use hints wisely to avoid getting stuck", "Dialog/WeeklyReport/tipSpeed2",
-         "Switch input modes to place numbers faster"},
+        {"Dialog/WeeklyReport/tipSpeed1", "Use hints wisely to avoid getting stuck",
+         "Dialog/WeeklyReport/tipSpeed2", "Switch input modes to place numbers faster"},
         {"Dialog/WeeklyReport/tipConcentration1", "Play a few games in a row to stay focused",
          "Dialog/WeeklyReport/tipConcentration2", "Try shorter sessions with fewer breaks"},
         {"Dialog/WeeklyReport/tipIntensity1", "Increase the difficulty in some games",
          "Dialog/WeeklyReport/tipIntensity2", "Challenge yourself with harder puzzles"},
-        {"Dialog/WeeklyReport/tipDedication1", "Play on more days this week", "Dialog/WeeklyReport/tipDedication2",
-         "Try to play a little every day"},
+        {"Dialog/WeeklyReport/tipDedication1", "Play on more days this week",
+         "Dialog/WeeklyReport/tipDedication2", "Try to play a little every day"},
     }};
     const std::array<int, 5> scores{GetPrecision(kWeek), GetSpeed(kWeek), GetConcentration(kWeek),
                                     GetIntensity(kWeek), GetDedication(kWeek)};
@@ -729,8 +730,8 @@ std::string UserStatsMgr::GetWeekDescription(StatsHistoryDataIndex week) {
     const std::optional<std::int64_t> monday =
         platform::CivilTime::TryParseExactUtcMs(std::to_string(date), "yyyyMMdd");
     if (!monday) {
-        Tavrin::HandleException(
-            std::make_exception_ptr(std::runtime_error("GetWeekDescription: bad date " + std::to_string(date))));
+        Tavrin::HandleException(std::make_exception_ptr(
+            std::runtime_error("GetWeekDescription: bad date " + std::to_string(date))));
         return "-";
     }
     const platform::Culture& culture = platform::Culture::Current();

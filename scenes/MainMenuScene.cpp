@@ -11,15 +11,15 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
+#include "progress/ProfilePanel.h"
+#include "progress/Stats_Button.h"
+#include "progress/WeeklyReportPanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/ProfileTemplates.h"
 #include "shell/AnniversaryPanel.h"
-#include "progress/ProfilePanel.h"
-#include "progress/Stats_Button.h"
-#include "progress/WeeklyReportPanel.h"
 #include "shell/MainScene.h"
 
 namespace {

@@ -14,7 +14,7 @@ inline constexpr engine::Color kDimmer = theme::kDimmer;
 inline constexpr engine::Color kAccent = theme::kAccent;
 inline constexpr engine::Color kAccentText = theme::kAccentText;
 inline constexpr engine::Color kTrack = theme::kBarTrack;
-inline constexpr engine::Color kMark = theme::kError;            // The new-report mark.
+inline constexpr engine::Color kMark = theme::kError;              // The new-report mark.
 inline constexpr engine::Color kCounterTile{0.93f, 0.94f, 0.97f};  // Behind each counter.
 inline constexpr engine::Color kPopup{0.98f, 0.97f, 0.94f};
 inline constexpr engine::Color kChartGrid{0.75f, 0.78f, 0.85f};

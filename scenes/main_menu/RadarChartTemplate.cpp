@@ -13,7 +13,10 @@ namespace {
 
 engine::Template AxisLabelTemplate() {
     return engine::Template("AxisLabel", [](engine::Object& root) {
-        engine::UiNode(root).Size(260, 60).Text("", profile_layout::kFontSmall, profile_layout::kInk).NoRaycast();
+        engine::UiNode(root)
+            .Size(260, 60)
+            .Text("", profile_layout::kFontSmall, profile_layout::kInk)
+            .NoRaycast();
     });
 }
 

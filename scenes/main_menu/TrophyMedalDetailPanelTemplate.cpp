@@ -16,11 +16,14 @@ TrophyMedalDetailPanel* BuildTrophyMedalDetailPanel(engine::UiNode& parent) {
     panel->trophySprite = engine::Resources::LoadSprite("Sprites/General/trophy");
     panel->medalSprite = engine::Resources::LoadSprite("Sprites/medals/medal_03");
     const char* names[] = {"Gold", "Silver", "Bronze"};
-    engine::Handle<engine::Image>* icons[] = {&panel->iconGoldImage, &panel->iconSilverImage, &panel->iconBronzeImage};
-    engine::Handle<NumberCounter>* counts[] = {&panel->goldCountNC, &panel->silverCountNC, &panel->bronzeCountNC};
+    engine::Handle<engine::Image>* icons[] = {&panel->iconGoldImage, &panel->iconSilverImage,
+                                              &panel->iconBronzeImage};
+    engine::Handle<NumberCounter>* counts[] = {&panel->goldCountNC, &panel->silverCountNC,
+                                               &panel->bronzeCountNC};
     for (int row = 0; row < 3; ++row) {
         engine::UiNode line = root.Child(names[row]);
-        line.Top(L::kMargin + static_cast<float>(row) * (L::kPopupRowHeight + L::kMargin), L::kPopupRowHeight);
+        line.Top(L::kMargin + static_cast<float>(row) * (L::kPopupRowHeight + L::kMargin),
+                 L::kPopupRowHeight);
         *icons[row] = line.Child("Icon")
                           .Anchor({0.3f, 0.5f})
                           .Size(L::kPopupIcon, L::kPopupIcon)
@@ -28,7 +31,10 @@ TrophyMedalDetailPanel* BuildTrophyMedalDetailPanel(engine::UiNode& parent) {
                           .NoRaycast()
                           .Get<engine::Image>();
         engine::UiNode count = line.Child("Count");
-        count.Anchor({0.6f, 0.5f}).Size(300, L::kPopupRowHeight).Text("0", L::kFontTitle, L::kInk).NoRaycast();
+        count.Anchor({0.6f, 0.5f})
+            .Size(300, L::kPopupRowHeight)
+            .Text("0", L::kFontTitle, L::kInk)
+            .NoRaycast();
         *counts[row] = count.Add<NumberCounter>();
     }
     root.Active(false);

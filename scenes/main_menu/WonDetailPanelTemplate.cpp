@@ -25,14 +25,18 @@ WonDetailPanel* BuildWonDetailPanel(engine::UiNode& parent) {
                                                &panel->wonEventNC};
     for (int row = 0; row < 4; ++row) {
         engine::UiNode line = root.Child(rows[row].first);
-        line.Top(L::kMargin + static_cast<float>(row) * (L::kPopupRowHeight + L::kMargin / 2), L::kPopupRowHeight);
+        line.Top(L::kMargin + static_cast<float>(row) * (L::kPopupRowHeight + L::kMargin / 2),
+                 L::kPopupRowHeight);
         line.Child("Label")
             .Anchor({0.3f, 0.5f})
             .Size(420, L::kPopupRowHeight)
             .Text(rows[row].second, L::kFontBody, L::kInkSoft)
             .NoRaycast();
         engine::UiNode count = line.Child("Count");
-        count.Anchor({0.75f, 0.5f}).Size(300, L::kPopupRowHeight).Text("0", L::kFontTitle, L::kInk).NoRaycast();
+        count.Anchor({0.75f, 0.5f})
+            .Size(300, L::kPopupRowHeight)
+            .Text("0", L::kFontTitle, L::kInk)
+            .NoRaycast();
         *counts[row] = count.Add<NumberCounter>();
     }
     root.Active(false);

@@ -71,7 +71,7 @@ TEST_F(Chart, BaseMeshHoldsFourVerticesPerAxisAndTwoPerRingSegmentClamped) {
     };
     const Case cases[] = {
         {5, 4, 64, true, 5 * 4 + 4 * 2 * 64, 5 * 6 + 4 * 6 * 64},
-        {5, 4, 8, true, 5 * 4 + 4 * 2 * 12, 5 * 6 + 4 * 6 * 12},      // Fewer than 12: 12.
+        {5, 4, 8, true, 5 * 4 + 4 * 2 * 12, 5 * 6 + 4 * 6 * 12},       // Fewer than 12: 12.
         {5, 4, 1000, true, 5 * 4 + 4 * 2 * 256, 5 * 6 + 4 * 6 * 256},  // More than 256: 256.
         {3, 2, 12, true, 3 * 4 + 2 * 2 * 12, 3 * 6 + 2 * 6 * 12},
         {5, 4, 64, false, 5 * 4, 5 * 6},
@@ -207,8 +207,10 @@ TEST_F(Chart, LabelsSitOutsideTheRadiusAndGrowAwayFromTheChart) {
         const char* title;
     };
     const Case cases[] = {
-        {{0.5f, 0.0f}, TextAnchor::LowerCenter, "Precision"},  {{0.0f, 0.0f}, TextAnchor::LowerLeft, "Speed"},
-        {{0.0f, 1.0f}, TextAnchor::UpperLeft, "Focus"},        {{1.0f, 1.0f}, TextAnchor::UpperRight, "Intensity"},
+        {{0.5f, 0.0f}, TextAnchor::LowerCenter, "Precision"},
+        {{0.0f, 0.0f}, TextAnchor::LowerLeft, "Speed"},
+        {{0.0f, 1.0f}, TextAnchor::UpperLeft, "Focus"},
+        {{1.0f, 1.0f}, TextAnchor::UpperRight, "Intensity"},
         {{1.0f, 0.0f}, TextAnchor::LowerRight, "Consistency"},
     };
     for (int i = 0; i < 5; ++i) {
@@ -232,8 +234,9 @@ TEST_F(Chart, LabelsSitOutsideTheRadiusAndGrowAwayFromTheChart) {
     ASSERT_EQ(Labels()->ChildCount(), 4u);
     const Vector2 pivots[] = {{0.5f, 0.0f}, {0.0f, 0.5f}, {0.5f, 1.0f}, {1.0f, 0.5f}};
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(Labels()->Child(static_cast<std::size_t>(i))->GetComponent<engine::RectTransform>()->Pivot(),
-                  pivots[i]);
+        EXPECT_EQ(
+            Labels()->Child(static_cast<std::size_t>(i))->GetComponent<engine::RectTransform>()->Pivot(),
+            pivots[i]);
     EXPECT_EQ(Labels()->Child(0)->GetComponent<engine::Text>()->GetText(), "Precision") << "unknown key";
     EXPECT_EQ(Labels()->Child(1)->GetComponent<engine::Text>()->GetText(), "Speed");
 }

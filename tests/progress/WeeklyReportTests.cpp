@@ -21,14 +21,16 @@ struct Record {
 };
 
 std::string WeekText(int monday, const Record& r) {
-    return "1|" + std::to_string(monday) + "|" + std::to_string(r.won) + "|" + std::to_string(r.mistakes) + "|" +
-           std::to_string(r.difficulty) + "|" + std::to_string(r.days) + "|" + std::to_string(r.seconds);
+    return "1|" + std::to_string(monday) + "|" + std::to_string(r.won) + "|" + std::to_string(r.mistakes) +
+           "|" + std::to_string(r.difficulty) + "|" + std::to_string(r.days) + "|" +
+           std::to_string(r.seconds);
 }
 
 // The week in progress begins on Monday 30 November 2026; the day given is today, in that week.
 void StoreCurrentWeek(int today, const Record& r) {
     TavrinPrefs::SetString(UserStatsMgr::SP_STATS_CURRENT, WeekText(20261130, r), true);
-    TavrinPrefs::SetInt(UserStatsMgr::SP_STATS_CURRENT_DAY, 20261100 + (today < 30 ? today + 100 : today), true);
+    TavrinPrefs::SetInt(UserStatsMgr::SP_STATS_CURRENT_DAY, 20261100 + (today < 30 ? today + 100 : today),
+                        true);
     if (today >= 30)
         SetNowUtc(2026, 11, today);
     else
@@ -44,8 +46,9 @@ void StoreLastWeek(const Record& r, int monday = 20261123) {
 }
 
 std::array<int, 5> Scores(Week week) {
-    return {UserStatsMgr::GetPrecision(week), UserStatsMgr::GetSpeed(week), UserStatsMgr::GetConcentration(week),
-            UserStatsMgr::GetIntensity(week), UserStatsMgr::GetDedication(week)};
+    return {UserStatsMgr::GetPrecision(week), UserStatsMgr::GetSpeed(week),
+            UserStatsMgr::GetConcentration(week), UserStatsMgr::GetIntensity(week),
+            UserStatsMgr::GetDedication(week)};
 }
 
 }  // namespace
@@ -129,8 +132,10 @@ TEST(WeeklyReport, TipOfTheWeakestScoreWithTheDraw) {
     UserStatsMgr::ResetUserStats();
     StoreCurrentWeek(30, {5, 12, 25, 1, 12000});
     EXPECT_EQ(UserStatsMgr::GetWeeklyImprovementTip(0.1f),
-              (std::array<std::string, 2>{"Dialog/WeeklyReport/tipPrecision1", "Slow down and double-check moves"}));
-    EXPECT_EQ(UserStatsMgr::GetWeeklyImprovementTip(0.9f)[1], "Recover stars after mistakes to stay accurate");
+              (std::array<std::string, 2>{"Dialog/WeeklyReport/tipPrecision1",
+                                          "Slow down and double-check moves"}));
+    EXPECT_EQ(UserStatsMgr::GetWeeklyImprovementTip(0.9f)[1],
+              "Recover stars after mistakes to stay accurate");
 
     // Nothing played this week: the same tip whatever the draw, and the past weeks do not count.
     UserStatsMgr::ResetUserStats();

@@ -60,7 +60,8 @@ struct ProfileScreens : ::testing::Test {
             engine::Resources::RegisterSprite("Sprites/badges/badge_01_" + std::to_string(years), 128, 128);
         for (int id = 2; id <= 6; ++id)
             engine::Resources::RegisterSprite("Sprites/badges/badge_0" + std::to_string(id), 128, 128);
-        TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);  // No tutorial prompt.
+        TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control",
+                               true);        // No tutorial prompt.
         pexla_test::SetNowUtc(2026, 12, 2);  // Wednesday; the week began on Monday 30 November.
     }
 
@@ -157,7 +158,7 @@ TEST_F(ProfileScreens, StatisticsButtonOpensTheWaitingReportOnTheWeekJustEnded) 
 TEST_F(ProfileScreens, LocalProfileShowsTheRecordAndItsPopupsCloseInOrder) {
     StoreWeeks();
     TavrinPrefs::SetString(UserMgr::SP_PROFILE_DESCRIPTOR, "<color=red>Ann</color>", true);
-    TavrinPrefs::SetInt(UserMgr::SP_MAX_LEVEL_UNLOCKED, 13, true);  // Amateur, 3 of 24 levels on.
+    TavrinPrefs::SetInt(UserMgr::SP_MAX_LEVEL_UNLOCKED, 13, true);   // Amateur, 3 of 24 levels on.
     TavrinPrefs::SetInt(UserMgr::SP_CREATION_DATE, 20231115, true);  // Three years played.
     UserMgr::SetStars(GameModeMgr::Mode::MAP, 30);
     UserMgr::SetStars(GameModeMgr::Mode::CLASSIC, 1200);
@@ -171,9 +172,10 @@ TEST_F(ProfileScreens, LocalProfileShowsTheRecordAndItsPopupsCloseInOrder) {
     TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHY_BRONZE, 4, true);
     // Love (5 levels): gold at 15 stars, silver at 10; the local copy raises 2025 to gold. Birthday (5):
     // bronze, and a damaged negative entry that earns nothing. Id 0 is skipped.
-    UserData::SaveData(R"({"4":[{"Year":2024,"Stars":15},{"Year":2025,"Stars":10}],)"
-                       R"("24":[{"Year":2025,"Stars":5},{"Year":2026,"Stars":-3}],"0":[{"Year":2025,"Stars":99}]})",
-                       UserData::RowData::EVENT_HISTORY_CLOUD, true);
+    UserData::SaveData(
+        R"({"4":[{"Year":2024,"Stars":15},{"Year":2025,"Stars":10}],)"
+        R"("24":[{"Year":2025,"Stars":5},{"Year":2026,"Stars":-3}],"0":[{"Year":2025,"Stars":99}]})",
+        UserData::RowData::EVENT_HISTORY_CLOUD, true);
     UserData::SaveData(R"({"4":[{"Year":2025,"Stars":15}]})", UserData::RowData::EVENT_HISTORY_LOCAL, true);
     TavrinPrefs::SetString(UserMgr::SP_USER_MAX_SCORE, "900|0|12500|-5|0", true);
     OpenMenu();
@@ -197,7 +199,8 @@ TEST_F(ProfileScreens, LocalProfileShowsTheRecordAndItsPopupsCloseInOrder) {
     EXPECT_EQ(Read(At(kCard, "Counters/Highscore/Value")), "12,500");
     const int catalogue = AchievementMgr::GetAchievementsCount();
     const int unlocked = AchievementMgr::GetCompletedAchievementsCount();
-    EXPECT_EQ(Read(At(kCard, "AchievementsText")), std::to_string(unlocked) + "/" + std::to_string(catalogue));
+    EXPECT_EQ(Read(At(kCard, "AchievementsText")),
+              std::to_string(unlocked) + "/" + std::to_string(catalogue));
     EXPECT_EQ(UiDriver::Find<engine::Slider>(At(kCard, "AchievementsBar/Progress"))->MaxValue(),
               static_cast<float>(catalogue));
     EXPECT_TRUE(UiDriver::IsShown(At(kCard, "WeeklyScore")));
@@ -252,7 +255,8 @@ TEST_F(ProfileScreens, LocalProfileShowsTheRecordAndItsPopupsCloseInOrder) {
     // The badge detail holds the close button until its own control closes it.
     Press(At(kCard, "Badges/Years"));
     ASSERT_TRUE(UiDriver::IsShown(At(kProfile, "BadgeDetailPanel")));
-    EXPECT_EQ(Read(At(kProfile, "BadgeDetailPanel/Dialog/Title")), BadgeMgr::GetTitle(BadgeMgr::BadgeId::Years));
+    EXPECT_EQ(Read(At(kProfile, "BadgeDetailPanel/Dialog/Title")),
+              BadgeMgr::GetTitle(BadgeMgr::BadgeId::Years));
     EXPECT_EQ(Read(At(kProfile, "BadgeDetailPanel/Dialog/YearValue")), "3");
     EXPECT_FALSE(UiDriver::IsShown(At(kProfile, "BadgeDetailPanel/Dialog/Coin")));
     EXPECT_FALSE(UiDriver::IsInteractable(At(kCard, "CloseButton")));
@@ -311,7 +315,8 @@ TEST_F(ProfileScreens, AnotherPlayerLoadsThenShowsTheServersRecordThroughTheClam
     EXPECT_FALSE(UiDriver::IsShown(At(kCard, "Loading")));
     EXPECT_EQ(Read(At(kCard, "Counters/Won/Value")), "1,234");
     EXPECT_EQ(Read(At(kCard, "Counters/Highscore/Value")), "8,000");
-    EXPECT_EQ(Read(At(kCard, "AchievementsText")), "4/" + std::to_string(AchievementMgr::GetAchievementsCount()));
+    EXPECT_EQ(Read(At(kCard, "AchievementsText")),
+              "4/" + std::to_string(AchievementMgr::GetAchievementsCount()));
     EXPECT_EQ(Read(At(kCard, "Rank")), Rank::GetRankTitle(300));
     EXPECT_FALSE(UiDriver::IsShown(At(kCard, "RankProgressText")));
     EXPECT_FALSE(UiDriver::IsInteractable(At(kCard, "Counters/Stars"))) << "no star breakdown for others";
