@@ -1,5 +1,6 @@
 // The consent controller: holds the player's personalised-ads decision, the system's one consent switch.
-// Only the decision's getter stands so far; consent gathering comes with the ads.
+// The decision's getter and the test build's consent overrides applied when it wakes; consent gathering
+// comes with the ads.
 #pragma once
 
 #include <optional>
@@ -22,6 +23,9 @@ class GoogleMobileAdsConsentController : public engine::Component {
         "GoogleMobileAdsConsentController.On_ConsentFormClosed"};
 
     static void ResetForTest() { _personalizedAds.reset(); }  // Forgets the cache, as a new launch does.
+
+  protected:
+    void Awake() override;  // Test build: the debug consent reset and geography.
 
   private:
     static inline std::optional<bool> _personalizedAds;

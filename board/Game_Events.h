@@ -1,6 +1,6 @@
 // The static hub through which the board's parts talk, and the news from outside the board they follow.
-// For now the one event raised from outside the board: the gem balance; the board's own events come with
-// the board.
+// For now the events raised from outside the board: the gem balance and the confirmation dialog's answer;
+// the board's own events come with the board.
 #pragma once
 
 #include "engine/Event.h"
@@ -12,4 +12,8 @@ class Game_Events {
     // The new gem balance, raised by UserMgr::SetGems after storing it.
     static inline engine::Event<int> On_Gems_Change{"Game_Events.On_Gems_Change"};
     static void On_Gems_Change_Method(int coins) { On_Gems_Change.Raise(coins); }
+
+    // The confirmation dialog's answer: true for yes.
+    static inline engine::Event<bool> On_ConfirmationPanel_Result{"Game_Events.On_ConfirmationPanel_Result"};
+    static void On_ConfirmationPanel_Result_Method(bool result) { On_ConfirmationPanel_Result.Raise(result); }
 };

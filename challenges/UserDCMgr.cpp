@@ -1,4 +1,4 @@
-// The daily-challenge record's trophy reads, reset and start-up migration steps.
+// The daily-challenge record's trophy reads and counts, reset and start-up migration steps.
 #include "challenges/UserDCMgr.h"
 
 #include <cstddef>

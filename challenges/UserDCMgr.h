@@ -1,6 +1,6 @@
 // The player's daily-challenge progress and trophies. For now the player reset's part (deleting the stored
-// progress and trophy keys) and the trophy reads the badges and avatars need; the progress, writing
-// trophies and their merge come with the daily challenges.
+// progress and trophy keys) and the trophy reads the badges, avatars and achievements need; the progress,
+// writing trophies and their merge come with the daily challenges.
 #pragma once
 
 #include <array>
@@ -20,12 +20,12 @@ class UserDCMgr {
     static constexpr const char* SP_DC_TROPHY_SILVER = "spus_0332d";
     static constexpr const char* SP_DC_TROPHY_BRONZE = "spus_0332e";
 
+    enum class TrophyType { BRONZE = 1, SILVER = 2, GOLD = 3 };
+
     // {1, stars} for a won month, {0, stars} otherwise; {0, 0} beyond the stored text and on a failure
     // (reported), such as a month before August 2020.
     static std::array<int, 2> GetDailyChallengeTrophyData(int year, int month112);
     static int GetTotalTrophyCount();  // "spus_0332b"; 0 when none is stored.
-
-    enum class TrophyType { BRONZE = 1, SILVER = 2, GOLD = 3 };
     // The stored count of one colour. While no colour counter is stored yet (records older than them),
     // GOLD gives the total and the others 0; any other type 0.
     static int GetTrophyCount(TrophyType type);

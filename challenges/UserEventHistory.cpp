@@ -3,11 +3,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
+#include "core/TavrinTools.h"
 #include "core/UserData.h"
 
 namespace {
@@ -83,6 +86,18 @@ bool UserEventHistory::IsEventCompleted(int year, int eventId) {
             return true;
     }
     return false;
+}
+
+int UserEventHistory::GetStats(StatIndex index) {
+    try {
+        const std::optional<std::vector<int>> stats =
+            TavrinTools::String2ArrayInt(TavrinPrefs::GetString(SP_EVENT_STATS, "0|0|0|0|0"), '|');
+        const auto at = static_cast<std::size_t>(index);
+        return stats && at < stats->size() ? (*stats)[at] : 0;
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "UserEventHistory.GetStats");
+        return 0;
+    }
 }
 
 void UserEventHistory::Reset() {

@@ -1,7 +1,7 @@
 // Which seasonal events the player completed in which year, with how many stars: the server's copy and
 // the local completions it has not confirmed yet, kept in rows 3 and 2 of the user data file.
-// For now only the merged read that the event calendar needs and the reset; writing, synchronisation, the
-// counters and the migrations come with the event history itself.
+// For now the merged read that the event calendar needs, the statistics read the achievements measure and
+// the reset; writing, synchronisation, the counters and the migrations come with the event history itself.
 #pragma once
 
 #include <map>
@@ -27,6 +27,10 @@ class UserEventHistory {
     static bool IsEventCompleted(int year, int eventId);
 
     static constexpr const char* SP_EVENT_STATS = "kvx.u_UEH_010";  // Event statistics, "|"-joined.
+    enum class StatIndex { EVENT = 0, GOLD_MEDAL = 1, SILVER_MEDAL = 2, BRONZE_MEDAL = 3, STARS = 4 };
+    // One field of the statistics ("0|0|0|0|0" when none are stored); 0 for a field the text lacks and,
+    // reported, for a text that does not read.
+    static int GetStats(StatIndex index);
     static void Reset();  // Deletes the event statistics (no save); the player reset.
 
     // Start-up migrations of the previous app's history and counters; true when something was rewritten.

@@ -440,6 +440,10 @@ std::string AndroidBridge::Model() {
     return SettingText("device.model", "Desktop");
 }
 
+std::string AndroidBridge::DeviceName() {
+    return SettingText("device.name", "Desktop");
+}
+
 std::string AndroidBridge::OsVersion() {
     std::string configured = Settings::GetString("device.osVersion", "");
     if (!configured.empty())

@@ -60,8 +60,10 @@ std::string Rank::GetRankTitle(int levelID) {
     std::string title = platform::Localization::Translate(key, GetRankName(rank));
     if (rank == Name::Legend) {
         const int tier = LegendTier(levelID);
-        if (tier >= 2)
-            title += " " + TavrinTools::ToRoman(tier);
+        if (tier >= 2) {
+            title += ' ';
+            title += TavrinTools::ToRoman(tier);
+        }
     }
     return title;
 }

@@ -1,25 +1,34 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements and sync buttons, the start-up dialogs, the avatar picker, and
-// the controller that ties them together.
+// play, daily-challenge, event, achievements, sync, statistics, daily prize, settings and game-mode buttons,
+// the background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
+// picker, the debug strip, and the controller that ties them together.
 #include <string>
 
+#include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
 #include "core/MyScenes.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
+#include "progress/AchievementsPanel.h"
+#include "progress/Achievements_Button.h"
+#include "progress/DailyPrizeButton.h"
+#include "progress/DailyPrizePanel.h"
 #include "progress/ProfilePanel.h"
 #include "progress/Stats_Button.h"
 #include "progress/WeeklyReportPanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/main_menu/AccountTemplates.h"
+#include "scenes/main_menu/AchievementTemplates.h"
+#include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/ProfileTemplates.h"
-#include "shell/AnniversaryPanel.h"
 #include "shell/MainScene.h"
 
 namespace {
@@ -36,18 +45,6 @@ void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Ve
 // The dialogs other parts of the menu fill in; here each is a titled panel that the player closes.
 void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
     const std::string ok = L::Translate("Dialog/ok", "OK");
-    menu.migrationGoldenLegacyPanel =
-        scenes::BuildDialogPanel(
-            dialogs, "MigrationGoldenLegacyPanel",
-            L::Translate("Dialog/Migration/goldenLegacyTitle", "Golden legacy"),
-            L::Translate("Dialog/Migration/goldenLegacyBody", "Thank you for playing with us."), ok)
-            .root;
-    menu.migrationTransmutationPanel =
-        scenes::BuildDialogPanel(
-            dialogs, "MigrationTransmutationPanel",
-            L::Translate("Dialog/Migration/transmutationTitle", "Transmutation"),
-            L::Translate("Dialog/Migration/transmutationBody", "Your coins became gems."), ok)
-            .root;
     menu.signUpPanel =
         scenes::BuildDialogPanel(dialogs, "SignUpPanel", L::Translate("Dialog/SignUp/title", "Sign up"),
                                  L::Translate("Dialog/SignUp/body", "Keep your progress safe."), ok)
@@ -56,21 +53,12 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
                             dialogs, "ConsentPanel", L::Translate("Dialog/Consent/title", "Your privacy"),
                             L::Translate("Dialog/Consent/body", "Signing in needs personalised ads."), ok)
                             .root;
-    engine::Object* anniversary =
-        scenes::BuildDialogPanel(dialogs, "AnniversaryPanel",
-                                 L::Translate("Dialog/Anniversary/titleYearOne", "A Year of Sudoku"), "", ok)
-            .root;
-    anniversary->AddComponent<AnniversaryPanel>();
-    menu.anniversaryPanel = anniversary;
     menu.dcHistoryPanel = scenes::BuildDialogPanel(dialogs, "DCHistoryPanel",
                                                    L::Translate("Menu/dcHistory", "Past months"), "", ok)
                               .root;
     menu.eventHistoryPanel = scenes::BuildDialogPanel(dialogs, "EventHistoryPanel",
                                                       L::Translate("Menu/eventHistory", "History"), "", ok)
                                  .root;
-    menu.achievemntPanel = scenes::BuildDialogPanel(dialogs, "AchievementsPanel",
-                                                    L::Translate("Menu/achievements", "Achievements"), "", ok)
-                               .root;
 }
 
 void BuildMainMenuScene(engine::Scene& /*scene*/) {
@@ -78,6 +66,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildToastPanel();
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
+    DailyPrizeButton* dailyPrizeButton = nullptr;
     const auto call = [handle](void (MainScene::*action)()) {
         return [handle, action] {
             if (MainScene* m = handle.Get())
@@ -85,9 +74,11 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         };
     };
 
+    GameMode_Button* gameModeButton = nullptr;
     Stats_Button* stats = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
+        scenes::BuildMenuAnimation(canvas);
         scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
@@ -101,6 +92,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                                             .Get();
         scenes::BuildDCButton(canvas, *menu);
         scenes::BuildEventButton(canvas, *menu);
+        dailyPrizeButton = scenes::BuildDailyPrizeButton(canvas, nullptr);  // Opens the dialog built below.
 
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
@@ -116,23 +108,39 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
             .Text(L::Translate("Menu/play", "Play"), theme::kFontHeading, theme::kAccentText)
             .NoRaycast();
 
-        BuildMenuButton(canvas, "AchievementsButton", {0.3f, 0.15f}, theme::kTileSize * 1.2f,
-                        L::Translate("Menu/achievements", "Achievements"),
-                        call(&MainScene::ButtonAchievements_OnClick));
-        menu->achievementButton = canvas.Get()->FindChild("AchievementsButton");
+        Achievements_Button* achievements =
+            scenes::BuildAchievementsButton(canvas, call(&MainScene::ButtonAchievements_OnClick));
+        achievements->GetComponent<engine::RectTransform>()->SetAnchors({0.3f, 0.15f}, {0.3f, 0.15f});
+        menu->achievementButton = achievements;
         BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
+        scenes::BuildSetupButton(canvas);
+        gameModeButton = scenes::BuildGameModeButton(canvas);
         stats = scenes::BuildStatsButton(canvas);
+        scenes::BuildDebugPanel(canvas);
     });
 
     engine::UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs).Children([&](engine::UiNode& dialogs) {
         scenes::BuildAppUpdatePanel(dialogs, *menu);
         scenes::BuildTutorialPromptPanel(dialogs, *menu);
         BuildMenuDialogs(dialogs, *menu);
+        scenes::BuildMigrationGoldenLegacyPanel(dialogs, *menu);
+        scenes::BuildMigrationTransmutationPanel(dialogs, *menu);
+        scenes::BuildAnniversaryPanel(dialogs, *menu);
+        scenes::BuildSetupPanel(dialogs, *menu);
+        scenes::BuildGameModePanel(dialogs, gameModeButton);
+        scenes::BuildInformationPanel(dialogs);
+        scenes::BuildLanguagePanel(dialogs);
+        scenes::BuildConfirmationPanel(dialogs);
+        dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
         stats->weeklyReportPanel = scenes::BuildWeeklyReportPanel(dialogs);
         stats->profilePanel = scenes::BuildProfilePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
+    // Over the other dialogs: the achievements list and its detail, then the unlock pop-ups over all.
+    menu->achievemntPanel =
+        scenes::BuildAchievementsPanel(scenes::BuildAchievementDetailPanel())->GetObject();
+    scenes::BuildUnlockMonitors();
 }
 
 const engine::SceneRegistration kMainMenu(static_cast<int>(MyScenes::MAIN_MENU), "MAIN_MENU",

@@ -26,6 +26,7 @@
 #include "online/WSManager.h"
 #include "platform/Format.h"
 #include "platform/Localization.h"
+#include "progress/AchievementMgr.h"
 #include "progress/BadgeMgr.h"
 #include "progress/UserMgr.h"
 #include "shell/AnniversaryPanel.h"
@@ -384,8 +385,9 @@ void MainScene::ConsentFormClosed() {
 }
 
 void MainScene::UserSignedStatusChanged() {
-    // The achievements button's own refresh comes with that button.
     UpdateEventButton();
+    if (Achievements_Button* button = achievementButton.Get())
+        button->LoadUI();
 }
 
 void MainScene::CheckAnniversary() {
@@ -485,6 +487,11 @@ void MainScene::ButtonAchievements_OnClick() {
         return;
     }
     ShowPanel(achievemntPanel);
+    if (AchievementMgr::AreUnlockedNews()) {
+        AchievementMgr::SetUnlockedNews(false);
+        if (Achievements_Button* button = achievementButton.Get())
+            button->LoadUI();
+    }
 }
 
 void MainScene::ButtonFullSync_OnClick() {

@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "progress/Achievements_Button.h"
 #include "shell/TutorialPromptPanel.h"
 #include "shell/TutorialRuntime.h"
 
@@ -80,7 +81,7 @@ class MainScene : public engine::Component {
     engine::Handle<engine::Image> btnEventHistoryIconNoProfile;
     engine::Handle<engine::Object> eventHistoryPanel;
     engine::Handle<engine::Object> achievemntPanel;
-    engine::Handle<engine::Object> achievementButton;
+    engine::Handle<Achievements_Button> achievementButton;
     engine::Handle<engine::Object> consentPanel;
     engine::Handle<engine::Object> appUpdatePanel;
     engine::Handle<engine::Object> servicesDisabledMessage;

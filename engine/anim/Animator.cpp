@@ -84,6 +84,11 @@ void Animator::Play(const std::string& state) {
     enteredFrame_ = Time::FrameCount();
 }
 
+float Animator::NormalizedTime() const {
+    const float length = CurrentClipLength();
+    return length > 0.0f ? stateTime_ / length : 0.0f;
+}
+
 float Animator::CurrentClipLength() const {
     return clip_.empty() ? 0.0f : ClipLength(clip_);
 }

@@ -52,6 +52,8 @@ class Animator : public Component {
     const std::string& CurrentStateName() const { return state_; }
     bool IsInState(std::string_view state) const { return state_ == state; }
     float StateTime() const { return stateTime_; }  // Seconds the current state has played.
+    // The current state's play time over its clip's length (1 = one play through); 0 without a clip.
+    float NormalizedTime() const;
 
     float Speed() const { return speed_; }
     void SetSpeed(float speed) { speed_ = speed; }

@@ -6,6 +6,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/Color.h"
+#include "engine/ui/Sprite.h"
 
 namespace engine {
 
@@ -22,6 +23,14 @@ struct ColorBlock {
     float fadeDuration = 0.1f;  // Kept for the scenes; tints change at once.
 };
 
+// The sprites a sprite-swap control shows by state; kept for the scenes and tests, nothing is drawn.
+struct SpriteState {
+    Sprite highlightedSprite;
+    Sprite pressedSprite;
+    Sprite selectedSprite;
+    Sprite disabledSprite;
+};
+
 class Selectable : public Component {
   public:
     enum class Transition { None, ColorTint };
@@ -36,6 +45,8 @@ class Selectable : public Component {
 
     const ColorBlock& Colors() const { return colors_; }
     void SetColors(const ColorBlock& colors);
+    const SpriteState& Sprites() const { return sprites_; }
+    void SetSprites(const SpriteState& sprites) { sprites_ = sprites; }
     Transition GetTransition() const { return transition_; }
     void SetTransition(Transition transition);
 
@@ -62,6 +73,7 @@ class Selectable : public Component {
     bool interactable_ = true;
     Transition transition_ = Transition::ColorTint;
     ColorBlock colors_;
+    SpriteState sprites_;
     Handle<Graphic> targetGraphic_;
     bool targetGraphicSet_ = false;
 };

@@ -1,5 +1,5 @@
 // Templates two scenes share: the scene loader with its overlay, the toast panel, a progress bar and a
-// plain dialog panel.
+// plain dialog panel, and the ask-for-notifications dialog of the calendar scenes.
 #pragma once
 
 #include <functional>
@@ -9,6 +9,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
+#include "shell/NotificationPanel.h"
 
 namespace scenes {
 
@@ -30,5 +31,9 @@ struct DialogParts {
 DialogParts BuildDialogPanel(engine::UiNode& parent, const std::string& name, const std::string& title,
                              const std::string& body, const std::string& buttonLabel,
                              std::function<void()> onButton = {});
+
+// The ask-for-notifications dialog for a calendar scene; starts hidden, closes through its animation.
+NotificationPanel* BuildNotificationPanel(engine::UiNode& parent,
+                                          NotificationPanel::NotificationSource source);
 
 }  // namespace scenes

@@ -10,7 +10,9 @@ namespace scenes {
 Stats_Button* BuildStatsButton(engine::UiNode& parent) {
     namespace L = profile_layout;
     engine::UiNode root = parent.Child("StatsButton");
-    root.Anchor({0.5f, 0.06f}).Size(L::kStatsButtonWidth, theme::kButtonHeight).Image(L::kAccent);
+    root.Anchor({0.5f, 0.22f})
+        .Size(L::kStatsButtonWidth, L::kStatsButtonHeight)
+        .Image(L::kAccent);  // Between play and the row below.
     Stats_Button* button = root.Add<Stats_Button>();
     const engine::Handle<Stats_Button> handle(button);
     root.Button([handle] {
@@ -19,7 +21,7 @@ Stats_Button* BuildStatsButton(engine::UiNode& parent) {
     });
     root.Child("Label")
         .Stretch()
-        .Text(platform::Localization::Translate("Menu/stats", "Statistics"), L::kFontButton, L::kAccentText)
+        .Text(platform::Localization::Translate("Menu/stats", "Statistics"), L::kFontBody, L::kAccentText)
         .NoRaycast();
     button->newsImage = root.Child("NewsImage")
                             .Anchor({1, 1})

@@ -155,17 +155,17 @@ TEST_F(SceneScreens, SplashTermsGateAndMainMenu) {
     EXPECT_GT(sound.volume, 0.0f);
 
     // A dialog over the dimmed menu.
-    engine::Object* dialogObject = engine::Object::Find("Dialogs/AchievementsPanel", true);
+    engine::Object* dialogObject = engine::Object::Find("AchievementsCanvas/AchievementsPanel", true);
     ASSERT_NE(dialogObject, nullptr);
     dialogObject->SetActive(true);
     app.Step(60);
     shot.Paint();
     shot.Save("scene_main_menu_dialog");
-    ASSERT_TRUE(UiDriver::IsShown("Dialogs/AchievementsPanel"));
+    ASSERT_TRUE(UiDriver::IsShown("AchievementsCanvas/AchievementsPanel"));
     const Rgba dimmedMenu = PixelAt({20, 20});
     EXPECT_LT(dimmedMenu.r + dimmedMenu.g + dimmedMenu.b,
               menuBackground.r + menuBackground.g + menuBackground.b - 60);
-    const engine::Rect dialog = RectOf("Dialogs/AchievementsPanel/Panel");
+    const engine::Rect dialog = RectOf("AchievementsCanvas/AchievementsPanel/Card");
     const Rgba inDialog = PixelAt({dialog.x + 10, dialog.y + dialog.height / 2});
     EXPECT_GT(inDialog.r + inDialog.g + inDialog.b, dimmedMenu.r + dimmedMenu.g + dimmedMenu.b + 200);
 }

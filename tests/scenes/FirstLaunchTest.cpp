@@ -161,6 +161,9 @@ TEST_F(FirstLaunch, StartupDialogsComeOneAtATimeInTheirOrder) {
     };
     EXPECT_EQ(shown(), "MigrationTransmutationPanel");
     EXPECT_EQ(TavrinPrefs::GetInt(MainScene::SP_STARTUP_ACTION, -1), -1);  // Offered once.
+    // Its continue button comes once the opening animation has played and the (empty) coins are counted.
+    ASSERT_TRUE(app.StepUntil(
+        [] { return UiDriver::IsInteractable("Dialogs/MigrationTransmutationPanel/Panel/Button"); }, 120));
     ASSERT_TRUE(UiDriver::Press("Dialogs/MigrationTransmutationPanel/Panel/Button"));
 
     EXPECT_EQ(shown(), "AppUpdatePanel");

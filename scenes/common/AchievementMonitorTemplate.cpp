@@ -1,0 +1,51 @@
+// The achievement unlock pop-up with its monitor: dimmer, card, heading, the icon and a close control.
+#include "engine/ui/UiBuilder.h"
+#include "platform/Localization.h"
+#include "progress/AchievementMonitor.h"
+#include "scenes/common/AchievementLayout.h"
+#include "scenes/common/UnlockMonitorTemplates.h"
+
+namespace scenes {
+
+namespace L = achievement_layout;
+
+AchievementMonitor* BuildAchievementMonitor(engine::Object& parent) {
+    engine::UiNode monitorNode(&parent, "AchievementMonitor");
+    monitorNode.Stretch().NoRaycast();
+    engine::Object* panel = nullptr;
+    engine::Image* image = nullptr;
+    monitorNode.Child("AchievementUnlockedPanel", [&](engine::UiNode& popup) {
+        panel = popup.Stretch().Image(L::kDimmer).Get();
+        popup.Child("Card", [&](engine::UiNode& card) {
+            card.Size(L::kPopupWidth, L::kPopupHeight).Image(L::kPanel).Sliced();
+            card.Child("Title")
+                .Top(40, 100)
+                .Text(platform::Localization::Translate("Dialog/Achievements/unlockedTitle",
+                                                        "Achievement unlocked!"),
+                      L::kFontHeading, L::kInk)
+                .NoRaycast();
+            image = card.Child("Icon")
+                        .Size(L::kBigIconSize, L::kBigIconSize)
+                        .Image(L::kPanel)
+                        .PreserveAspect()
+                        .NoRaycast()
+                        .Get<engine::Image>();
+            card.Child("Close")
+                .Anchor({1, 1})
+                .At(-L::kCloseSize / 2 - 10, -L::kCloseSize / 2 - 10)
+                .Size(L::kCloseSize, L::kCloseSize)
+                .Image(L::kInkSoft)
+                .Button([handle = engine::Handle<engine::Object>(panel)] {
+                    if (engine::Object* p = handle.Get())
+                        p->SetActive(false);
+                });
+        });
+    });
+    panel->SetActive(false);
+    AchievementMonitor* monitor = monitorNode.Add<AchievementMonitor>();
+    monitor->unlockedPanel = panel;
+    monitor->achievementImage = image;
+    return monitor;
+}
+
+}  // namespace scenes

@@ -1,0 +1,24 @@
+// The unlock pop-ups and their monitors, shared by the main menu and the board. The achievement monitor is
+// built before the avatar monitor so that, in the frame an achievement pop-up closes, the next achievement
+// is shown before a waiting avatar.
+#pragma once
+
+#include "engine/Object.h"
+
+class AchievementMonitor;
+class AvatarMonitor;
+
+namespace scenes {
+
+struct UnlockMonitors {
+    AchievementMonitor* achievements = nullptr;
+    AvatarMonitor* avatars = nullptr;
+};
+
+// A canvas ("UnlockPopups") with both pop-ups (hidden) and the two monitors pointing at them.
+UnlockMonitors BuildUnlockMonitors(engine::Object* parent = nullptr);
+// Each pop-up with its monitor under parent (a canvas).
+AchievementMonitor* BuildAchievementMonitor(engine::Object& parent);
+AvatarMonitor* BuildAvatarMonitor(engine::Object& parent, AchievementMonitor* achievementMonitor);
+
+}  // namespace scenes

@@ -1,0 +1,46 @@
+// The daily prize button of the main menu: the teal background, the card day's icon and the time left
+// until the next prize.
+#include <string>
+
+#include "challenges/NextDayCountdown.h"
+#include "engine/Handle.h"
+#include "engine/Template.h"
+#include "progress/DailyPrizeButton.h"
+#include "progress/DailyPrizePanel.h"
+#include "scenes/main_menu/DailyPrizeTemplates.h"
+
+namespace scenes {
+
+namespace L = daily_prize_layout;
+
+DailyPrizeButton* BuildDailyPrizeButton(engine::UiNode& parent, DailyPrizePanel* panel) {
+    const engine::BuildScope scope;  // Every field is set before anything wakes.
+    engine::UiNode tile = parent.Child("DailyPrizeButton");
+    tile.Anchor({0.85f, 0.85f})
+        .Size(L::kMenuButtonSize, L::kMenuButtonSize)
+        .Image(DailyPrizeButton::BackgroundAvailablePath);
+    auto* component = tile.Add<DailyPrizeButton>();
+    const engine::Handle<DailyPrizeButton> handle(component);
+    tile.Button([handle] {
+        if (DailyPrizeButton* b = handle.Get())
+            b->BtnDailyPrize_OnClick();
+    });
+    component->button = tile.Get<engine::Button>();
+    component->backgroundImage = tile.Get<engine::Image>();
+    component->dailyPrizePanel = panel;
+    tile.Children([&](engine::UiNode& t) {
+        component->iconImage = t.Child("Icon")
+                                   .Size(L::kMenuIconSize, L::kMenuIconSize)
+                                   .Image(DailyPrizeButton::IconPath(1, false))
+                                   .NoRaycast()
+                                   .Get<engine::Image>();
+        t.Child("NextDayCountdown", [&](engine::UiNode& countdown) {
+            countdown.Bottom(-70, 60).Text("", L::kFontSmall, L::kInk).NoRaycast().Active(false);
+            countdown.Add<NextDayCountdown>()->countdownText = countdown.Get<engine::Text>();
+            component->nextDayCountdown = countdown.Get();
+        });
+    });
+    return component;
+}
+
+}  // namespace scenes
