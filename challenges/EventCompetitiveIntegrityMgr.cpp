@@ -5,6 +5,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/GameData.h"
 #include "core/TavrinPrefs.h"
 
 namespace {
@@ -57,6 +58,11 @@ int EventCompetitiveIntegrityMgr::CalculateCompetitiveScore(const LevelValidatio
     // sum never passes the largest int.
     const int bonus = RoundScore(std::max(0.0f, snapshot->boosterPct) * static_cast<float>(score));
     return score > INT_MAX - bonus ? INT_MAX : score + bonus;
+}
+
+void EventCompetitiveIntegrityMgr::BeginTrackedCellFill(CellFillSource source) {
+    if (GameData::Instance().mode == GameModeMgr::Mode::EVENT && currentLevelSnapshot.has_value())
+        currentCellFillSource = source;
 }
 
 void EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking() {

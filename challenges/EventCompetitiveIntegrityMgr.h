@@ -55,6 +55,11 @@ class EventCompetitiveIntegrityMgr {
     // Forgets the tracked level and deletes its stored snapshot (after a win, on restart).
     static void CancelCurrentLevelTracking();
 
+    // Around a hint or auto-complete fill: in an event with a tracked level the fills that follow count
+    // for source; the end returns to Manual, always.
+    static void BeginTrackedCellFill(CellFillSource source);
+    static void EndTrackedCellFill() { currentCellFillSource = CellFillSource::Manual; }
+
     static bool HasCurrentLevelSnapshot() { return currentLevelSnapshot.has_value(); }
     static CellFillSource GetCurrentCellFillSource() { return currentCellFillSource; }
 

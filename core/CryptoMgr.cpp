@@ -38,8 +38,14 @@ std::string CryptoMgr::Encrypt(std::string_view plainText) const {
     if (plainText.empty())
         return std::string(plainText);
     const platform::Bytes salt = GetRandomBytes(saltLength);
+    return EncryptWithKey(plainText, salt, GetSecretKey(salt, encryptionKey()));
+}
+
+std::string CryptoMgr::EncryptWithKey(std::string_view plainText, const platform::Bytes& salt,
+                                      const platform::Bytes& key) const {
+    if (plainText.empty())
+        return std::string(plainText);
     const platform::Bytes iv = GetRandomBytes(iVLength);
-    const platform::Bytes key = GetSecretKey(salt, encryptionKey());
     const platform::Bytes cipher = EncryptStringToBytes(plainText, key, iv);
     return platform::crypto::Base64Encode(salt) + "]" + platform::crypto::Base64Encode(iv) + "]" +
            platform::crypto::Base64Encode(cipher);

@@ -23,6 +23,10 @@ class CryptoMgr {
     // Randomised mode: base64(salt) + "]" + base64(iv) + "]" + base64(AES-256-CBC of the UTF-8 text).
     // An empty text comes back as it is. Throws when the random source or the cipher fails.
     std::string Encrypt(std::string_view plainText) const;
+    // The same with a salt and its key (GetSecretKey of the passphrase) that the caller derived once for
+    // several texts written together; each text still gets a fresh initialisation vector.
+    std::string EncryptWithKey(std::string_view plainText, const platform::Bytes& salt,
+                               const platform::Bytes& key) const;
     // The reverse; an empty input comes back as it is. Throws on anything that is not a valid cipher text
     // (fewer than three parts, bad base64, a vector of the wrong length, a padding that does not check out).
     std::string Decrypt(std::string_view cipherText) const;

@@ -8,6 +8,7 @@
 #include <set>
 #include <stdexcept>
 #include <typeinfo>
+#include <unordered_map>
 
 #include "board/Lives.h"
 #include "challenges/DailyChallengeLevelGenerator.h"
@@ -98,6 +99,51 @@ bool AllWithin(const std::vector<int>& values, int low, int high) {
     return std::all_of(values.begin(), values.end(), [low, high](int v) { return v >= low && v <= high; });
 }
 
+// The cipher texts of each mode's last save by their plain text. A key derivation costs a tenth of a
+// millisecond, so enciphering a whole board with notes afresh, a key per line, costs milliseconds; a save
+// after one move finds all but the changed lines here, and those share one derivation. A cipher text always
+// deciphers to its plain text, so reusing one changes nothing in the file's form. Kept per passphrase: a new
+// one starts afresh.
+struct CipherCache {
+    std::string passphrase;
+    std::map<LevelData::Mode, std::unordered_map<std::string, std::string>> byMode;
+};
+
+CipherCache& Cache() {
+    static CipherCache cache;
+    return cache;
+}
+
+std::vector<std::string> EncipherLines(LevelData::Mode mode, const std::vector<std::string>& plain) {
+    CipherCache& cache = Cache();
+    const std::string passphrase = CryptoMgr::encryptionKey();
+    if (cache.passphrase != passphrase) {
+        cache.byMode.clear();
+        cache.passphrase = passphrase;
+    }
+    const std::unordered_map<std::string, std::string>& previous = cache.byMode[mode];
+    std::unordered_map<std::string, std::string> current;
+    std::vector<std::string> lines;
+    lines.reserve(plain.size());
+    const CryptoMgr& cipher = CryptoMgr::Instance();
+    // One key derivation for the lines this save enciphers, each still with its own vector.
+    platform::Bytes salt;
+    platform::Bytes key;
+    for (const std::string& text : plain) {
+        auto found = previous.find(text);
+        if (found == previous.end() && key.empty()) {
+            salt = cipher.GetRandomBytes(CryptoMgr::saltLength);
+            key = cipher.GetSecretKey(salt, passphrase);
+        }
+        std::string line = found != previous.end() ? found->second : cipher.EncryptWithKey(text, salt, key);
+        current.emplace(text, line);
+        lines.push_back(std::move(line));
+    }
+    // Only the last save is kept, so the cache never outgrows one board file per mode.
+    cache.byMode[mode] = std::move(current);
+    return lines;
+}
+
 std::string JoinCells(const Cells& cells) {
     std::string text;
     for (int value : *cells)
@@ -183,12 +229,7 @@ void LevelData::SaveData(Mode gameMode, int levelID, Difficulty difficulty, int 
         }
     }
 
-    std::vector<std::string> lines;
-    lines.reserve(plain.size());
-    const CryptoMgr& cipher = CryptoMgr::Instance();
-    for (const std::string& text : plain)
-        lines.push_back(cipher.Encrypt(text));
-    SaveFileLines::Write(path, lines);
+    SaveFileLines::Write(path, EncipherLines(gameMode, plain));
     Tavrin::LogD(kLogTag, "Level " + std::to_string(levelID) + " Successfully Saved");
 }
 

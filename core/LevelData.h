@@ -1,7 +1,8 @@
 // The board-in-progress files bdata<M>.dat: at most one unfinished board per way of play, one enciphered
 // "tag:value" line per record (level id, difficulty, time, lives, the three boards, one line per cell with
 // notes). Game state that is saved: the board writes it after changes and restores it on entry, and every
-// new level is first written here and then played from here. Static; nothing is cached.
+// new level is first written here and then played from here. Static; it keeps in memory only the cipher
+// texts of each mode's last save, so that a save re-enciphers only the lines that changed.
 #pragma once
 
 #include <filesystem>

@@ -48,15 +48,7 @@ struct FirstLaunch : ::testing::Test {
     pexla_test::OnePuzzleStore store;  // The carried store is enciphered with the deployed passphrase.
     engine::Headless app;
 
-    void SetUp() override {
-        platform::LinkOpener::ResetForTest();
-        // The board scene is not part of this build yet: a bare one stands at its index so the loader
-        // accepts the request and the context handed to it can be read.
-        if (SceneManager::GetSceneNameByBuildIndex(static_cast<int>(MyScenes::GAMEPLAY)).empty()) {
-            SceneManager::RegisterScene(static_cast<int>(MyScenes::GAMEPLAY), "GAMEPLAY",
-                                        [](engine::Scene& s) { s.CreateObject("Board"); });
-        }
-    }
+    void SetUp() override { platform::LinkOpener::ResetForTest(); }
 
     SplashScene* Splash() const { return engine::FindObjectOfType<SplashScene>(); }
 

@@ -12,18 +12,24 @@
 #include "engine/Screen.h"
 #include "engine/Template.h"
 #include "engine/anim/Animator.h"
+#include "engine/ui/ContentSizeFitter.h"
 #include "engine/ui/GridLayoutGroup.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiDriver.h"
+#include "engine/ui/VerticalLayoutGroup.h"
 #include "platform/LinkOpener.h"
 #include "shell/Close_Panel.h"
 #include "shell/GridFlexible.h"
 #include "shell/RichText.h"
 #include "shell/RichTextLinkHandler.h"
 #include "shell/Safe_Area.h"
+#include "shell/ScrollRectFix.h"
+#include "shell/ScrollToItem.h"
 #include "shell/SquareFitter.h"
 #include "shell/UiOverlayEvents.h"
+#include "shell/VisibilityHelper.h"
 
 namespace {
 
@@ -183,6 +189,89 @@ TEST_F(WidgetFixture, EscapedOutsideTextOpensNoTag) {
     EXPECT_NE(text.VisibleText().find("color=red"), std::string::npos);  // Shown as typed.
     EXPECT_EQ(text.GetText().find('<'), std::string::npos);
     EXPECT_FALSE(RichText::FirstLinkId(text.GetText()).has_value());
+}
+
+TEST_F(WidgetFixture, ScrollToItemPutsTheTargetAtTheViewportsOrigin) {
+    ScrollToItem* scroller = nullptr;
+    engine::RectTransform* target = nullptr;
+    UiNode::Canvas(nullptr, "Canvas").Child("View", [&](UiNode& view) {
+        view.Size(600, 800);
+        auto* scroll = view.Add<engine::ScrollRect>();
+        UiNode viewport = view.Child("Viewport");
+        viewport.Stretch().At(10, 20);
+        scroll->SetViewport(viewport.Rect());
+        UiNode content = viewport.Child("Content");
+        content.Size(600, 3000);
+        scroll->SetContent(content.Rect());
+        UiNode item = content.Child("Item");
+        item.At(40, -900);
+        target = item.Rect();
+        scroller = view.Add<ScrollToItem>();
+        scroller->scrollRect = scroll;
+        scroller->contentPanel = content.Rect();
+    });
+    scroller->OnClickScrollTo(target);
+    const engine::Vector2 v =
+        engine::Object::Find("Canvas/View/Viewport")->GetComponent<engine::RectTransform>()->LocalPosition();
+    const engine::Vector2 c = scroller->contentPanel->LocalPosition();
+    EXPECT_FLOAT_EQ(c.x, -(v.x + 40.0f));
+    EXPECT_FLOAT_EQ(c.y, -(v.y - 900.0f));
+    scroller->scrollAxisX = false;
+    scroller->OnClickScrollTo(target);
+    EXPECT_FLOAT_EQ(scroller->contentPanel->LocalPosition().x, v.x);
+}
+
+TEST_F(WidgetFixture, RemovingAListItemRepairsTheLayoutAndScrollsToTheBottom) {
+    ScrollRectFix* fix = nullptr;
+    engine::Object* doomed = nullptr;
+    UiNode::Canvas(nullptr, "Canvas").Child("View", [&](UiNode& view) {
+        view.Size(600, 400);
+        auto* scroll = view.Add<engine::ScrollRect>();
+        scroll->SetMovementType(engine::ScrollRect::MovementType::Unrestricted);
+        UiNode content = view.Child("Content");
+        content.Anchor({0.5f, 1.0f}).Pivot({0.5f, 1.0f}).Size(600, 1000);
+        scroll->SetContent(content.Rect());
+        auto* layout = content.Add<engine::VerticalLayoutGroup>();
+        auto* fitter = content.Add<engine::ContentSizeFitter>();
+        fitter->SetVerticalFit(engine::ContentSizeFitter::FitMode::PreferredSize);
+        for (int i = 0; i < 5; ++i) {
+            UiNode row = content.Child("Row" + std::to_string(i));
+            row.Size(600, 200);
+            if (i == 2)
+                doomed = row.Get();
+        }
+        fix = view.Add<ScrollRectFix>();
+        fix->scrollRect = scroll;
+        fix->layoutGroup = layout;
+        fix->contentSizeFitter = fitter;
+    });
+    app.Step(1);
+    EXPECT_GT(fix->scrollRect->VerticalNormalizedPosition(), 0.5f);  // At the top.
+    fix->RemoveElementAndFixScroll(doomed);
+    EXPECT_TRUE(doomed->IsDestroyed());
+    EXPECT_FALSE(fix->layoutGroup->IsEnabled());
+    app.Step(1);
+    EXPECT_TRUE(fix->layoutGroup->IsEnabled());
+    EXPECT_TRUE(fix->contentSizeFitter->IsEnabled());
+    app.Step(2);
+    EXPECT_NEAR(fix->scrollRect->VerticalNormalizedPosition(), 0.0f, 1e-4);
+}
+
+TEST_F(WidgetFixture, VisibilityIsToldByNameOnlyWhileSwitchedOn) {
+    std::vector<std::string> seen;
+    VisibilityHelper::On_ObjectVisible.Add([&](std::string name) { seen.push_back("in:" + name); });
+    VisibilityHelper::On_ObjectInvisible.Add([&](std::string name) { seen.push_back("out:" + name); });
+    UiNode rock(nullptr, "Rock");
+    auto* helper = rock.Add<VisibilityHelper>();
+    helper->OnBecameVisible();  // Switched off whenever it is enabled.
+    helper->On_MapUnderMaintenance(false);
+    helper->OnBecameVisible();
+    helper->OnBecameInvisible();
+    helper->On_MapUnderMaintenance(true);
+    helper->OnBecameVisible();
+    EXPECT_EQ(seen, (std::vector<std::string>{"in:Rock", "out:Rock"}));
+    VisibilityHelper::On_ObjectVisible.Clear();
+    VisibilityHelper::On_ObjectInvisible.Clear();
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// The grid's theme holder: class-wide copies of the active theme's grid colours, read by every cell. A
+// colour whose alpha is 0 counts as not set. UI state only. Setting them from a theme comes with the
+// theme manager; until then the scene sets them.
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/ui/Color.h"
+
+class GridThemeMgr : public engine::Component {
+  public:
+    static inline engine::Color gridCellLineColor = engine::Color::Clear();
+    static inline engine::Color gridSectorLineColor = engine::Color::Clear();
+    static inline engine::Color gridTextColor = engine::Color::Clear();
+    static inline engine::Color gridTextColorReadOnly = engine::Color::Clear();
+    static inline engine::Color gridTextColorSelected = engine::Color::Clear();
+    static inline engine::Color gridTextColorHighlighted = engine::Color::Clear();
+    static inline engine::Color gridTextColorHighlightedReadOnly = engine::Color::Clear();
+    static inline engine::Color gridTextColorHighlightedUser = engine::Color::Clear();
+    static inline engine::Color gridTextColorNote = engine::Color::Clear();
+    static inline engine::Color gridBackgroundColor = engine::Color::Clear();
+    static inline engine::Color gridBackgroundColorSecondary = engine::Color::Clear();
+    static inline engine::Color gridBackgroundColorReadOnly = engine::Color::Clear();
+    static inline engine::Color gridBackgroundColorSelected = engine::Color::Clear();
+    static inline engine::Color gridBackgroundColorHighlighted = engine::Color::Clear();
+
+    static bool IsSet(engine::Color c) { return c.a != 0.0f; }
+};

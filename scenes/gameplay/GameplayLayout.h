@@ -1,0 +1,51 @@
+// Sizes and colours of the board screen in the 1080 x 1920 reference layout, and the grid colours of the
+// default theme.
+#pragma once
+
+#include "engine/ui/Color.h"
+#include "scenes/common/Theme.h"
+
+namespace gameplay_layout {
+
+// Placement, in reference units.
+inline constexpr float kScreenMargin = 20.0f;
+inline constexpr float kTopBarHeight = 160.0f;
+inline constexpr float kLevelLabelFontSize = 56.0f;
+inline constexpr float kBoardTop = 260.0f;      // The board area's top edge below the safe area's top.
+inline constexpr float kBoardHeight = 1040.0f;  // Fits a 1040 square between the screen margins.
+inline constexpr float kCellSide = 100.0f;      // The cell template's side; the board scales it.
+inline constexpr float kCellGap = 2.0f;
+inline constexpr float kRegionGap = 6.0f;
+inline constexpr int kDigitFontSize = 64;
+inline constexpr int kNoteFontSize = 26;
+inline constexpr float kNoteSide = kCellSide / 3.0f;
+inline constexpr float kHintEffectSide = 140.0f;
+
+// Colours of the screen.
+inline constexpr engine::Color kScreenBackground = theme::kBackground;
+inline constexpr engine::Color kTopBarText = theme::kInk;
+inline constexpr engine::Color kBoardBackground{0.16f, 0.22f, 0.36f, 1.0f};
+inline constexpr engine::Color kScreenLocker{0.0f, 0.0f, 0.0f, 0.0f};  // Invisible: it only catches presses.
+inline constexpr engine::Color kHintLight{1.0f, 0.95f, 0.6f, 0.8f};
+inline constexpr engine::Color kHintStars{1.0f, 0.85f, 0.2f, 1.0f};
+
+// Grid colours of the default theme.
+struct GridColours {
+    engine::Color cellLine{0.75f, 0.79f, 0.87f, 1.0f};
+    engine::Color sectorLine{0.16f, 0.22f, 0.36f, 1.0f};
+    engine::Color text{0.16f, 0.22f, 0.36f, 1.0f};
+    engine::Color textReadOnly{0.10f, 0.10f, 0.12f, 1.0f};
+    engine::Color textSelected{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color textHighlighted{0.16f, 0.22f, 0.36f, 1.0f};
+    engine::Color textHighlightedReadOnly{0.05f, 0.25f, 0.65f, 1.0f};
+    engine::Color textHighlightedUser{0.20f, 0.40f, 0.85f, 1.0f};
+    engine::Color textNote{0.45f, 0.49f, 0.58f, 1.0f};
+    engine::Color background{1.0f, 1.0f, 1.0f, 1.0f};
+    engine::Color backgroundSecondary{0.97f, 0.98f, 1.0f, 1.0f};
+    engine::Color backgroundReadOnly{0.93f, 0.94f, 0.97f, 1.0f};
+    engine::Color backgroundSelected{0.33f, 0.55f, 0.95f, 1.0f};
+    engine::Color backgroundHighlighted{0.85f, 0.90f, 1.0f, 1.0f};
+};
+inline constexpr GridColours kDefaultGrid{};
+
+}  // namespace gameplay_layout

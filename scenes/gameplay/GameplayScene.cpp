@@ -1,0 +1,69 @@
+// The board screen (build index 3, "GAMEPLAY"): the scene loader and toasts, the board with its level
+// label, the lives, the clock, the board geometry and the grid colours. The keypad, the status bar and the
+// dialogs join it with their own templates.
+#include "board/GridThemeMgr.h"
+#include "board/Grid_Layout.h"
+#include "board/Line_Indicator.h"
+#include "board/Lives.h"
+#include "board/Timer.h"
+#include "core/MyScenes.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/UiBuilder.h"
+#include "scenes/common/CommonTemplates.h"
+#include "scenes/gameplay/GameplayLayout.h"
+#include "scenes/gameplay/GameplayTemplates.h"
+#include "shell/Safe_Area.h"
+
+namespace {
+
+namespace layout = gameplay_layout;
+using engine::UiNode;
+
+void ApplyDefaultGridColours() {
+    const layout::GridColours& c = layout::kDefaultGrid;
+    GridThemeMgr::gridCellLineColor = c.cellLine;
+    GridThemeMgr::gridSectorLineColor = c.sectorLine;
+    GridThemeMgr::gridTextColor = c.text;
+    GridThemeMgr::gridTextColorReadOnly = c.textReadOnly;
+    GridThemeMgr::gridTextColorSelected = c.textSelected;
+    GridThemeMgr::gridTextColorHighlighted = c.textHighlighted;
+    GridThemeMgr::gridTextColorHighlightedReadOnly = c.textHighlightedReadOnly;
+    GridThemeMgr::gridTextColorHighlightedUser = c.textHighlightedUser;
+    GridThemeMgr::gridTextColorNote = c.textNote;
+    GridThemeMgr::gridBackgroundColor = c.background;
+    GridThemeMgr::gridBackgroundColorSecondary = c.backgroundSecondary;
+    GridThemeMgr::gridBackgroundColorReadOnly = c.backgroundReadOnly;
+    GridThemeMgr::gridBackgroundColorSelected = c.backgroundSelected;
+    GridThemeMgr::gridBackgroundColorHighlighted = c.backgroundHighlighted;
+}
+
+void BuildGameplayScene(engine::Scene& scene) {
+    scenes::BuildSceneLoader();
+    scenes::BuildToastPanel();
+    ApplyDefaultGridColours();
+
+    UiNode canvas = UiNode::Canvas(nullptr, "Canvas");
+    canvas.Child("Background").Stretch().Image(layout::kScreenBackground).NoRaycast();
+    UiNode safe = canvas.Child("SafeArea");
+    safe.Stretch().Add<Safe_Area>();
+    UiNode label = safe.Child("LevelLabel");
+    label.Top(layout::kScreenMargin, layout::kTopBarHeight)
+        .Text("", static_cast<int>(layout::kLevelLabelFontSize), layout::kTopBarText)
+        .NoRaycast();
+    engine::Object* board = gameplay_templates::BuildBoard(safe.Get());
+    auto* grid = board->GetComponentInChildren<Grid_Layout>(true);
+    grid->difficultyLevelText = label.Get<engine::Text>();
+    grid->GetObject()->Parent()->AddComponent<GridThemeMgr>();
+
+    // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
+    // so they must go after it.
+    scene.CreateObject("LineIndicator")->AddComponent<Line_Indicator>();
+    scene.CreateObject("Lives")->AddComponent<Lives>();
+    scene.CreateObject("Timer")->AddComponent<Timer>();
+}
+
+const engine::SceneRegistration kGameplay(static_cast<int>(MyScenes::GAMEPLAY), "GAMEPLAY",
+                                          &BuildGameplayScene);
+
+}  // namespace
