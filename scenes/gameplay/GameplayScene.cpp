@@ -11,6 +11,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
 #include "scenes/common/CommonTemplates.h"
+#include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "shell/Safe_Area.h"
@@ -55,6 +56,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     auto* grid = board->GetComponentInChildren<Grid_Layout>(true);
     grid->difficultyLevelText = label.Get<engine::Text>();
     grid->GetObject()->Parent()->AddComponent<GridThemeMgr>();
+    scenes::BuildUnlockMonitors();  // A win or a hint can unlock an achievement while the board shows.
 
     // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
     // so they must go after it.
