@@ -60,9 +60,9 @@ TEST(MenuPanelsScreen, EachDialogShowsOverTheDimmedMenuWithItsTextsOnTheScreen) 
     app.Step(2);
     shot.Paint();
     const pexla_test::Rgba menu = shot.AtPixel(4, 4);
-    for (const char* name :
-         {"GameModePanel", "InformationPanel", "LanguagePanel", "DailyPrizePanel", "AvatarPanel",
-          "ConfirmationPanel", "TutorialPromptPanel", "AppUpdatePanel", "SignUpPanel"}) {
+    for (const char* name : {"GameModePanel", "InformationPanel", "LanguagePanel", "DailyPrizePanel",
+                             "AvatarPanel", "ConfirmationPanel", "TutorialPromptPanel", "AppUpdatePanel",
+                             "ProfilePanel", "WeeklyReportPanel", "SignUpPanel"}) {
         SCOPED_TRACE(name);
         engine::Object* dialog = engine::Object::Find(std::string("Dialogs/") + name, true);
         ASSERT_NE(dialog, nullptr);
