@@ -2,7 +2,6 @@
 #include "progress/UserStatsMgr.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
+#include "platform/AsciiText.h"
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
@@ -126,10 +126,7 @@ void SettleToSync(const char* key, int settledToSync) {
 }
 
 std::string LowerName(Mode mode) {
-    std::string name = GameModeMgr::GetModeName(mode);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+    return platform::AsciiText::ToLower(GameModeMgr::GetModeName(mode));
 }
 
 }  // namespace
