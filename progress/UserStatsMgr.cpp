@@ -57,8 +57,7 @@ std::int64_t MondayDayNumber(std::int64_t dayNumber) {
 }
 
 int DateNumber(std::int64_t dayNumber) {
-    const platform::CivilTime date = platform::CivilTime::FromUnixMs(dayNumber * kDayMs);
-    return date.year * 10000 + date.month * 100 + date.day;
+    return platform::CivilTime::FromUnixMs(dayNumber * kDayMs).DateNumber();
 }
 
 // Seven integers, else absent: a week that does not read is treated as missing, never as a failure.
