@@ -2,7 +2,6 @@
 #include "board/GamePlayExit.h"
 #include "board/Pause_Menu_Button.h"
 #include "board/Pause_Panel.h"
-#include "platform/Localization.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 
@@ -10,7 +9,6 @@ namespace gameplay_templates {
 
 void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel) {
     namespace layout = gameplay_layout;
-    using L = platform::Localization;
     const float inset = layout::kScreenMargin + layout::kTopButtonSide / 2;
     const float fromTop = -(layout::kTopBarHeight / 2 + layout::kScreenMargin);
 
@@ -25,9 +23,10 @@ void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel) {
             if (GamePlayExit* e = exitHandle.Get())
                 e->Exit_OnClick();
         });
-    exit.Child("Label")
-        .Stretch()
-        .Text(L::Translate("Gameboard/exit", "<"), theme::kFontHeading, theme::kAccentText)
+    exit.Child("Icon")
+        .Size(layout::kTopIconSide, layout::kTopIconSide)
+        .Image(layout::kExitIcon)
+        .PreserveAspect()
         .NoRaycast();
 
     engine::UiNode pause = safeArea.Child("PauseButton");
@@ -44,7 +43,11 @@ void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel) {
             if (Pause_Panel* p = panel.Get())
                 p->GetObject()->SetActive(true);
         });
-    pause.Child("Label").Stretch().Text("II", theme::kFontHeading, theme::kAccentText).NoRaycast();
+    pause.Child("Icon")
+        .Size(layout::kTopIconSide, layout::kTopIconSide)
+        .Image(layout::kPauseIcon)
+        .PreserveAspect()
+        .NoRaycast();
 }
 
 }  // namespace gameplay_templates

@@ -47,13 +47,16 @@ Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid) {
         pause->progressBar = bar;
     });
     pause->progressBarText = panel::Line(box, "ProgressText", 2);
-    panel::Line(box, "EmptyCellsLabel", 3, L::Translate("Gameboard/Pause/emptyCells", "Empty cells"));
-    pause->emptyCells = panel::Line(box, "EmptyCells", 4);
+    engine::Text* label =
+        panel::Line(box, "EmptyCellsLabel", 3, L::Translate("Gameboard/Pause/emptyCells", "Empty cells"));
+    label->SetAlignment(engine::TextAnchor::MiddleLeft);
+    pause->emptyCells = panel::Line(box, "EmptyCells", 3);
+    pause->emptyCells->SetAlignment(engine::TextAnchor::MiddleRight);
 
     const engine::Handle<Pause_Panel> self(pause);
     const engine::Handle<Main_Menu_Button> menuButton(menu);
     const engine::Handle<engine::Object> rootObject(root.Get());
-    panel::Button(box, "ResumeButton", 5, L::Translate("Gameboard/Pause/resume", "Resume"),
+    panel::Button(box, "ResumeButton", 4, L::Translate("Gameboard/Pause/resume", "Resume"),
                   [menuButton, rootObject] {
                       if (Main_Menu_Button* m = menuButton.Get())
                           m->Set_Pause(false);
@@ -61,19 +64,19 @@ Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid) {
                           o->SetActive(false);
                   });
     pause->btnNext =
-        panel::Button(box, "NextButton", 6, L::Translate("Gameboard/Pause/newGame", "New game"), [self] {
+        panel::Button(box, "NextButton", 5, L::Translate("Gameboard/Pause/newGame", "New game"), [self] {
             if (Pause_Panel* p = self.Get())
                 p->BtnNext_OnClick(true);
         }).Get();
-    panel::Button(box, "RestartButton", 7, L::Translate("Gameboard/Pause/restart", "Restart"), [self] {
+    panel::Button(box, "RestartButton", 6, L::Translate("Gameboard/Pause/restart", "Restart"), [self] {
         if (Pause_Panel* p = self.Get())
             p->BtnRestart_OnClick(true);
     });
     engine::UiNode exitButton =
-        panel::Button(box, "ExitButton", 8, "", panel::Call(exit, &GamePlayExit::Exit_OnClick));
+        panel::Button(box, "ExitButton", 7, "", panel::Call(exit, &GamePlayExit::Exit_OnClick));
     // The map's board leaves to the level map, the others to their own screens: the label swaps there.
-    engine::Object* label = exitButton.Get()->FindChild("Label");
-    label->GetComponent<engine::Text>()->SetText(L::Translate("Gameboard/Pause/exit", "Leave game"));
+    engine::Object* exitLabel = exitButton.Get()->FindChild("Label");
+    exitLabel->GetComponent<engine::Text>()->SetText(L::Translate("Gameboard/Pause/exit", "Leave game"));
     engine::Object* mapLabel =
         exitButton.Child("MapLabel")
             .Stretch()
@@ -81,7 +84,7 @@ Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid) {
             .NoRaycast()
             .Active(false)
             .Get();
-    pause->buttonsMap = {label, mapLabel};
+    pause->buttonsMap = {exitLabel, mapLabel};
 
     root.Active(false);
     pause->confirmationPanel = scenes::BuildConfirmationPanel(dialogs);

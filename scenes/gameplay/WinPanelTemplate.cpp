@@ -23,7 +23,8 @@ namespace layout = gameplay_layout;
 
 constexpr float kStarsTop = 300.0f;
 constexpr float kScoreTop = 470.0f;
-constexpr float kInfoTop = 800.0f;
+constexpr float kInfoTop = 820.0f;
+constexpr float kRejectedDetailTop = 730.0f;
 constexpr float kButtonsBottom = theme::kMargin;
 
 engine::UiNode DialogButton(engine::UiNode& box, const std::string& name, float x, float fromBottom,
@@ -84,7 +85,8 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel) {
                                                           .Anchor({0.5f, 1.0f})
                                                           .At(starX[i], y)
                                                           .Size(layout::kFireworkSide, layout::kFireworkSide)
-                                                          .Image(layout::kFirework)
+                                                          .Image(WinPanel::STAR_SPRITE, layout::kFirework)
+                                                          .PreserveAspect()
                                                           .NoRaycast()
                                                           .Get();
     }
@@ -94,7 +96,7 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel) {
                                                       .Anchor({0.5f, 1.0f})
                                                       .At(starX[i], y)
                                                       .Size(layout::kStarSide, layout::kStarSide)
-                                                      .Image(WinPanel::STAR_SPRITE, layout::kStar)
+                                                      .Image(WinPanel::STAR_SPRITE)
                                                       .PreserveAspect()
                                                       .NoRaycast()
                                                       .Get<engine::Image>();
@@ -148,7 +150,6 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel) {
     const float right = -left;
     const float row0 = kButtonsBottom;
     const float row1 = kButtonsBottom + panel::kRowHeight + panel::kRowGap;
-    const float row2 = row1 + panel::kRowHeight + panel::kRowGap;
     const auto leave = panel::Call(exit, &GamePlayExit::Exit_OnClick);
     const engine::Handle<Pause_Panel> pause(pausePanel);
     const engine::Handle<engine::Object> self(root.Get());
@@ -171,7 +172,7 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel) {
         DialogButton(box, "EventButton", left, row0, L::Translate("Gameboard/GameOver/event", "Event"), leave,
                      false)
             .Get(),
-        DialogButton(box, "WhyButton", 0, row2, L::Translate("Gameboard/GameOver/whyRejected", "Why?"),
+        DialogButton(box, "WhyButton", right, row0, L::Translate("Gameboard/GameOver/whyRejected", "Why?"),
                      panel::Call(win, &WinPanel::ShowScoreDetail), false)
             .Get()};
     DialogButton(box, "RestartButton", left, row1, L::Translate("Gameboard/GameOver/restart", "Restart"),
@@ -179,7 +180,7 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel) {
     DialogButton(box, "DetailsButton", right, row1, L::Translate("Gameboard/GameOver/details", "Details"),
                  panel::Call(win, &WinPanel::ShowScoreDetail), false);
     win->scoreRejectedDetail = box.Child("ScoreRejectedDetail")
-                                   .Bottom(row2 + panel::kRowHeight + panel::kRowGap, 100)
+                                   .Top(kRejectedDetailTop, 80)
                                    .Text(L::Translate("Gameboard/GameOver/scoreRejectedDetail",
                                                       "This score did not pass the event's checks."),
                                          theme::kFontSmall, theme::kWarning)
