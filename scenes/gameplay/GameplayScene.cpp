@@ -1,7 +1,7 @@
 // The board screen (build index 3, "GAMEPLAY"): the scene loader and toasts, the board with its level
 // label, the lives, the clock, the board geometry and the grid colours, the exit and pause buttons, the
-// pause panel, the win dialog and the listener that turns a finished board into its results. The keypad
-// and the status bar join it with their own templates.
+// pause panel, the difficulty picker of a new game, the win dialog and the listener that turns a finished
+// board into its results. The keypad and the status bar join it with their own templates.
 #include "board/GameEventListener.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
@@ -63,6 +63,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     engine::UiNode dialogs = UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs);
     Pause_Panel* pause = gameplay_templates::BuildPausePanel(dialogs, grid);
     WinPanel* win = gameplay_templates::BuildWinPanel(dialogs, pause);
+    gameplay_templates::BuildDifficultyPicker(dialogs, pause);
     gameplay_templates::BuildGameFlowButtons(safe, pause);
     scene.CreateObject("GameEventListener")->AddComponent<GameEventListener>()->winPanel = win;
     scenes::BuildUnlockMonitors();  // A win or a hint can unlock an achievement while the board shows.

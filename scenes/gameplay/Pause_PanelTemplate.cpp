@@ -1,5 +1,5 @@
 // The pause panel: difficulty, progress bar and empty cells, then resume, next level, restart and exit;
-// next and restart ask first through the yes/no dialog built beside it.
+// restart asks first through the yes/no dialog built beside it, a new game opens the difficulty picker.
 #include "board/GamePlayExit.h"
 #include "board/Grid_Layout.h"
 #include "board/Main_Menu_Button.h"
@@ -63,11 +63,10 @@ Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid) {
                       if (engine::Object* o = rootObject.Get())
                           o->SetActive(false);
                   });
-    pause->btnNext =
-        panel::Button(box, "NextButton", 5, L::Translate("Gameboard/Pause/newGame", "New game"), [self] {
-            if (Pause_Panel* p = self.Get())
-                p->BtnNext_OnClick(true);
-        }).Get();
+    // A new classic game starts from the difficulty picker, which asks for the difficulty instead of a yes.
+    pause->btnNext = panel::Button(box, "NextButton", 5, L::Translate("Gameboard/Pause/newGame", "New game"),
+                                   panel::ShowAt(kDifficultyPickerPath))
+                         .Get();
     panel::Button(box, "RestartButton", 6, L::Translate("Gameboard/Pause/restart", "Restart"), [self] {
         if (Pause_Panel* p = self.Get())
             p->BtnRestart_OnClick(true);

@@ -5,10 +5,12 @@
 
 #include <string>
 
+#include "board/DifficultySelectorMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GamePlayExit.h"
 #include "board/Pause_Panel.h"
 #include "board/WinPanel.h"
+#include "challenges/FortunePanel.h"
 #include "core/ClassicLevelMgr.h"
 #include "core/SceneMgr.h"
 #include "engine/Object.h"
@@ -314,12 +316,16 @@ TEST_F(GameResult, PauseNextStartsANewClassicGameAndRestartKeepsTheOtherModesBoa
     Lives::Instance()->lives = 1;
     Timer::Instance()->delay_time = 40.0f;
 
+    // New game: the difficulty picker asks for the difficulty and starts the game at once.
     ASSERT_TRUE(UiDriver::Press("Canvas/SafeArea/PauseButton"));
     ASSERT_TRUE(UiDriver::Press(At(kPauseBox, "NextButton")));
-    ASSERT_TRUE(UiDriver::Press("Dialogs/ConfirmationPanel/Panel/YesButton"));
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/DifficultyPicker"));
+    ASSERT_TRUE(UiDriver::Press("Dialogs/DifficultyPicker/Panel/Difficulty5")) << UiDriver::LastFailure();
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/DifficultyPicker"));
     const GameData& game = GameData::Instance();
+    EXPECT_EQ(DifficultyMgr::GetDifficulty(Mode::CLASSIC), Difficulty::MASTER);
     EXPECT_EQ(game.mode, Mode::CLASSIC);
-    EXPECT_EQ(game.difficulty, Difficulty::HARD);
+    EXPECT_EQ(game.difficulty, Difficulty::MASTER);
     EXPECT_GT(game.levelID, 0);
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::CLASSIC), game.levelID);
     EXPECT_EQ(Lives::Instance()->lives, Lives::TOTAL_LIVES);
@@ -347,6 +353,31 @@ TEST_F(GameResult, PausePanelSwapsTheMapButtonsOnceHoweverOftenItOpens) {
         EXPECT_FALSE(UiDriver::IsShown(At(kPauseBox, "NextButton"))) << opening;
         ASSERT_TRUE(UiDriver::Press(At(kPauseBox, "ResumeButton")));
     }
+}
+
+TEST_F(GameResult, DifficultyPickerOpensOnTheWheelsChoiceAndHandsThePickToIt) {
+    engine::Object* root = engine::Object::Create("Picker");
+    auto* wheel = root->AddComponent<FortunePanel>();
+    wheel->selectedRewardIndex = 2;
+    engine::Object* holder = root->CreateChild("Selector");
+    holder->SetActive(false);
+    auto* picker = holder->AddComponent<DifficultySelectorMgr>();
+    picker->fortunePanel = wheel;
+    picker->colorActive = engine::Color::Red();
+    picker->colorInactive = engine::Color::White();
+    for (int k = 0; k < DifficultySelectorMgr::ITEM_COUNT; ++k)
+        picker->difficultyItem[static_cast<std::size_t>(k)] =
+            holder->CreateChild("Item" + std::to_string(k))->AddComponent<engine::Image>();
+    holder->SetActive(true);
+    EXPECT_EQ(picker->difficultyIndex, 3);  // HARD.
+    for (int k = 0; k < DifficultySelectorMgr::ITEM_COUNT; ++k)
+        EXPECT_EQ(picker->difficultyItem[static_cast<std::size_t>(k)]->GetColor() == engine::Color::Red(),
+                  k == 2)
+            << k;
+    picker->DifficultySelector_OnClick(5);
+    EXPECT_EQ(picker->difficultyIndex, 5);
+    EXPECT_EQ(wheel->selectedRewardIndex, 4);  // MASTER.
+    EXPECT_TRUE(picker->difficultyItem[4]->GetColor() == engine::Color::Red());
 }
 
 TEST(WinPanelTitle, FollowsTheLivesAndTheScoresLastDigit) {
