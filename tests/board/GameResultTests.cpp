@@ -8,6 +8,7 @@
 #include "board/DifficultySelectorMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GamePlayExit.h"
+#include "board/Main_Menu_Button.h"
 #include "board/Pause_Panel.h"
 #include "board/WinPanel.h"
 #include "challenges/FortunePanel.h"
@@ -378,6 +379,29 @@ TEST_F(GameResult, DifficultyPickerOpensOnTheWheelsChoiceAndHandsThePickToIt) {
     EXPECT_EQ(picker->difficultyIndex, 5);
     EXPECT_EQ(wheel->selectedRewardIndex, 4);  // MASTER.
     EXPECT_TRUE(picker->difficultyItem[4]->GetColor() == engine::Color::Red());
+}
+
+TEST_F(GameResult, MenuOperationsPauseFlagAndLoadTheSceneAfterTheirDelay) {
+    GameModeMgr::SetGameMode(Mode::MAP);
+    StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
+    ASSERT_NE(OpenBoard(), nullptr);
+    auto* menu = engine::Object::Create("MenuButton")->AddComponent<Main_Menu_Button>();
+    EXPECT_EQ(Main_Menu_Button::Instance(), menu);
+    GameData& game = GameData::Instance();
+    menu->Set_Pause(true);
+    EXPECT_EQ(game.gameStatus, GameData::GameStatus::PAUSED);
+    menu->Set_Pause(false);
+    EXPECT_EQ(game.gameStatus, GameData::GameStatus::PLAYING);
+    menu->Continue_Previous_Game(true);
+    EXPECT_TRUE(game.continue_previous_game);
+    menu->Exit_After_Won();
+    EXPECT_FALSE(game.continue_previous_game);
+    EXPECT_TRUE(game.exit_after_won);
+
+    menu->_LoadScene(static_cast<int>(MyScenes::SPLASH));
+    app.StepSeconds(0.6);
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "GAMEPLAY");
+    WaitForScene("SPLASH");
 }
 
 TEST(WinPanelTitle, FollowsTheLivesAndTheScoresLastDigit) {
