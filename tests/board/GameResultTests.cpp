@@ -11,8 +11,11 @@
 #include "board/Main_Menu_Button.h"
 #include "board/Pause_Panel.h"
 #include "board/WinPanel.h"
+#include "challenges/EventCompetitiveIntegrityMgr.h"
 #include "challenges/FortunePanel.h"
+#include "challenges/UserDCMgr.h"
 #include "core/ClassicLevelMgr.h"
+#include "core/DCData.h"
 #include "core/SceneMgr.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -402,6 +405,52 @@ TEST_F(GameResult, MenuOperationsPauseFlagAndLoadTheSceneAfterTheirDelay) {
     app.StepSeconds(0.6);
     EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "GAMEPLAY");
     WaitForScene("SPLASH");
+}
+
+TEST_F(GameResult, DailyChallengeWinRaisesItsDayAndAnEventWinKeepsItsValidatedScore) {
+    GameModeMgr::SetGameMode(Mode::DAILY_CHALLENGE);
+    StartLevel(Mode::DAILY_CHALLENGE, Difficulty::HARD, 20261214);
+    Grid_Layout* grid = OpenBoard();
+    ASSERT_NE(grid, nullptr);
+    Lives::Instance()->lives = 2;
+    WinBoard(grid);
+    EXPECT_EQ(DCData::ReadData(2026, 12)[0][14], '2');
+    EXPECT_EQ(UserStatsMgr::GetWon(Mode::DAILY_CHALLENGE), 1);
+    EXPECT_FALSE(EventCompetitiveIntegrityMgr::hasLastValidationResult);
+    EXPECT_TRUE(SlotShown("LevelsButton"));
+    EXPECT_FALSE(SlotShown("NextButton"));
+    // A later win of the same day with fewer stars keeps the better digit.
+    UserDCMgr::UpdateDCProgress(20261214, 1);
+    EXPECT_EQ(DCData::ReadData(2026, 12)[0][14], '2');
+    // The month's last day counts a trophy.
+    const int trophies = UserDCMgr::GetTotalTrophyCount();
+    UserDCMgr::UpdateDCProgress(20261231, 3);
+    EXPECT_EQ(UserDCMgr::GetTotalTrophyCount(), trophies + 1);
+    UserDCMgr::UpdateDCProgress(20261232, 3);  // No such day: reported, nothing stored.
+    EXPECT_TRUE(Reported("UserDCMgr.UpdateDCProgress"));
+
+    // An event win: without a tracked level the total stands for the leaderboard.
+    GameData& game = GameData::Instance();
+    game.SetGameMode(Mode::EVENT);
+    const auto result = EventCompetitiveIntegrityMgr::FinalizeLevelScore(4213);
+    EXPECT_TRUE(result.IsEligible);
+    EXPECT_EQ(result.LeaderboardScore, 4213);
+    EXPECT_TRUE(EventCompetitiveIntegrityMgr::hasLastValidationResult);
+    WinPanel* win = engine::FindObjectOfType<WinPanel>(true);
+    win->Show();
+    EXPECT_TRUE(SlotShown("EventButton"));
+    EXPECT_FALSE(SlotShown("WhyButton"));
+    EXPECT_FALSE(UiDriver::IsShown(At(kWinBox, "ScoreRejected")));
+    EXPECT_TRUE(win->animatedScoreCounters[0]->GetTextColor() == win->defaultScoreColor);
+    // A rejected score shows in its colour with both marks and the explaining slot.
+    EventCompetitiveIntegrityMgr::lastValidationResult.IsEligible = false;
+    win->Show();
+    EXPECT_TRUE(win->showScoreRejected);
+    EXPECT_TRUE(SlotShown("WhyButton"));
+    EXPECT_TRUE(UiDriver::IsShown(At(kWinBox, "ScoreRejected")));
+    EXPECT_TRUE(UiDriver::IsShown(At(kWinBox, "ScoreRejectedDetail")));
+    EXPECT_TRUE(win->animatedScoreCounters[0]->GetTextColor() == win->scoreRejectedColor);
+    EventCompetitiveIntegrityMgr::ClearLastValidationResult();
 }
 
 TEST(WinPanelTitle, FollowsTheLivesAndTheScoresLastDigit) {
