@@ -1,7 +1,7 @@
-// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements, sync, statistics, daily prize, settings and game-mode buttons,
-// the background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
-// picker, the debug strip, and the controller that ties them together.
+// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader, toasts and music, the account header,
+// the play, daily-challenge, event, achievements, sync, statistics, daily prize, settings and game-mode
+// buttons, the background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the
+// avatar picker, the debug strip, and the controller that ties them together.
 #include <string>
 
 #include "board/GameMode_Button.h"
@@ -38,7 +38,11 @@ using L = platform::Localization;
 void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Vector2 anchor, float width,
                      const std::string& label, std::function<void()> onClick) {
     engine::UiNode button = parent.Child(name);
-    button.Anchor(anchor).Size(width, theme::kButtonHeight).Image(theme::kAccent).Button(std::move(onClick));
+    button.Anchor(anchor)
+        .Size(width, theme::kButtonHeight)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
+        .Button(std::move(onClick));
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
 }
 
@@ -64,6 +68,7 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
 void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
+    scenes::BuildMusic(Musicbg::Playlist::MENU);
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
     DailyPrizeButton* dailyPrizeButton = nullptr;
@@ -97,7 +102,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
             .Size(theme::kWideButtonWidth, theme::kButtonHeight * 1.2f)
-            .Image(theme::kAccent);
+            .Image(theme::kButtonSprite, theme::kAccent)
+            .Sliced();
         const engine::Handle<Main_Menu_Button> playButton(play.Add<Main_Menu_Button>());
         play.Button([playButton] {
             if (Main_Menu_Button* b = playButton.Get())

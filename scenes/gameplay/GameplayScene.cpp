@@ -1,4 +1,4 @@
-// The board screen (build index 3, "GAMEPLAY"): the scene loader and toasts, the board with its level
+// The board screen (build index 3, "GAMEPLAY"): the scene loader, toasts and music, the board with its level
 // label, the lives, the clock, the board geometry and the grid colours, the exit and pause buttons, the
 // pause panel, the difficulty picker of a new game, the win dialog and the listener that turns a finished
 // board into its results. The keypad and the status bar join it with their own templates.
@@ -46,6 +46,7 @@ void ApplyDefaultGridColours() {
 void BuildGameplayScene(engine::Scene& scene) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
+    scenes::BuildMusic(Musicbg::Playlist::GAME);
     ApplyDefaultGridColours();
 
     UiNode canvas = UiNode::Canvas(nullptr, "Canvas");

@@ -18,7 +18,8 @@ BadgeDetailPanel* BuildBadgeDetailPanel(engine::UiNode& parent) {
     root.Child("Dimmer").Stretch().Image(L::kDimmer);
     root.Child("Dialog")
         .Size(L::kBadgeDetailWidth, L::kBadgeDetailHeight)
-        .Image(L::kPanel)
+        .Image(theme::kPanelSprite, L::kPanel)
+        .Sliced()
         .Children([&](engine::UiNode& d) {
             panel->badgeImage = d.Child("Badge")
                                     .Anchor({0.5f, 1.0f})
@@ -61,7 +62,7 @@ BadgeDetailPanel* BuildBadgeDetailPanel(engine::UiNode& parent) {
                 .Anchor({1, 1})
                 .At(-L::kCloseSize / 2, -L::kCloseSize / 2)
                 .Size(L::kCloseSize, L::kCloseSize)
-                .Image(L::kAccent)
+                .Image(theme::kCloseSprite, theme::kInkSoft)
                 .Button([handle] {
                     if (BadgeDetailPanel* p = handle.Get())
                         p->Hide();

@@ -15,7 +15,10 @@ HighScoreDetailPanel* BuildHighScoreDetailPanel(engine::UiNode& parent) {
     namespace L = profile_layout;
     using T = platform::Localization;
     engine::UiNode root = parent.Child("HighScoreDetailPanel");
-    root.At(0, L::kPopupCentreY).Size(L::kPopupWidth, L::kPopupHeight).Image(L::kPopup);
+    root.At(0, L::kPopupCentreY)
+        .Size(L::kPopupWidth, L::kPopupHeight)
+        .Image(theme::kPanelSprite, L::kPopup)
+        .Sliced();
     auto* panel = root.Add<HighScoreDetailPanel>();
     const std::string labels[] = {T::Translate("Common/Difficulty/easy", "Easy"),
                                   T::Translate("Common/Difficulty/normal", "Normal"),

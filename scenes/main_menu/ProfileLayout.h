@@ -55,7 +55,7 @@ inline constexpr float kBadgeDetailPicture = 260.0f;
 // The weekly report.
 inline constexpr float kReportWidth = 960.0f;
 inline constexpr float kReportHeight = 1600.0f;
-inline constexpr float kChartSide = 600.0f;
+inline constexpr float kChartSide = 480.0f;  // Leaves room for the axis labels inside the dialog.
 inline constexpr float kWeekButtonWidth = 200.0f;
 inline constexpr float kWeekButtonHeight = 120.0f;
 inline constexpr float kWeekButtonSpacing = 20.0f;

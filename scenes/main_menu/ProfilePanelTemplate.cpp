@@ -24,14 +24,15 @@ using T = platform::Localization;
 
 // A counter: its picture (the pop-up's button once the dialog opens) with the number over it.
 void BuildCounter(engine::UiNode& row, const char* name, const char* sprite,
-                  engine::Handle<engine::Image>& image, engine::Handle<engine::Text>& text) {
+                  engine::Handle<engine::Image>& image, engine::Handle<engine::Text>& text,
+                  engine::Color tint = engine::Color::White()) {
     engine::UiNode counter = row.Child(name);
     counter.Size(L::kCounterWidth, L::kCounterHeight).Image(L::kCounterTile);
     image = counter.Get<engine::Image>();
     counter.Child("Icon")
         .Anchor({0.5f, 0.65f})
         .Size(L::kCounterWidth * 0.5f, L::kCounterWidth * 0.5f)
-        .Image(sprite)
+        .Image(sprite, tint)
         .NoRaycast();
     text = counter.Child("Value")
                .Bottom(10, 60)
@@ -73,7 +74,8 @@ ProfilePanel* BuildProfilePanel(engine::UiNode& parent) {
     root.Child("Dimmer").Stretch().Image(L::kDimmer);
     root.Child("Dialog")
         .Size(L::kProfileWidth, L::kProfileHeight)
-        .Image(L::kPanel)
+        .Image(theme::kPanelSprite, L::kPanel)
+        .Sliced()
         .Children([&](engine::UiNode& d) {
             engine::UiNode avatarSlot = d.Child("AvatarSlot");
             avatarSlot.Anchor({0.5f, 1.0f})
@@ -127,7 +129,7 @@ ProfilePanel* BuildProfilePanel(engine::UiNode& parent) {
             BuildCounter(counters, "Medals", "Sprites/medals/medal_03", panel->medalsImage,
                          panel->medalsText);
             BuildCounter(counters, "Highscore", "Sprites/General/clock", panel->highscoreImage,
-                         panel->highscoreText);
+                         panel->highscoreText, L::kInkSoft);  // White line art: dark on the light tile.
             panel->remoteLoadingIndicator =
                 d.Child("Loading")
                     .Top(800, 60)
@@ -177,7 +179,7 @@ ProfilePanel* BuildProfilePanel(engine::UiNode& parent) {
             close.Anchor({1, 1})
                 .At(-L::kCloseSize / 2, -L::kCloseSize / 2)
                 .Size(L::kCloseSize, L::kCloseSize)
-                .Image(L::kAccent);
+                .Image(theme::kCloseSprite, theme::kInkSoft);
             close.Button([handle] {
                 if (ProfilePanel* p = handle.Get())
                     p->BtnClose_OnClick();

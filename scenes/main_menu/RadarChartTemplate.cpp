@@ -13,10 +13,13 @@ namespace {
 
 engine::Template AxisLabelTemplate() {
     return engine::Template("AxisLabel", [](engine::Object& root) {
-        engine::UiNode(root)
-            .Size(260, 60)
-            .Text("", profile_layout::kFontSmall, profile_layout::kInk)
-            .NoRaycast();
+        auto* text = engine::UiNode(root)
+                         .Size(220, 60)
+                         .Text("", profile_layout::kFontSmall, profile_layout::kInk)
+                         .NoRaycast()
+                         .Get<engine::Text>();
+        text->SetResizeTextForBestFit(true);  // A long axis name shrinks rather than leave the dialog.
+        text->SetBestFitRange(profile_layout::kFontSmall / 2, profile_layout::kFontSmall);
     });
 }
 

@@ -12,7 +12,8 @@ Stats_Button* BuildStatsButton(engine::UiNode& parent) {
     engine::UiNode root = parent.Child("StatsButton");
     root.Anchor({0.5f, 0.22f})
         .Size(L::kStatsButtonWidth, L::kStatsButtonHeight)
-        .Image(L::kAccent);  // Between play and the row below.
+        .Image(theme::kButtonSprite, L::kAccent)
+        .Sliced();  // Between play and the row below.
     Stats_Button* button = root.Add<Stats_Button>();
     const engine::Handle<Stats_Button> handle(button);
     root.Button([handle] {

@@ -11,7 +11,10 @@ TrophyMedalDetailPanel* BuildTrophyMedalDetailPanel(engine::UiNode& parent) {
     const engine::BuildScope scope;
     namespace L = profile_layout;
     engine::UiNode root = parent.Child("TrophyMedalDetailPanel");
-    root.At(0, L::kPopupCentreY).Size(L::kPopupWidth, L::kPopupHeight).Image(L::kPopup);
+    root.At(0, L::kPopupCentreY)
+        .Size(L::kPopupWidth, L::kPopupHeight)
+        .Image(theme::kPanelSprite, L::kPopup)
+        .Sliced();
     auto* panel = root.Add<TrophyMedalDetailPanel>();
     panel->trophySprite = engine::Resources::LoadSprite("Sprites/General/trophy");
     panel->medalSprite = engine::Resources::LoadSprite("Sprites/medals/medal_03");

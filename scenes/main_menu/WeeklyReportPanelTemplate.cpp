@@ -32,7 +32,8 @@ WeeklyReportPanel* BuildWeeklyReportPanel(engine::UiNode& parent) {
     root.Child("Dimmer").Stretch().Image(L::kDimmer);
     root.Child("Dialog")
         .Size(L::kReportWidth, L::kReportHeight)
-        .Image(L::kPanel)
+        .Image(theme::kPanelSprite, L::kPanel)
+        .Sliced()
         .Children([&](engine::UiNode& d) {
             d.Child("Title")
                 .Top(L::kMargin, 90)
@@ -44,7 +45,7 @@ WeeklyReportPanel* BuildWeeklyReportPanel(engine::UiNode& parent) {
                                    .NoRaycast()
                                    .Get<engine::Text>();
             engine::UiNode score = d.Child("Score");
-            score.Top(210, 100).Text("0", L::kFontTitle, L::kAccent).NoRaycast();
+            score.Top(200, 90).Text("0", L::kFontTitle, L::kAccent).NoRaycast();  // Above the top label.
             panel->scoreTextNC = score.Add<NumberCounter>();
 
             engine::UiNode area = d.Child("ChartArea");
@@ -75,7 +76,8 @@ WeeklyReportPanel* BuildWeeklyReportPanel(engine::UiNode& parent) {
                 .Anchor({1, 1})
                 .At(-L::kCloseSize / 2 - L::kMargin, -340)
                 .Size(L::kCloseSize * 0.8f, L::kCloseSize * 0.8f)
-                .Image(L::kAccent)
+                .Image(theme::kButtonSprite, L::kAccent)
+                .Sliced()
                 .Button(call([](WeeklyReportPanel& p) { p.BtnInfo_OnClick(); }))
                 .Child("Label")
                 .Stretch()
@@ -105,7 +107,8 @@ WeeklyReportPanel* BuildWeeklyReportPanel(engine::UiNode& parent) {
             for (int index = 0; index < 4; ++index) {
                 engine::UiNode button = weeks.Child(names[index]);
                 button.Size(L::kWeekButtonWidth, L::kWeekButtonHeight)
-                    .Image(L::kAccent)
+                    .Image(theme::kButtonSprite, L::kAccent)
+                    .Sliced()
                     .Button(call([index](WeeklyReportPanel& p) { p.BtnReport_OnClick(index); }));
                 button.Child("Label")
                     .Stretch()
@@ -119,7 +122,7 @@ WeeklyReportPanel* BuildWeeklyReportPanel(engine::UiNode& parent) {
                 .Anchor({1, 1})
                 .At(-L::kCloseSize / 2, -L::kCloseSize / 2)
                 .Size(L::kCloseSize, L::kCloseSize)
-                .Image(L::kAccent)
+                .Image(theme::kCloseSprite, theme::kInkSoft)
                 .Button([root = engine::Handle<engine::Object>(root.Get())] {
                     if (engine::Object* o = root.Get())
                         o->SetActive(false);

@@ -14,7 +14,10 @@ WonDetailPanel* BuildWonDetailPanel(engine::UiNode& parent) {
     namespace L = profile_layout;
     using T = platform::Localization;
     engine::UiNode root = parent.Child("WonDetailPanel");
-    root.At(0, L::kPopupCentreY).Size(L::kPopupWidth, L::kPopupHeight).Image(L::kPopup);
+    root.At(0, L::kPopupCentreY)
+        .Size(L::kPopupWidth, L::kPopupHeight)
+        .Image(theme::kPanelSprite, L::kPopup)
+        .Sliced();
     auto* panel = root.Add<WonDetailPanel>();
     const std::pair<const char*, std::string> rows[] = {
         {"Map", T::Translate("Common/Mode/map", "Map")},
