@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/BasePersistentSingleton.h"
 
@@ -16,6 +17,10 @@ class AdsSetup : public BasePersistentSingleton<AdsSetup> {
     // Shows an interstitial when the active provider allows one; false (and the caller goes on at once)
     // otherwise. onAdClosedCallback runs when a shown ad closes.
     bool ShowInterstitialAd(const std::function<void()>& onAdClosedCallback);
+
+    // The ads crash-report breadcrumb: stage, provider, scene, frame, time, mode and level, then details when
+    // not blank. Never throws: a failure is reported.
+    void LogCrashlyticsAdsBreadcrumb(const std::string& stage, const std::string& details);
 
   private:
     bool providerActive_ = false;  // No ad provider is wired yet.
