@@ -4,6 +4,7 @@
 // avatar picker, the debug strip, and the controller that ties them together.
 #include <string>
 
+#include "board/Continue_Button.h"
 #include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
 #include "core/MyScenes.h"
@@ -113,6 +114,22 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
             .Stretch()
             .Text(L::Translate("Menu/play", "Play"), theme::kFontHeading, theme::kAccentText)
             .NoRaycast();
+        // The unfinished game under the button: its play time and difficulty (hidden when there is none).
+        engine::UiNode resume = play.Child("Continue");
+        resume.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 1}).At(0, -12).Size(0, theme::kFontSmall * 1.5f);
+        auto* continueButton = resume.Add<Continue_Button>();
+        continueButton->time_text = resume.Child("Time")
+                                        .Anchors({0, 0}, {0.5f, 1})
+                                        .Size(0, 0)
+                                        .Text("", theme::kFontSmall, theme::kInkSoft)
+                                        .NoRaycast()
+                                        .Get<engine::Text>();
+        continueButton->level_text = resume.Child("Level")
+                                         .Anchors({0.5f, 0}, {1, 1})
+                                         .Size(0, 0)
+                                         .Text("", theme::kFontSmall, theme::kInkSoft)
+                                         .NoRaycast()
+                                         .Get<engine::Text>();
 
         Achievements_Button* achievements =
             scenes::BuildAchievementsButton(canvas, call(&MainScene::ButtonAchievements_OnClick));
