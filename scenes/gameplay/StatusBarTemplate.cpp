@@ -79,12 +79,13 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
             .At(layout::kScreenMargin + layout::kStarSide / 2.0f + static_cast<float>(i) * layout::kStarStep,
                 0.0f)
             .Size(layout::kStarSide, layout::kStarSide)
-            .Image(layout::kStarOn)
+            .Image("Sprites/General/star")
+            .PreserveAspect()
             .NoRaycast();
         *stars[i] = star.Get<engine::Image>();
     }
     lives->starEnabled = engine::Resources::LoadSprite("Sprites/General/star");
-    lives->starDisabled = engine::Resources::LoadSprite("Sprites/General/star_off");
+    lives->starDisabled = engine::Resources::LoadSprite("Sprites/General/star_empty");
 
     UiNode clock = bar.Child("Clock");
     clock.Anchor({0.5f, 0.5f})

@@ -203,7 +203,11 @@ TEST_F(BoardInPlay, AFreeHintThenAPaidOneAndTheRefillDialogResumesTheBoardWhenCl
     EXPECT_EQ(UiDriver::ReadText(Key("Hint/State")), "1m");
 
     // The next one costs a gem.
-    ASSERT_TRUE(PressKey("Hint"));
+    // The first hint may unlock an achievement, whose pop-up covers the keypad.
+    if (engine::Object* popup =
+            engine::Object::Find("UnlockPopups/AchievementMonitor/AchievementUnlockedPanel", true))
+        popup->SetActive(false);
+    ASSERT_TRUE(PressKey("Hint")) << UiDriver::LastFailure();
     EXPECT_EQ(EmptyCount(*grid), empty - 2);
     EXPECT_EQ(UserMgr::GetGems(), 0);
     EXPECT_EQ(HintEvents(), hintEvents + 2);
