@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "board/Grid_Layout.h"
 #include "board/InputModeMgr.h"
@@ -19,6 +20,7 @@
 #include "core/MyScenes.h"
 #include "core/Tavrin.h"
 #include "engine/Headless.h"
+#include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UiDriver.h"
 #include "platform/Files.h"
@@ -29,11 +31,14 @@
 namespace {
 
 std::atomic<long long> gAllocations{0};
+bool gTrap = false;  // BENCH_TRAP_ALLOC: stop in the debugger at the first allocation of an idle frame.
 
 }  // namespace
 
 void* operator new(std::size_t size) {
     ++gAllocations;
+    if (gTrap)
+        __builtin_trap();
     if (void* p = std::malloc(size == 0 ? 1 : size))
         return p;
     throw std::bad_alloc();
@@ -72,6 +77,9 @@ struct Board {
 
     Board() { Open(); }
     void Open() {
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));  // Leaves the last board.
+        app.Step(1);
+        LevelData::DeleteFile(Mode::MAP);  // A new board each time, never a resumed one.
         LevelData::EnsureLevelData(Mode::MAP, DifficultyMgr::Difficulty::NORMAL, 120);
         GameData::Instance().SetData(Mode::MAP, DifficultyMgr::Difficulty::NORMAL, 120);
         engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
@@ -82,6 +90,7 @@ struct Board {
             },
             60);
         app.Step(3);
+        FindPoints();
     }
     int NextEmpty() const {
         for (int i = 0; i < grid->CellCount(); ++i) {
@@ -90,11 +99,22 @@ struct Board {
         }
         return -1;
     }
-    // Selects the cell and presses its solution on the keypad.
+    // Screen points of the cells and keys, found once: a frame then sees two taps as device input.
+    std::vector<engine::Vector2> cellAt, keyAt;
+    void FindPoints() {
+        cellAt.clear();
+        keyAt.clear();
+        for (int i = 0; i < 81; ++i)
+            cellAt.push_back(*engine::UiDriver::CenterOf(std::string(kGrid) + "/Cell" + std::to_string(i)));
+        for (int d = 1; d <= 9; ++d)
+            keyAt.push_back(*engine::UiDriver::CenterOf(std::string(kKeypad) + "/Key" + std::to_string(d)));
+    }
+    // Taps the cell and its solution's key; the next frame handles them.
     void Enter(int cell) {
-        engine::UiDriver::Press(std::string(kGrid) + "/Cell" + std::to_string(cell));
-        engine::UiDriver::Press(std::string(kKeypad) + "/Key" +
-                                std::to_string(grid->Cell(cell)->Get_Correct_Number()));
+        const engine::Vector2 c = cellAt[static_cast<std::size_t>(cell)];
+        const engine::Vector2 k = keyAt[static_cast<std::size_t>(grid->Cell(cell)->Get_Correct_Number() - 1)];
+        engine::Input::PressPointer(c.x, c.y);
+        engine::Input::PressPointer(k.x, k.y);
     }
 };
 
@@ -111,7 +131,9 @@ void BM_BoardFrameNothingChanges(benchmark::State& state) {
     long long frames = 0;
     for (auto _ : state) {
         const long long before = gAllocations.load();
+        gTrap = frames > 50 && std::getenv("BENCH_TRAP_ALLOC") != nullptr;
         board.app.Step(1);
+        gTrap = false;
         allocations += gAllocations.load() - before;
         ++frames;
     }

@@ -10,7 +10,11 @@ bool BoardOptionsMgr::GetNumberUsage() {
 }
 
 bool BoardOptionsMgr::IsTimerVisible() {
-    return TavrinPrefs::GetBool(SP_TIMER, false);
+    // Polled every frame by the lives: the stored value is read once per board screen (it changes only
+    // through the toggle), not deciphered on every frame.
+    if (!cachedTimerVisible)
+        cachedTimerVisible = TavrinPrefs::GetBool(SP_TIMER, false);
+    return *cachedTimerVisible;
 }
 
 bool BoardOptionsMgr::GetOpaqueGrid() {
@@ -29,6 +33,10 @@ void BoardOptionsMgr::SetOpaqueGrid(bool on) {
     } else {
         TavrinPrefs::SetBool(SP_OPAQUE_GRID, false, true);
     }
+}
+
+void BoardOptionsMgr::Awake() {
+    cachedTimerVisible.reset();  // Read afresh for each board screen.
 }
 
 void BoardOptionsMgr::Start() {
@@ -78,6 +86,7 @@ void BoardOptionsMgr::ChangeNumberUsage() {
 void BoardOptionsMgr::ChangeTimer() {
     timerVisible = !timerVisible;
     TavrinPrefs::SetBool(SP_TIMER, timerVisible, true);
+    cachedTimerVisible = timerVisible;
     if (engine::Object* clock = timer.Get())
         clock->SetActive(timerVisible);
 }

@@ -3,6 +3,7 @@
 // store; read once when the board screen is made and changed only through the toggles.
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "engine/Component.h"
@@ -47,8 +48,10 @@ class BoardOptionsMgr : public engine::Component {
     bool timerVisible = false;
 
   protected:
+    void Awake() override;
     void Start() override;
 
   private:
     void ApplyGridOptions();
+    static inline std::optional<bool> cachedTimerVisible;
 };
