@@ -1,7 +1,7 @@
-// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements, sync, daily prize, settings and game-mode buttons, the
-// background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
-// picker, the debug strip, and the controller that ties them together.
+// The main-menu scene (build index 1, "MAIN_MENU"): the scene loader, toasts and music, the account header,
+// the play, daily-challenge, event, achievements, sync, statistics, daily prize, settings and game-mode
+// buttons, the background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the
+// avatar picker, the debug strip, and the controller that ties them together.
 #include <string>
 
 #include "board/GameMode_Button.h"
@@ -18,6 +18,9 @@
 #include "progress/Achievements_Button.h"
 #include "progress/DailyPrizeButton.h"
 #include "progress/DailyPrizePanel.h"
+#include "progress/ProfilePanel.h"
+#include "progress/Stats_Button.h"
+#include "progress/WeeklyReportPanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/common/UnlockMonitorTemplates.h"
@@ -25,6 +28,7 @@
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/ProfileTemplates.h"
 #include "shell/MainScene.h"
 
 namespace {
@@ -34,7 +38,11 @@ using L = platform::Localization;
 void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Vector2 anchor, float width,
                      const std::string& label, std::function<void()> onClick) {
     engine::UiNode button = parent.Child(name);
-    button.Anchor(anchor).Size(width, theme::kButtonHeight).Image(theme::kAccent).Button(std::move(onClick));
+    button.Anchor(anchor)
+        .Size(width, theme::kButtonHeight)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
+        .Button(std::move(onClick));
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
 }
 
@@ -60,6 +68,7 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
 void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
+    scenes::BuildMusic(Musicbg::Playlist::MENU);
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
     DailyPrizeButton* dailyPrizeButton = nullptr;
@@ -71,6 +80,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     };
 
     GameMode_Button* gameModeButton = nullptr;
+    Stats_Button* stats = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
         scenes::BuildMenuAnimation(canvas);
@@ -92,7 +102,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         engine::UiNode play = canvas.Child("PlayButton");
         play.Anchor({0.5f, 0.3f})
             .Size(theme::kWideButtonWidth, theme::kButtonHeight * 1.2f)
-            .Image(theme::kAccent);
+            .Image(theme::kButtonSprite, theme::kAccent)
+            .Sliced();
         const engine::Handle<Main_Menu_Button> playButton(play.Add<Main_Menu_Button>());
         play.Button([playButton] {
             if (Main_Menu_Button* b = playButton.Get())
@@ -111,6 +122,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
         scenes::BuildSetupButton(canvas);
         gameModeButton = scenes::BuildGameModeButton(canvas);
+        stats = scenes::BuildStatsButton(canvas);
         scenes::BuildDebugPanel(canvas);
     });
 
@@ -127,6 +139,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildLanguagePanel(dialogs);
         scenes::BuildConfirmationPanel(dialogs);
         dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
+        stats->weeklyReportPanel = scenes::BuildWeeklyReportPanel(dialogs);
+        stats->profilePanel = scenes::BuildProfilePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
     // Over the other dialogs: the achievements list and its detail, then the unlock pop-ups over all.

@@ -3,6 +3,7 @@
 #include "platform/Localization.h"
 #include "progress/AchievementMonitor.h"
 #include "scenes/common/AchievementLayout.h"
+#include "scenes/common/Theme.h"
 #include "scenes/common/UnlockMonitorTemplates.h"
 
 namespace scenes {
@@ -17,9 +18,9 @@ AchievementMonitor* BuildAchievementMonitor(engine::Object& parent) {
     monitorNode.Child("AchievementUnlockedPanel", [&](engine::UiNode& popup) {
         panel = popup.Stretch().Image(L::kDimmer).Get();
         popup.Child("Card", [&](engine::UiNode& card) {
-            card.Size(L::kPopupWidth, L::kPopupHeight).Image(L::kPanel).Sliced();
+            card.Size(L::kPopupWidth, L::kPopupHeight).Image(theme::kPanelSprite, L::kPanel).Sliced();
             card.Child("Title")
-                .Top(40, 100)
+                .Top(L::kCloseSize + 20, 100)  // Below the close control.
                 .Text(platform::Localization::Translate("Dialog/Achievements/unlockedTitle",
                                                         "Achievement unlocked!"),
                       L::kFontHeading, L::kInk)
@@ -34,7 +35,7 @@ AchievementMonitor* BuildAchievementMonitor(engine::Object& parent) {
                 .Anchor({1, 1})
                 .At(-L::kCloseSize / 2 - 10, -L::kCloseSize / 2 - 10)
                 .Size(L::kCloseSize, L::kCloseSize)
-                .Image(L::kInkSoft)
+                .Image(theme::kCloseSprite, L::kInkSoft)
                 .Button([handle = engine::Handle<engine::Object>(panel)] {
                     if (engine::Object* p = handle.Get())
                         p->SetActive(false);

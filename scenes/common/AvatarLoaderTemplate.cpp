@@ -19,14 +19,24 @@ void BuildMarks(engine::UiNode& view, AvatarLoader& loader, float side) {
                                  .NoRaycast()
                                  .PreserveAspect()
                                  .Get<engine::Image>();
-        loader.avatarFrame =
-            v.Child("Frame").Stretch(-side * 0.05f).Image(L::kFrame).NoRaycast().Active(false).Get();
-        loader.selectedHalo =
-            v.Child("SelectedHalo").Stretch(-side * 0.12f).Image(L::kHalo).NoRaycast().Active(false).Get();
+        loader.avatarFrame = v.Child("Frame")
+                                 .Stretch(-side * 0.05f)
+                                 .Image("Sprites/panels/panel_outline", L::kFrame)
+                                 .Sliced()
+                                 .NoRaycast()
+                                 .Active(false)
+                                 .Get();
+        loader.selectedHalo = v.Child("SelectedHalo")
+                                  .Stretch(-side * 0.12f)
+                                  .Image("Sprites/panels/panel_outline", L::kHalo)
+                                  .Sliced()
+                                  .NoRaycast()
+                                  .Active(false)
+                                  .Get();
         loader.selectedMark = v.Child("SelectedMark")
                                   .Anchor({1, 0})
                                   .Size(L::kMarkSize, L::kMarkSize)
-                                  .Image(L::kAccent)
+                                  .Image("Sprites/General/check")
                                   .NoRaycast()
                                   .Active(false)
                                   .Get();

@@ -1,10 +1,11 @@
-// Templates two scenes share: the scene loader with its overlay, the toast panel, a progress bar and a
-// plain dialog panel, and the ask-for-notifications dialog of the calendar scenes.
+// Templates two scenes share: the scene loader with its overlay, the toast panel, the music, a progress bar
+// and a plain dialog panel, and the ask-for-notifications dialog of the calendar scenes.
 #pragma once
 
 #include <functional>
 #include <string>
 
+#include "core/Musicbg.h"
 #include "engine/Object.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
@@ -17,6 +18,8 @@ namespace scenes {
 engine::Object* BuildSceneLoader();
 // The toast service ("ToastMgr") with its hidden panel.
 engine::Object* BuildToastPanel();
+// The scene's music copy wanting the playlist, and the switches that set its volume from the stored ones.
+void BuildMusic(Musicbg::Playlist playlist);
 // A horizontal bar from 0 to 1 under parent, its fill stretched by the value.
 engine::Slider* BuildProgressBar(engine::UiNode& parent, const std::string& name, float width, float height);
 

@@ -16,7 +16,9 @@ DialogParts BuildDialogPanel(engine::UiNode& parent, const std::string& name, co
     parts.root = root.Get();
     engine::Handle<engine::Object> self(parts.root);
     root.Child("Panel", [&](engine::UiNode& panel) {
-        panel.Size(theme::kDialogWidth, theme::kDialogHeight).Image(theme::kPanel).Sliced();
+        panel.Size(theme::kDialogWidth, theme::kDialogHeight)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced();
         parts.title = panel.Child("Title")
                           .Top(theme::kMargin, 160)
                           .Text(title, theme::kFontHeading, theme::kInk)
@@ -31,7 +33,8 @@ DialogParts BuildDialogPanel(engine::UiNode& parent, const std::string& name, co
             button.Anchor({0.5f, 0.0f})
                 .At(0, theme::kMargin + theme::kButtonHeight / 2)
                 .Size(theme::kWideButtonWidth * 0.8f, theme::kButtonHeight)
-                .Image(theme::kAccent)
+                .Image(theme::kButtonSprite, theme::kAccent)
+                .Sliced()
                 .Button([self, action = std::move(onButton)] {
                     if (action)
                         action();

@@ -21,7 +21,8 @@ void Choice(engine::UiNode& panel, const char* name, float x, const std::string&
     button.Anchor({0.5f, 0.0f})
         .At(x, theme::kMargin + theme::kButtonHeight / 2)
         .Size(theme::kDialogWidth / 2 - theme::kMargin * 1.5f, theme::kButtonHeight)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button(std::move(onClick));
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
 }
@@ -48,7 +49,9 @@ NotificationPanel* BuildNotificationPanel(engine::UiNode& parent,
     dialog->source = source;
     const engine::Handle<NotificationPanel> handle(dialog);
     root.Child("Panel", [&](engine::UiNode& panel) {
-        panel.Size(theme::kDialogWidth, theme::kDialogHeight * 0.7f).Image(theme::kPanel).Sliced();
+        panel.Size(theme::kDialogWidth, theme::kDialogHeight * 0.7f)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced();
         panel.Child("Title")
             .Top(theme::kMargin, 160)
             .Text(L::Translate("Dialog/Notification/title", "Stay in the loop"), theme::kFontHeading,

@@ -18,6 +18,11 @@ inline constexpr engine::Color kWarning{0.90f, 0.45f, 0.10f};
 inline constexpr engine::Color kError{0.80f, 0.15f, 0.15f};
 inline constexpr engine::Color kHighlight{0.15f, 0.60f, 0.30f};
 
+// Pictures: white, tinted by the image's colour; sliced, so their rounded corners keep their size.
+inline constexpr const char* kPanelSprite = "Sprites/panels/panel";
+inline constexpr const char* kButtonSprite = "Sprites/buttons/button";
+inline constexpr const char* kCloseSprite = "Sprites/General/close";
+
 // Font sizes.
 inline constexpr int kFontTitle = 96;
 inline constexpr int kFontHeading = 64;

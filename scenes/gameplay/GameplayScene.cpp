@@ -1,4 +1,4 @@
-// The board screen (build index 3, "GAMEPLAY"): the scene loader and toasts, the board with its level
+// The board screen (build index 3, "GAMEPLAY"): the scene loader, toasts and music, the board with its level
 // label, the lives, the clock, the board geometry and the grid colours. The keypad, the status bar and the
 // dialogs join it with their own templates.
 #include "board/BoardOptionsMgr.h"
@@ -74,6 +74,7 @@ Theme DefaultTheme() {
 void BuildGameplayScene(engine::Scene& scene) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
+    scenes::BuildMusic(Musicbg::Playlist::GAME);
     ApplyDefaultGridColours();
 
     UiNode canvas = UiNode::Canvas(nullptr, "Canvas");

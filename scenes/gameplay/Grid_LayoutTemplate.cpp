@@ -1,4 +1,6 @@
-// The board's template: the square area, the panel behind the cells, the controller and its screen locker.
+// The board's template: the square area, the panel behind the cells, the controller with its arrow keys, and
+// its screen locker.
+#include "board/Board_Keys.h"
 #include "board/Grid_Layout.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/UiBuilder.h"
@@ -24,6 +26,7 @@ engine::Object* BuildBoard(engine::Object* parent) {
     UiNode board = square.Child("Grid");
     board.Stretch();
     auto* grid = board.Add<Grid_Layout>();
+    board.Add<Board_Keys>();  // A desktop's arrow keys move the selection.
     grid->cellGap = layout::kCellGap;
     grid->regionGap = layout::kRegionGap;
     grid->baseGridCell = engine::Resources::LoadTemplate(kGridCellPath);

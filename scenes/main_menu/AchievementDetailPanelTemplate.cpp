@@ -3,6 +3,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "progress/AchievementDetailPanel.h"
 #include "scenes/common/AchievementLayout.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "shell/NumberCounter.h"
 #include "shell/ProgressBar.h"
@@ -17,7 +18,7 @@ AchievementDetailPanel* BuildAchievementDetailPanel(engine::Object* parent) {
     dialog.Stretch().Image(L::kDimmer);
     auto* detail = dialog.Add<AchievementDetailPanel>();
     dialog.Child("Card", [&](engine::UiNode& card) {
-        card.Size(L::kDialogWidth, L::kDetailHeight).Image(L::kPanel).Sliced();
+        card.Size(L::kDialogWidth, L::kDetailHeight).Image(theme::kPanelSprite, L::kPanel).Sliced();
         detail->TitleText =
             card.Child("Title").Top(50, 100).Text("", L::kFontTitle, L::kInk).NoRaycast().Get<engine::Text>();
         detail->RarityText =
@@ -78,7 +79,7 @@ AchievementDetailPanel* BuildAchievementDetailPanel(engine::Object* parent) {
             .Anchor({1, 1})
             .At(-L::kCloseSize / 2 - 10, -L::kCloseSize / 2 - 10)
             .Size(L::kCloseSize, L::kCloseSize)
-            .Image(L::kInkSoft)
+            .Image(theme::kCloseSprite, L::kInkSoft)
             .Button([handle = engine::Handle<engine::Object>(dialog.Get())] {
                 if (engine::Object* d = handle.Get())
                     d->SetActive(false);

@@ -4,6 +4,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "progress/AchievementListItemMgr.h"
 #include "scenes/common/AchievementLayout.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "shell/ProgressBar.h"
 
@@ -102,15 +103,16 @@ engine::Template AchievementListItemTemplate() {
                 rarity.Anchor({1, 1}).Pivot({1, 1}).At(-L::kMargin, -16).Size(200, 50);
                 view->rarityIconImage = rarity.Child("Icon")
                                             .Stretch()
-                                            .Image(engine::Color::White())
+                                            .Image(theme::kButtonSprite)
                                             .Sliced()
                                             .NoRaycast()
                                             .Get<engine::Image>();
-                view->rarityDescription = rarity.Child("Label")
-                                              .Stretch()
-                                              .Text("", L::kFontSmall, engine::Color::White())
-                                              .NoRaycast()
-                                              .Get<engine::Text>();
+                view->rarityDescription =
+                    rarity.Child("Label")
+                        .Stretch()
+                        .Text("", L::kFontSmall, L::kInk)  // Dark: every rarity's colour is light.
+                        .NoRaycast()
+                        .Get<engine::Text>();
             });
         });
     });

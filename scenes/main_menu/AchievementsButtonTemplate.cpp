@@ -1,4 +1,5 @@
 // The main menu's achievements button with its sign-in and new-unlocks marks.
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
 #include "progress/Achievements_Button.h"
@@ -16,16 +17,20 @@ Achievements_Button* BuildAchievementsButton(engine::UiNode& parent, std::functi
         .Button(std::move(onPress));
     Achievements_Button* view = button.Add<Achievements_Button>();
     button.Children([&](engine::UiNode& b) {
-        b.Child("Label")
-            .Bottom(10, 60)
-            .Text(platform::Localization::Translate("Menu/achievements", "Achievements"), L::kFontSmall,
-                  L::kInk)
-            .NoRaycast();
+        auto* label = b.Child("Label")
+                          .Bottom(10, 60)
+                          .Size(-L::kButtonSize * 0.2f, 60)  // Inside the tile the picture draws.
+                          .Text(platform::Localization::Translate("Menu/achievements", "Achievements"),
+                                L::kFontSmall, L::kInk)
+                          .NoRaycast()
+                          .Get<engine::Text>();
+        label->SetResizeTextForBestFit(true);  // Long translations shrink to the button's width.
+        label->SetBestFitRange(L::kFontSmall / 2, L::kFontSmall);
         view->noProfileImage = b.Child("NoProfile")
                                    .Anchor({0, 1})
                                    .At(L::kMarkSize / 2, -L::kMarkSize / 2)
                                    .Size(L::kMarkSize, L::kMarkSize)
-                                   .Image(L::kMarkNoProfile)
+                                   .Image("Sprites/avatar/avatar00")
                                    .NoRaycast()
                                    .Active(false)
                                    .Get<engine::Image>();
@@ -33,7 +38,7 @@ Achievements_Button* BuildAchievementsButton(engine::UiNode& parent, std::functi
                               .Anchor({1, 1})
                               .At(-L::kMarkSize / 2, -L::kMarkSize / 2)
                               .Size(L::kMarkSize, L::kMarkSize)
-                              .Image(L::kMarkNews)
+                              .Image("Sprites/buttons/round", L::kMarkNews)
                               .NoRaycast()
                               .Active(false)
                               .Get<engine::Image>();

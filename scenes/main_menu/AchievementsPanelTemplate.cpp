@@ -8,6 +8,7 @@
 #include "progress/AchievementDetailPanel.h"
 #include "progress/AchievementsPanel.h"
 #include "scenes/common/AchievementLayout.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
 
 namespace scenes {
@@ -25,7 +26,7 @@ AchievementsPanel* BuildAchievementsPanel(AchievementDetailPanel* detailPanel, e
     if (detailPanel != nullptr)
         panel->achievementDetailPanel = detailPanel->GetObject();
     dialog.Child("Card", [&](engine::UiNode& card) {
-        card.Size(L::kDialogWidth, L::kDialogHeight).Image(L::kPanel).Sliced();
+        card.Size(L::kDialogWidth, L::kDialogHeight).Image(theme::kPanelSprite, L::kPanel).Sliced();
         card.Child("Title")
             .Top(40, 100)
             .Text(platform::Localization::Translate("Dialog/Achievements/title", "Achievements"),
@@ -63,7 +64,7 @@ AchievementsPanel* BuildAchievementsPanel(AchievementDetailPanel* detailPanel, e
             .Anchor({1, 1})
             .At(-L::kCloseSize / 2 - 10, -L::kCloseSize / 2 - 10)
             .Size(L::kCloseSize, L::kCloseSize)
-            .Image(L::kInkSoft)
+            .Image(theme::kCloseSprite, L::kInkSoft)
             .Button([handle = engine::Handle<engine::Object>(dialog.Get())] {
                 if (engine::Object* d = handle.Get())
                     d->SetActive(false);

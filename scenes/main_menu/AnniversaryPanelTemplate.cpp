@@ -1,6 +1,7 @@
 // The anniversary dialog: the years badge with its number, the title, rays and confetti; starts hidden.
 #include "engine/ui/CanvasGroup.h"
 #include "platform/Localization.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/AnniversaryPanel.h"
@@ -22,7 +23,9 @@ engine::Object* BuildAnniversaryPanel(engine::UiNode& parent, MainScene& menu) {
     auto* dialog = root.Add<AnniversaryPanel>();
     dialog->canvasGroup = group;
     root.Child("Panel", [&](engine::UiNode& box) {
-        box.Size(theme::kDialogWidth, theme::kDialogHeight).Image(theme::kPanel).Sliced();
+        box.Size(theme::kDialogWidth, theme::kDialogHeight)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced();
         engine::UiNode rays = box.Child("Rays");
         rays.Size(kBadgeSize * 1.6f, kBadgeSize * 1.6f).Image(kRays).NoRaycast();
         dialog->rays = rays.Get();

@@ -12,7 +12,7 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
     const engine::Handle<MainScene> handle(&menu);
     engine::UiNode tile = parent.Child("DCButton");
     tile.Anchor({0.28f, 0.55f}).Size(theme::kTileSize * 1.4f, theme::kTileSize * 1.6f);
-    menu.btnDCBackground = tile.Image(theme::kPanel).Sliced().Get<engine::Image>();
+    menu.btnDCBackground = tile.Image(theme::kPanelSprite, theme::kPanel).Sliced().Get<engine::Image>();
     tile.Button([handle] {
         if (MainScene* m = handle.Get())
             m->ButtonDC_OnClick();
@@ -25,17 +25,20 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
             .NoRaycast();
         menu.btnDCIconEmpty = t.Child("IconEmpty")
                                   .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
-                                  .Image(theme::kBarTrack)
+                                  .Image("Sprites/General/calendar", theme::kBarTrack)
+                                  .PreserveAspect()
                                   .NoRaycast()
                                   .Get<engine::Image>();
         menu.btnDCIconUnlocked = t.Child("IconUnlocked")
                                      .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
-                                     .Image(theme::kBarTrack)
+                                     .Image("Sprites/General/calendar", theme::kBarTrack)
+                                     .PreserveAspect()
                                      .NoRaycast()
                                      .Get<engine::Image>();
         menu.btnDCIconCompleted = t.Child("IconCompleted")
                                       .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
-                                      .Image(theme::kAccent)
+                                      .Image("Sprites/General/calendar", theme::kAccent)
+                                      .PreserveAspect()
                                       .NoRaycast()
                                       .Get<engine::Image>();
         engine::UiNode bars = t.Child("Bars");
@@ -48,7 +51,7 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
                                   .Anchor({1, 1})
                                   .At(-40, -40)
                                   .Size(theme::kIconSize, theme::kIconSize)
-                                  .Image(theme::kError)
+                                  .Image("Sprites/buttons/round", theme::kError)
                                   .NoRaycast()
                                   .Active(false)
                                   .Get<engine::Image>();
@@ -56,7 +59,7 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
                                       .Anchor({0, 1})
                                       .At(40, -40)
                                       .Size(theme::kIconSize, theme::kIconSize)
-                                      .Image(theme::kWarning)
+                                      .Image("Sprites/avatar/avatar00")
                                       .NoRaycast()
                                       .Active(false)
                                       .Get<engine::Image>();

@@ -13,7 +13,7 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
     const engine::Handle<MainScene> handle(&menu);
     engine::UiNode tile = parent.Child("EventButton");
     tile.Anchor({0.72f, 0.55f}).Size(theme::kTileSize * 1.4f, theme::kTileSize * 1.6f);
-    menu.btnEventBackground = tile.Image(theme::kPanel).Sliced().Get<engine::Image>();
+    menu.btnEventBackground = tile.Image(theme::kPanelSprite, theme::kPanel).Sliced().Get<engine::Image>();
     tile.Button([handle] {
         if (MainScene* m = handle.Get())
             m->ButtonEvent_OnClick();
@@ -46,7 +46,7 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
                                      .Anchor({1, 1})
                                      .At(-40, -40)
                                      .Size(theme::kIconSize, theme::kIconSize)
-                                     .Image(theme::kError)
+                                     .Image("Sprites/buttons/round", theme::kError)
                                      .NoRaycast()
                                      .Active(false)
                                      .Get<engine::Image>();
@@ -54,7 +54,7 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
                                          .Anchor({0, 1})
                                          .At(40, -40)
                                          .Size(theme::kIconSize, theme::kIconSize)
-                                         .Image(theme::kWarning)
+                                         .Image("Sprites/avatar/avatar00")
                                          .NoRaycast()
                                          .Active(false)
                                          .Get<engine::Image>();
@@ -79,7 +79,7 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
                                                 .Anchor({0, 0.5f})
                                                 .At(50, 0)
                                                 .Size(theme::kIconSize / 2, theme::kIconSize / 2)
-                                                .Image(theme::kWarning)
+                                                .Image("Sprites/avatar/avatar00")
                                                 .NoRaycast()
                                                 .Active(false)
                                                 .Get<engine::Image>();

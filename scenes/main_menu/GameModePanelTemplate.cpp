@@ -4,6 +4,7 @@
 #include "engine/ui/Slider.h"
 #include "platform/Localization.h"
 #include "scenes/common/CommonTemplates.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/GameModePanel.h"
@@ -19,7 +20,8 @@ GameMode_Button* BuildGameModeButton(engine::UiNode& parent) {
     engine::UiNode button = parent.Child("GameModeButton");
     button.Anchor({0.92f, 0.3f})
         .Size(theme::kIconSize * 1.2f, theme::kIconSize * 1.2f)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button(panel::ShowAt("Dialogs/GameModePanel"));
     auto* mode = button.Add<GameMode_Button>();
     mode->buttonIcon = button.Child("Icon")

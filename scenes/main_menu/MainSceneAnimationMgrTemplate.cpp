@@ -16,13 +16,13 @@ engine::Object* BuildMenuAnimation(engine::UiNode& parent) {
     engine::UiNode root = parent.Child("MenuAnimation");
     root.Stretch();
     auto* animation = root.Add<MainSceneAnimationMgr>();
-    const auto picture = [&root](const char* name, float size, engine::Color color) {
-        return root.Child(name).Size(size, size * 0.6f).Image(color).NoRaycast().Active(false).Rect();
+    const auto picture = [&root](const char* name, const char* sprite, float size, engine::Color color) {
+        return root.Child(name).Size(size, size * 0.6f).Image(sprite, color).NoRaycast().Active(false).Rect();
     };
-    animation->blueBoat = picture("BlueBoat", kBoatSize, theme::kAccent);
-    animation->greenBoat = picture("GreenBoat", kBoatSize, theme::kHighlight);
-    animation->orangeBoat = picture("OrangeBoat", kBoatSize, theme::kWarning);
-    animation->ship = picture("Ship", kShipSize, theme::kInkSoft);
+    animation->blueBoat = picture("BlueBoat", "Sprites/menu/boat", kBoatSize, theme::kAccent);
+    animation->greenBoat = picture("GreenBoat", "Sprites/menu/boat", kBoatSize, theme::kHighlight);
+    animation->orangeBoat = picture("OrangeBoat", "Sprites/menu/boat", kBoatSize, theme::kWarning);
+    animation->ship = picture("Ship", "Sprites/menu/ship", kShipSize, theme::kInkSoft);
     // 0 off the left edge, 1 the left shore, 2 the mooring, 3 off the right edge; 4 and 5 the ship's lane.
     animation->waypoints = {engine::Vector2{-kOffScreen, kWater},
                             engine::Vector2{-300.0f, kWater},

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "engine/Handle.h"
@@ -29,7 +30,7 @@ inline engine::UiNode Modal(engine::UiNode& parent, const std::string& name, flo
     engine::UiNode root = parent.Child(name);
     root.Stretch().Image(theme::kDimmer);
     engine::UiNode panel = root.Child("Panel");
-    panel.Size(theme::kDialogWidth, height).Image(theme::kPanel).Sliced();
+    panel.Size(theme::kDialogWidth, height).Image(theme::kPanelSprite, theme::kPanel).Sliced();
     panel.Child("Title").Top(theme::kMargin, 160).Text(title, theme::kFontHeading, theme::kInk).NoRaycast();
     return root;
 }
@@ -42,7 +43,8 @@ inline engine::UiNode Button(engine::UiNode& panel, const std::string& name, int
     button.Anchor({0.5f, 1.0f})
         .At(0, -(RowTop(row) + kRowHeight / 2))
         .Size(width, kRowHeight)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button(std::move(onClick));
     button.Child("Label").Stretch().Text(label, theme::kFontBody, theme::kAccentText).NoRaycast();
     return button;
@@ -61,12 +63,14 @@ inline engine::Text* Line(engine::UiNode& panel, const std::string& name, int ro
 }
 
 // A small mark at the right end of a button.
-inline engine::Object* Mark(engine::UiNode& button, const std::string& name, engine::Color color) {
+inline engine::Object* Mark(engine::UiNode& button, const std::string& name, std::string_view sprite,
+                            engine::Color color = engine::Color::White()) {
     return button.Child(name)
         .Anchor({1.0f, 0.5f})
         .At(-kMarkSize, 0)
         .Size(kMarkSize, kMarkSize)
-        .Image(color)
+        .Image(sprite, color)
+        .PreserveAspect()
         .NoRaycast()
         .Get();
 }

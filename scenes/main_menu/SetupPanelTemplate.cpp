@@ -4,6 +4,7 @@
 #include "core/Sound_On_Off.h"
 #include "engine/Handle.h"
 #include "platform/Localization.h"
+#include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/BetaOnlyObject.h"
@@ -14,11 +15,11 @@ namespace scenes {
 
 namespace {
 
-// A switch's two marks: the on mark in the accent's green, the off mark in the error red.
-void SwitchMarks(engine::UiNode& button, engine::Handle<engine::Object>& on,
+// A switch's two marks: its icon sounding, and struck through.
+void SwitchMarks(engine::UiNode& button, const std::string& icon, engine::Handle<engine::Object>& on,
                  engine::Handle<engine::Object>& off) {
-    on = panel::Mark(button, "On", theme::kHighlight);
-    off = panel::Mark(button, "Off", theme::kError);
+    on = panel::Mark(button, "On", icon + "_on");
+    off = panel::Mark(button, "Off", icon + "_off");
 }
 
 }  // namespace
@@ -45,11 +46,11 @@ engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu) {
     engine::UiNode soundButton =
         panel::Button(box, "SoundButton", 0, L::Translate("Setup/Main/sound", "Sound"),
                       flip(&Sound_On_Off::Change_SFX_State));
-    SwitchMarks(soundButton, setup->soundOn, setup->soundOff);
+    SwitchMarks(soundButton, "Sprites/General/sound", setup->soundOn, setup->soundOff);
     engine::UiNode musicButton =
         panel::Button(box, "MusicButton", 1, L::Translate("Setup/Main/music", "Music"),
                       flip(&Sound_On_Off::Change_Bg_Music_State));
-    SwitchMarks(musicButton, setup->musicOn, setup->musicOff);
+    SwitchMarks(musicButton, "Sprites/General/music", setup->musicOn, setup->musicOff);
     engine::UiNode reminders =
         panel::Button(box, "NotificationButton", 2, L::Translate("Setup/Main/notifications", "Reminders"),
                       panel::Call(setup, &SetupPanel::BtnNotification_OnClick));
@@ -65,8 +66,8 @@ engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu) {
     engine::UiNode signIn = panel::Button(box, "SignInButton", 3, "", {});
     setup->signInButton = signIn.Get<engine::Button>();
     setup->signInDescription = signIn.Get()->FindChild("Label")->GetComponent<engine::Text>();
-    setup->signInTick = panel::Mark(signIn, "Tick", theme::kHighlight);
-    setup->signInAttention = panel::Mark(signIn, "Attention", theme::kWarning);
+    setup->signInTick = panel::Mark(signIn, "Tick", "Sprites/General/check");
+    setup->signInAttention = panel::Mark(signIn, "Attention", "Sprites/avatar/avatar00");
     engine::Text* nickname = panel::Line(box, "Nickname", 4);
     nickname->SetSupportRichText(true);
     setup->nicknameText = nickname;
@@ -95,7 +96,8 @@ engine::Object* BuildSetupButton(engine::UiNode& parent) {
     engine::UiNode button = parent.Child("SetupButton");
     button.Anchor({0.12f, 0.85f})
         .Size(theme::kIconSize * 1.3f, theme::kIconSize * 1.3f)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button(panel::ShowAt("Dialogs/SetupPanel"));
     button.Child("Icon")
         .Stretch(theme::kMargin / 3)

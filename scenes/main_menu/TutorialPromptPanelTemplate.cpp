@@ -19,7 +19,8 @@ engine::Object* PromptButton(engine::UiNode& parent, const std::string& name, fl
     button.Anchor({0.5f, 1.0f})
         .At(0, -fromTop)
         .Size(theme::kWideButtonWidth, theme::kButtonHeight * 0.8f)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button(std::move(onClick));
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
     return button.Get();
@@ -40,7 +41,9 @@ void BuildTutorialPromptPanel(engine::UiNode& parent, MainScene& menu) {
     root.Stretch().Image(theme::kDimmer);
     auto* prompt = root.Add<TutorialPromptPanel>();
     root.Child("Panel", [&](engine::UiNode& panel) {
-        panel.Size(theme::kDialogWidth, theme::kDialogHeight * 1.2f).Image(theme::kPanel).Sliced();
+        panel.Size(theme::kDialogWidth, theme::kDialogHeight * 1.2f)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced();
         panel.Child("Title")
             .Top(theme::kMargin, 160)
             .Text(L::Translate("Tutorial/prompt/title", "New to Sudoku?"), theme::kFontHeading, theme::kInk)

@@ -6,6 +6,7 @@
 #include "progress/RankMonitor.h"
 #include "progress/RankPanel.h"
 #include "scenes/common/IdentityLayout.h"
+#include "scenes/common/Theme.h"
 #include "scenes/map/RankTemplates.h"
 #include "shell/Close_Panel.h"
 #include "shell/TypewriterEffect.h"
@@ -64,7 +65,7 @@ RankMonitor* BuildRankPanel(engine::UiNode& parent) {
                     .Pivot({0.5f, 0})
                     .At(0, L::kMargin)
                     .Size(L::kButtonWidth, L::kButtonHeight);
-                close.Image(L::kAccent).Button([panelHandle, closerHandle] {
+                close.Image(theme::kButtonSprite, L::kAccent).Sliced().Button([panelHandle, closerHandle] {
                     if (RankPanel* p = panelHandle.Get())
                         p->BtnClose_OnClick();
                     if (Close_Panel* c = closerHandle.Get()) {

@@ -11,7 +11,9 @@ engine::Object* BuildTermsGatePanel(engine::UiNode& parent, std::function<void()
     engine::UiNode root = parent.Child("TermsGatePanel");
     root.Stretch().Image(theme::kDimmer);
     root.Child("Panel", [&](engine::UiNode& panel) {
-        panel.Size(theme::kDialogWidth, theme::kDialogHeight).Image(theme::kPanel).Sliced();
+        panel.Size(theme::kDialogWidth, theme::kDialogHeight)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced();
         panel.Child("Title")
             .Top(theme::kMargin, 160)
             .Text(platform::Localization::Translate("Splash/terms/title", "Terms of use"),
@@ -27,7 +29,8 @@ engine::Object* BuildTermsGatePanel(engine::UiNode& parent, std::function<void()
             button.Anchor({0.5f, 0.0f})
                 .At(0, theme::kMargin + theme::kButtonHeight / 2)
                 .Size(theme::kWideButtonWidth * 0.8f, theme::kButtonHeight)
-                .Image(theme::kAccent)
+                .Image(theme::kButtonSprite, theme::kAccent)
+                .Sliced()
                 .Button(std::move(onAccept));
             button.Child("Label")
                 .Stretch()

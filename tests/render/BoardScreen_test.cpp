@@ -1,6 +1,7 @@
-// The board screen drawn as a player sees it, headless: the 81 cells over the board's panel, a given in
-// its read-only tint, the selected cell in the selection colour with its row highlighted, and a wrong
-// digit's cell in white with its digit in red.
+// The board screen drawn as a player sees it, headless: the 81 cells where the layout puts them over the
+// board's panel, the starting digits inked in their cells and none in the empty ones, a given in its
+// read-only tint, the selected cell in the selection colour with its row highlighted, a wrong digit's cell
+// in white with its digit in red, and an unlock pop-up over the dimmed board.
 #include <gtest/gtest.h>
 
 #include "board/Game_Events.h"
@@ -11,9 +12,11 @@
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
 #include "engine/Headless.h"
+#include "engine/Object.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
+#include "scenes/gameplay/GameplayLayout.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/render/RenderSupport.h"
 
@@ -37,23 +40,134 @@ engine::Vector2 CellPoint(const Grid_Layout& grid, int index) {
     return {(r.x + r.width * 0.12f) * toReference, (r.y + r.height * 0.12f) * toReference};
 }
 
-TEST(BoardScreen, CellsGivensSelectionAndAWrongDigitAreDrawn) {
+engine::Rect CellRect(const Grid_Layout& grid, int index) {
+    return grid.Cell(index)->GetComponent<engine::RectTransform>()->WorldRect();
+}
+
+struct BoardScreen : ::testing::Test {
     pexla_test::OnePuzzleStore store;
     engine::Headless app;
     pexla_test::Shot shot;
-    InputModeMgr::ResetForTest();
-    ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
-    GameData::Instance().SetData(Mode::MAP, Difficulty::NORMAL, 120);
-    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
     Grid_Layout* grid = nullptr;
-    ASSERT_TRUE(app.StepUntil(
-        [&] {
-            grid = engine::UiDriver::Find<Grid_Layout>(kGridPath);
-            return grid != nullptr && grid->IsGridInited();
-        },
-        60));
-    app.Step(1);
 
+    void SetUp() override {
+        InputModeMgr::ResetForTest();
+        ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
+        GameData::Instance().SetData(Mode::MAP, Difficulty::NORMAL, 120);
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
+        ASSERT_TRUE(app.StepUntil(
+            [&] {
+                grid = engine::UiDriver::Find<Grid_Layout>(kGridPath);
+                return grid != nullptr && grid->IsGridInited();
+            },
+            60));
+        app.Step(1);
+    }
+    // Screen pixels (origin bottom left, as the rectangles are).
+    Rgba PixelAt(float x, float y) const {
+        return shot.AtPixel(static_cast<int>(x), engine::Screen::Height() - 1 - static_cast<int>(y));
+    }
+    // Pixels near the colour inside the rectangle, two pixels in from its edges.
+    int InkIn(const engine::Rect& r, engine::Color colour) const {
+        const Rgba c = Expected(colour);
+        int n = 0;
+        for (int y = static_cast<int>(r.y) + 2; y < static_cast<int>(r.y + r.height) - 2; ++y) {
+            for (int x = static_cast<int>(r.x) + 2; x < static_cast<int>(r.x + r.width) - 2; ++x)
+                n += PixelAt(static_cast<float>(x), static_cast<float>(y)).Near(c.r, c.g, c.b, 40) ? 1 : 0;
+        }
+        return n;
+    }
+};
+
+TEST_F(BoardScreen, TheCellsLieWhereTheLayoutPutsThemAndTheStartingDigitsAreInked) {
+    shot.Paint();
+    shot.Save("board_start");
+    ASSERT_EQ(grid->CellCount(), 81);
+    // The square: below the level label at the layout's top, centred, as wide as the screen allows.
+    const float k = static_cast<float>(engine::Screen::Width()) / 1080.0f;
+    const engine::Rect square =
+        engine::UiDriver::Find<engine::RectTransform>("Canvas/SafeArea/BoardArea/Square")->WorldRect();
+    EXPECT_NEAR(static_cast<float>(engine::Screen::Height()) - (square.y + square.height),
+                gameplay_layout::kBoardTop * k, 2.0f);
+    EXPECT_NEAR(square.x + square.width / 2, static_cast<float>(engine::Screen::Width()) / 2, 1.0f);
+    EXPECT_NEAR(square.width, square.height, 1.0f);
+    EXPECT_GT(square.width, static_cast<float>(engine::Screen::Width()) * 0.9f);
+
+    // Nine rows top to bottom and nine columns left to right, equal cells inside the square, the boxes
+    // set apart by a wider gap in which the board's panel shows.
+    const engine::Rect first = CellRect(*grid, 0);
+    for (int i = 0; i < 81; ++i) {
+        const engine::Rect r = CellRect(*grid, i);
+        EXPECT_NEAR(r.width, first.width, 0.5f) << i;
+        EXPECT_NEAR(r.height, first.height, 0.5f) << i;
+        EXPECT_GE(r.x, square.x - 0.5f) << i;
+        EXPECT_LE(r.x + r.width, square.x + square.width + 0.5f) << i;
+        EXPECT_GE(r.y, square.y - 0.5f) << i;
+        EXPECT_LE(r.y + r.height, square.y + square.height + 0.5f) << i;
+        // Each cell shows its own tint, a little off its digit.
+        const Rgba tint = Expected(grid->Cell(i)->BackgroundImage()->EffectiveColor());
+        EXPECT_TRUE(PixelAt(r.x + r.width * 0.12f, r.y + r.height * 0.12f).Near(tint.r, tint.g, tint.b)) << i;
+        if (i % 9 < 8) {
+            const engine::Rect right = CellRect(*grid, i + 1);
+            const float gap = right.x - (r.x + r.width);
+            EXPECT_GE(gap, 0.0f) << i;
+            if (i % 3 == 2) {
+                EXPECT_TRUE(PixelAt(r.x + r.width + gap / 2, r.y + r.height / 2)
+                                .Near(Expected(gameplay_layout::kBoardBackground).r,
+                                      Expected(gameplay_layout::kBoardBackground).g,
+                                      Expected(gameplay_layout::kBoardBackground).b, 40))
+                    << "box gap right of " << i;
+            }
+        }
+        if (i < 72) {
+            EXPECT_LE(CellRect(*grid, i + 9).y + first.height, r.y + 0.5f) << i;  // The row below.
+        }
+    }
+    EXPECT_GT(CellRect(*grid, 3).x - (CellRect(*grid, 2).x + first.width),
+              CellRect(*grid, 1).x - (CellRect(*grid, 0).x + first.width));
+
+    // The starting digits in their cells, in the given's ink; the empty cells hold none.
+    const auto& initial = *GameData::Instance().boardData.initial;
+    int givens = 0;
+    for (int i = 0; i < 81; ++i) {
+        const int ink = InkIn(CellRect(*grid, i), GridThemeMgr::gridTextColorReadOnly);
+        if (initial[static_cast<std::size_t>(i)] != 0) {
+            ++givens;
+            EXPECT_GT(ink, 20) << "given " << initial[static_cast<std::size_t>(i)] << " in cell " << i;
+        } else {
+            EXPECT_EQ(ink, 0) << "empty cell " << i;
+        }
+    }
+    EXPECT_GT(givens, 17);
+}
+
+TEST_F(BoardScreen, AnUnlockPopUpShowsOverTheDimmedBoard) {
+    shot.Paint();
+    const engine::Rect cell = CellRect(*grid, 0);
+    const engine::Vector2 corner{cell.x + 3, cell.y + cell.height - 3};  // Outside the pop-up's card.
+    const Rgba before = PixelAt(corner.x, corner.y);
+    engine::Object* popup =
+        engine::Object::Find("UnlockPopups/AchievementMonitor/AchievementUnlockedPanel", true);
+    ASSERT_NE(popup, nullptr);
+    popup->SetActive(true);
+    app.Step(30);
+    shot.Paint();
+    shot.Save("board_popup");
+    const engine::Rect card = engine::UiDriver::Find<engine::RectTransform>(
+                                  "UnlockPopups/AchievementMonitor/AchievementUnlockedPanel/Card")
+                                  ->WorldRect();
+    ASSERT_FALSE(card.Contains(corner));
+    const Rgba dimmed = PixelAt(corner.x, corner.y);
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, before.r + before.g + before.b - 200);
+    const Rgba inCard = PixelAt(card.x + 12, card.y + card.height / 2);
+    EXPECT_GT(inCard.r + inCard.g + inCard.b, dimmed.r + dimmed.g + dimmed.b + 300);
+    // A tap on the board goes to the pop-up, not to the cell.
+    engine::UiDriver::PressAt(cell.Center());
+    app.Step(1);
+    EXPECT_FALSE(grid->Cell(0)->IsSelected());
+}
+
+TEST_F(BoardScreen, CellsGivensSelectionAndAWrongDigitAreDrawn) {
     const auto& initial = *GameData::Instance().boardData.initial;
     const auto& solved = *GameData::Instance().boardData.solved;
     int given = -1;
@@ -74,6 +188,7 @@ TEST(BoardScreen, CellsGivensSelectionAndAWrongDigitAreDrawn) {
 
     ASSERT_TRUE(engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(empty)));
     shot.Paint();
+    shot.Save("board_in_play");  // The README's picture.
     const Rgba selected = Expected(GridThemeMgr::gridBackgroundColorSelected);
     const engine::Vector2 s = CellPoint(*grid, empty);
     EXPECT_TRUE(shot.At(s.x, s.y).Near(selected.r, selected.g, selected.b));
