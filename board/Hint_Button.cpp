@@ -78,8 +78,10 @@ void Hint_Button::Press() {
         Game_Events::On_Give_Hint_Method(0);
     } else if (UserMgr::GetGems() <= 0) {
         Play(SFX_Manager::AudioClip::CLICK);
-        if (RewardedIntentStats::ShouldPreload(RewardedIntentStats::RewardedPlacement::Hint))
-            AdsSetup::Instance()->LoadRewardedAd(RewardedIntentStats::RewardedPlacement::Hint);
+        AdsSetup* ads = AdsSetup::Instance();
+        if (ads != nullptr &&
+            RewardedIntentStats::ShouldPreload(RewardedIntentStats::RewardedPlacement::Hint))
+            ads->LoadRewardedAd(RewardedIntentStats::RewardedPlacement::Hint);
         GameData::Instance().SetGameStatus(GameData::GameStatus::PAUSED);
         if (engine::Object* panel = refillGemsPanel.Get())
             panel->SetActive(true);

@@ -69,7 +69,7 @@ inline constexpr float kStarStep = 74.0f;
 inline constexpr int kClockFontSize = 44;
 inline constexpr float kRecoveryButtonSide = 72.0f;
 inline constexpr float kPanelWidth = 860.0f;
-inline constexpr float kPanelHeight = 640.0f;
+inline constexpr float kPanelHeight = 820.0f;
 inline constexpr float kPanelButtonWidth = 620.0f;
 inline constexpr float kPanelButtonHeight = 140.0f;
 

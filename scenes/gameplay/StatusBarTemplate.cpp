@@ -4,11 +4,14 @@
 #include "board/Hint_Button.h"
 #include "board/Lives.h"
 #include "board/Timer.h"
+#include "board/WatchAd_Button.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/UiBuilder.h"
 #include "scenes/common/Theme.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
+#include "shell/CoinViewer.h"
+#include "shell/NumberCounter.h"
 
 namespace gameplay_templates {
 
@@ -102,6 +105,20 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     UiNode gameOver = Panel(canvas, "GameOverPanel", "Game over");
     PanelButton(gameOver, "BuyStar", "1 gem: continue", 0).Add<BuyStar_Button>()->basePanel =
         gameOver.Get()->Parent();
+    PanelButton(gameOver, "FreeStar", "Free star", 1).Add<FreeStar_Button>()->panelsToHide = {
+        gameOver.Get()->Parent()};
+    PanelButton(gameOver, "WatchAd", "Watch an ad", 2).Add<WatchAd_Button>()->panelsToHide = {
+        gameOver.Get()->Parent()};
+
+    // The gem balance against the cap.
+    UiNode gems = bar.Child("Gems");
+    gems.Anchor({1.0f, 0.5f})
+        .At(-330.0f, 0.0f)
+        .Size(220.0f, layout::kStatusBarHeight)
+        .Text("0", layout::kClockFontSize, layout::kTopBarText)
+        .NoRaycast();
+    gems.Add<NumberCounter>();
+    gems.Add<CoinViewer>();
 
     UiNode refill = Panel(canvas, "RefillGemsPanel", "Out of gems");
     refill.Get()->Parent()->AddComponent<RefillGemsPanel>();

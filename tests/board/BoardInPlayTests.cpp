@@ -10,6 +10,7 @@
 #include "board/KeypadKeys.h"
 #include "board/KeypadMgr.h"
 #include "board/ThemeMgr.h"
+#include "board/WatchAd_Button.h"
 #include "board/YozAssistMgr.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Input.h"
@@ -166,6 +167,30 @@ TEST_F(BoardInPlay, WrongDigitsCostLivesTheGameEndsAtZeroAndABoughtStarResumesIt
     EXPECT_EQ(Lives::Instance()->GetLives(), 1);
     EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
     EXPECT_FALSE(UiDriver::IsShown("Canvas/GameOverPanel"));
+    // A free star on the game-over panel, after the next game over.
+    Lives::Instance()->lives = 1;
+    Game_Events::On_Wrong_Number_Method();
+    app.Step(2);
+    ASSERT_TRUE(UiDriver::IsShown("Canvas/GameOverPanel"));
+    ASSERT_TRUE(UiDriver::Press("Canvas/GameOverPanel/Box/FreeStar")) << UiDriver::LastFailure();
+    app.Step(2);
+    EXPECT_EQ(Lives::Instance()->GetLives(), 1);
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
+    EXPECT_FALSE(UiDriver::IsShown("Canvas/GameOverPanel"));
+    EXPECT_FALSE(YozAssistMgr::Instance().IsFreeAvailable(YozAssistMgr::AssistType::RecoverStar, Mode::MAP));
+
+    // An ad that cannot come leaves a lost game lost, not playing behind its panel.
+    Lives::Instance()->lives = 1;
+    Game_Events::On_Wrong_Number_Method();
+    ASSERT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::LOST);
+    auto* watchAd = UiDriver::Find<WatchAd_Button>("Canvas/GameOverPanel/Box/WatchAd");
+    ASSERT_NE(watchAd, nullptr);
+    watchAd->OnClick();
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::LOST);
+    EXPECT_FALSE(watchAd->IsPending());
+    GameData::Instance().SetGameStatus(GameData::GameStatus::PLAYING);
+    Lives::Instance()->lives = 1;
+
     // Without gems a star is refused.
     UserMgr::UseGems(UserMgr::GetGems());
     UiDriver::Find<BuyStar_Button>("Canvas/StarBackPanel/Box/BuyStar")->OnClick();
@@ -190,6 +215,8 @@ TEST_F(BoardInPlay, AFreeHintThenAPaidOneAndTheRefillDialogResumesTheBoardWhenCl
     ASSERT_NE(grid, nullptr);
     UserMgr::UseGems(UserMgr::GetGems());
     UserMgr::AddGems(1);
+    app.StepSeconds(1.2);  // The balance counts to its new value.
+    EXPECT_EQ(UiDriver::ReadText("Canvas/SafeArea/StatusBar/Gems"), "1/30");
     const int empty = EmptyCount(*grid);
     const int hintEvents = HintEvents();
 
@@ -211,6 +238,8 @@ TEST_F(BoardInPlay, AFreeHintThenAPaidOneAndTheRefillDialogResumesTheBoardWhenCl
     EXPECT_EQ(EmptyCount(*grid), empty - 2);
     EXPECT_EQ(UserMgr::GetGems(), 0);
     EXPECT_EQ(HintEvents(), hintEvents + 2);
+    app.StepSeconds(1.2);
+    EXPECT_EQ(UiDriver::ReadText("Canvas/SafeArea/StatusBar/Gems"), "0/30");
 
     // No gems, no free hint: the board pauses behind the refill dialog; no hint, no event.
     ASSERT_TRUE(PressKey("Hint"));
