@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include "core/BasePersistentSingleton.h"
 #include "engine/Event.h"
@@ -46,6 +47,10 @@ class AdsSetup : public BasePersistentSingleton<AdsSetup> {
     void LoadRewardedAd(RewardedIntentStats::RewardedPlacement placement);
     bool ShowRewardedAd(const std::function<void()>& userRewardEarnedCallback,
                         const std::function<void()>& onAdClosedCallback);
+
+    // The ads crash-report breadcrumb: stage, provider, scene, frame, time, mode and level, then details when
+    // not blank. Never throws: a failure is reported.
+    void LogCrashlyticsAdsBreadcrumb(const std::string& stage, const std::string& details);
 
   private:
     bool providerActive_ = false;  // No ad provider is wired yet.

@@ -11,6 +11,7 @@
 #include "core/SFX_Manager.h"
 #include "core/SceneMgr.h"
 #include "core/ToastMgr.h"
+#include "engine/SceneManager.h"
 #include "platform/Localization.h"
 
 namespace {
@@ -67,4 +68,25 @@ void Main_Menu_Button::ProceedToGameplay() {
     GameData::Instance().SetData(Mode::CLASSIC, difficulty, levelId);
     if (SceneMgr* loader = SceneMgr::Instance())
         loader->LoadScene(MyScenes::GAMEPLAY);
+}
+
+void Main_Menu_Button::_LoadScene(int index) {
+    StartRoutine(LoadSceneAfterDelay(index));
+}
+
+engine::Routine Main_Menu_Button::LoadSceneAfterDelay(int index) {
+    co_await engine::WaitSeconds(LOAD_SCENE_DELAY);
+    engine::SceneManager::LoadScene(index);
+}
+
+void Main_Menu_Button::Set_Pause(bool paused) {
+    GameData::Instance().SetGameStatus(paused ? GameData::GameStatus::PAUSED : GameData::GameStatus::PLAYING);
+}
+
+void Main_Menu_Button::Continue_Previous_Game(bool value) {
+    GameData::Instance().Set_Continue_Previous_Game(value);
+}
+
+void Main_Menu_Button::Exit_After_Won() {
+    GameData::Instance().SetExit_After_Won(true);
 }

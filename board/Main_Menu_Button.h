@@ -5,6 +5,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 
 class Main_Menu_Button : public engine::Component {
   public:
@@ -15,9 +16,19 @@ class Main_Menu_Button : public engine::Component {
     // Takes the saved classic game of the chosen difficulty or makes a new one, and loads the board.
     void ProceedToGameplay();
 
+    // Bound to board and menu controls.
+    void _LoadScene(int index);   // After 0.7 s, the scene of that build index, without the scene loader.
+    void Set_Pause(bool paused);  // The game status PAUSED or PLAYING.
+    void Continue_Previous_Game(bool value);
+    void Exit_After_Won();  // Clears the continue flag, sets exit-after-won.
+
+    static constexpr double LOAD_SCENE_DELAY = 0.7;
+
   protected:
     void Awake() override;
 
   private:
+    engine::Routine LoadSceneAfterDelay(int index);
+
     static inline engine::Handle<Main_Menu_Button> instance;
 };

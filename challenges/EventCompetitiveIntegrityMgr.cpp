@@ -23,6 +23,8 @@ int RoundScore(float value) {
 
 }  // namespace
 
+EventCompetitiveIntegrityMgr::ValidationResult EventCompetitiveIntegrityMgr::lastValidationResult;
+
 int EventCompetitiveIntegrityMgr::GetDifficultyScore(DifficultyMgr::Difficulty difficulty) {
     const int value = static_cast<int>(difficulty);
     return value >= 1 && value <= 5 ? value * 1200 : 600;
@@ -69,4 +71,25 @@ void EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking() {
     currentLevelSnapshot.reset();
     currentCellFillSource = CellFillSource::Manual;
     TavrinPrefs::DeleteKey(SP_TRACKING_SNAPSHOT);
+}
+
+// The plausibility rules that can reject a tracked level's score come with the event levels' tracking;
+// until a level is tracked every score stands as reported.
+EventCompetitiveIntegrityMgr::ValidationResult EventCompetitiveIntegrityMgr::FinalizeLevelScore(
+    int reportedScore) {
+    ValidationResult result;
+    result.IsEligible = true;
+    result.LeaderboardScore = std::max(0, reportedScore);
+    if (GameData::Instance().mode == GameModeMgr::Mode::EVENT && currentLevelSnapshot.has_value()) {
+        currentLevelSnapshot->reportedScore = result.LeaderboardScore;
+        CancelCurrentLevelTracking();
+    }
+    lastValidationResult = result;
+    hasLastValidationResult = true;
+    return result;
+}
+
+void EventCompetitiveIntegrityMgr::ClearLastValidationResult() {
+    hasLastValidationResult = false;
+    lastValidationResult = ValidationResult{};
 }

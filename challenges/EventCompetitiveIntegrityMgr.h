@@ -60,7 +60,16 @@ class EventCompetitiveIntegrityMgr {
     static void BeginTrackedCellFill(CellFillSource source);
     static void EndTrackedCellFill() { currentCellFillSource = CellFillSource::Manual; }
 
+    // The won event level's score as the leaderboard may take it, kept as the last result. Without a
+    // tracked level, or outside an event, the reported score stands (floor 0) and is eligible.
+    static ValidationResult FinalizeLevelScore(int reportedScore);
+    // Forgets the last result (a win in any other mode, a restart), so no old rejection shows.
+    static void ClearLastValidationResult();
+
     static bool HasCurrentLevelSnapshot() { return currentLevelSnapshot.has_value(); }
+
+    static inline bool hasLastValidationResult = false;  // Read by the win dialog.
+    static ValidationResult lastValidationResult;        // Defined out of line: it needs the complete type.
     static CellFillSource GetCurrentCellFillSource() { return currentCellFillSource; }
 
   private:

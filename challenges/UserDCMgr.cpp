@@ -1,11 +1,13 @@
 // The daily-challenge record's trophy reads and counts, reset and start-up migration steps.
 #include "challenges/UserDCMgr.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <stdexcept>
 #include <string>
 
 #include "challenges/DailyChallengeMgr.h"
+#include "core/DCData.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 
@@ -106,4 +108,31 @@ bool UserDCMgr::MigrateLegacyCurrentMonthProgressIfNeeded() {
 bool UserDCMgr::RebuildLegacyTrophyCountersAfterMigration() {
     Tavrin::LogD("LegacyMigration", "DC trophies: the trophy counters are not kept yet; nothing recounted.");
     return false;
+}
+
+// The month's trophy value and the trophy colours come with the trophy record; the progress digit and
+// the total count are kept here already.
+void UserDCMgr::UpdateDCProgress(int levelID, int stars) {
+    try {
+        const int year = levelID / 10000;
+        const int month112 = levelID / 100 % 100;
+        const int day = levelID % 100;
+        if (month112 < 1 || month112 > 12 || day < 1 || day > DailyChallengeMgr::DaysInMonth(year, month112))
+            throw std::invalid_argument("Invalid daily challenge level id: " + std::to_string(levelID));
+        const std::array<std::string, 2> month = DCData::ReadData(year, month112);
+        std::string progress = month[0];
+        if (progress.size() < 32)
+            progress = DCData::DEFAULT_MONTH_TEXT;
+        const int digit = std::clamp(stars, 0, 3);
+        const auto at = static_cast<std::size_t>(day);
+        if (digit > progress[at] - '0') {
+            progress[at] = static_cast<char>('0' + digit);
+            DCData::SaveData(progress, month[1], year, month112);
+            TavrinPrefs::SetInt(SP_DC_PROGRESS_TO_SYNC, 1, false);
+        }
+        if (day == DailyChallengeMgr::DaysInMonth(year, month112))
+            TavrinPrefs::SetInt(SP_DC_TROPHY_COUNT, GetTotalTrophyCount() + 1, true);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "UserDCMgr.UpdateDCProgress");
+    }
 }

@@ -30,6 +30,10 @@ class UserDCMgr {
     // GOLD gives the total and the others 0; any other type 0.
     static int GetTrophyCount(TrophyType type);
 
+    // A won day (level id yyyyMMdd): raises the day's star digit in its month's progress when stars is
+    // higher, and counts a trophy when the day is its month's last. Failures are reported, not thrown.
+    static void UpdateDCProgress(int levelID, int stars);
+
     // Deletes the progress and trophy keys (no save); leaves the month file and "spus_0330" alone.
     static void Reset();
 

@@ -47,3 +47,19 @@ bool UserEventData::MigrateLegacyCurrentEventDataFormatIfNeeded() {
     Tavrin::LogW(TAG, "Legacy current event data has unknown EventId token: '" + token + "'");
     return false;
 }
+
+UserEventData& UserEventData::AddLevelFinished(int levelId, int scoreToAdd, int starsToAdd, int difficulty) {
+    if (Id <= 0)
+        return *this;
+    Tavrin::LogD(TAG, "AddLevelFinished: level " + std::to_string(levelId) + " score " +
+                          std::to_string(scoreToAdd) + " stars " + std::to_string(starsToAdd) +
+                          " difficulty " + std::to_string(difficulty) + " waits for the event levels.");
+    return *this;
+}
+
+void UserEventData::SaveEventData() {
+    const std::string record = std::to_string(Id) + "|" + std::to_string(LevelsCompleted) + "|" +
+                               std::to_string(Stars) + "|" + std::to_string(Score) + "|" +
+                               (HasTicket ? "1" : "0") + "|" + (IsCompleted ? "1" : "0");
+    TavrinPrefs::SetString(SP_EVENT_DATA, record, true);
+}

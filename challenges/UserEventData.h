@@ -16,11 +16,19 @@ class UserEventData {
     // into the numeric id; true when it rewrote it. An unknown name is logged and left.
     static bool MigrateLegacyCurrentEventDataFormatIfNeeded();
 
+    // A won event level with its leaderboard score, stars and difficulty. The level entries and totals come
+    // with the event record; while no event is held (Id 0) nothing changes.
+    UserEventData& AddLevelFinished(int levelId, int scoreToAdd, int starsToAdd, int difficulty);
+    // Stores id, completed levels, stars, score, ticket flag and completed flag joined with "|".
+    void SaveEventData();
+
     int Id = 0;  // Event id; 0 = none.
     int Year = 0;
     int LevelsCompleted = 0;
     int Stars = 0;
     bool IsCompleted = false;
+    int Score = 0;
+    bool HasTicket = false;
 
   protected:
     static inline std::unique_ptr<UserEventData> instance;

@@ -29,6 +29,28 @@ inline constexpr engine::Color kScreenLocker{0.0f, 0.0f, 0.0f, 0.0f};  // Invisi
 inline constexpr engine::Color kHintLight{1.0f, 0.95f, 0.6f, 0.8f};
 inline constexpr engine::Color kHintStars{1.0f, 0.85f, 0.2f, 1.0f};
 
+// The top bar's buttons, the pause panel and the win dialog.
+inline constexpr float kTopButtonSide = 120.0f;
+inline constexpr float kTopIconSide = 80.0f;
+inline constexpr const char* kExitIcon = "Sprites/General/back";
+inline constexpr const char* kPauseIcon = "Sprites/General/pause";
+inline constexpr float kDialogButtonWidth = 380.0f;
+inline constexpr float kDialogButtonGap = 40.0f;
+inline constexpr float kPausePanelHeight = 1200.0f;
+inline constexpr float kWinPanelHeight = 1420.0f;
+inline constexpr float kStarSide = 170.0f;
+inline constexpr float kStarSpacing = 230.0f;
+inline constexpr float kStarOuterDrop = 40.0f;  // The outer stars sit a little lower than the middle one.
+inline constexpr float kFireworkSide = 240.0f;
+inline constexpr float kInfoRowHeight = 70.0f;
+inline constexpr float kScoreFontSize = 120.0f;
+inline constexpr float kProgressBarWidth = 700.0f;
+inline constexpr float kProgressBarHeight = 44.0f;
+inline constexpr engine::Color kFirework{1.0f, 0.85f, 0.35f, 0.35f};  // A faint glow behind a star.
+inline constexpr engine::Color kSecondaryButton{0.88f, 0.90f, 0.95f, 1.0f};
+inline constexpr engine::Color kSecondaryButtonText = theme::kInk;
+inline constexpr engine::Color kTopButton = theme::kAccent;
+
 // Grid colours of the default theme.
 struct GridColours {
     engine::Color cellLine{0.75f, 0.79f, 0.87f, 1.0f};
@@ -64,8 +86,8 @@ inline constexpr int kToolFontSize = 34;
 // The status bar above the board: three stars, the clock and the recovery buttons.
 inline constexpr float kStatusBarTop = 170.0f;
 inline constexpr float kStatusBarHeight = 80.0f;
-inline constexpr float kStarSide = 64.0f;
-inline constexpr float kStarStep = 74.0f;
+inline constexpr float kLifeStarSide = 64.0f;
+inline constexpr float kLifeStarStep = 74.0f;
 inline constexpr int kClockFontSize = 44;
 inline constexpr float kRecoveryButtonSide = 72.0f;
 inline constexpr float kPanelWidth = 860.0f;

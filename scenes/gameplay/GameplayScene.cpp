@@ -1,14 +1,18 @@
 // The board screen (build index 3, "GAMEPLAY"): the scene loader, toasts and music, the board with its level
-// label, the lives, the clock, the board geometry and the grid colours. The keypad, the status bar and the
-// dialogs join it with their own templates.
+// label, the lives, the clock, the board geometry and the grid colours, the exit and pause buttons, the
+// pause panel, the difficulty picker of a new game, the win dialog and the listener that turns a finished
+// board into its results, the status bar with the lives' panels, the keypads, the board options and theme.
 #include "board/BoardOptionsMgr.h"
+#include "board/GameEventListener.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
 #include "board/KeypadMgr.h"
 #include "board/Line_Indicator.h"
 #include "board/Lives.h"
+#include "board/Pause_Panel.h"
 #include "board/ThemeMgr.h"
 #include "board/Timer.h"
+#include "board/WinPanel.h"
 #include "core/MyScenes.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -89,6 +93,13 @@ void BuildGameplayScene(engine::Scene& scene) {
     auto* grid = board->GetComponentInChildren<Grid_Layout>(true);
     grid->difficultyLevelText = label.Get<engine::Text>();
     grid->GetObject()->Parent()->AddComponent<GridThemeMgr>();
+    engine::UiNode dialogs = UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs);
+    Pause_Panel* pause = gameplay_templates::BuildPausePanel(dialogs, grid);
+    WinPanel* win = gameplay_templates::BuildWinPanel(dialogs, pause);
+    gameplay_templates::BuildDifficultyPicker(dialogs, pause);
+    gameplay_templates::BuildGameFlowButtons(safe, pause);
+    auto* listener = scene.CreateObject("GameEventListener")->AddComponent<GameEventListener>();
+    listener->winPanel = win;
     scenes::BuildUnlockMonitors();  // A win or a hint can unlock an achievement while the board shows.
 
     // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
@@ -100,6 +111,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     timer->AddComponent<Timer>();
 
     engine::Object* refill = gameplay_templates::BuildStatusBar(safe.Get(), canvas.Get(), lives, timer);
+    listener->gameOverPanel = lives->GetComponent<Lives>()->gameover_panel;
     auto* options = scene.CreateObject("BoardOptions")->AddComponent<BoardOptionsMgr>();
     options->grid = grid;
     options->timer = timer->GetComponent<Timer>()->text_clock->GetObject();

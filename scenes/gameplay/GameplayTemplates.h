@@ -1,7 +1,15 @@
 // The board screen's templates, for the scene that composes them.
 #pragma once
 
+#include <functional>
+
 #include "engine/Template.h"
+#include "engine/ui/UiBuilder.h"
+
+class DifficultySelectorMgr;
+class Grid_Layout;
+class Pause_Panel;
+class WinPanel;
 
 namespace gameplay_templates {
 
@@ -24,5 +32,17 @@ engine::Object* BuildKeypad(engine::Object* parent, int layout, engine::Object* 
 // wired to the lives and clock objects. Returns the gem-refill dialog.
 engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas, engine::Object* lives,
                                engine::Object* timer);
+
+inline constexpr const char* kDifficultyPickerPath = "Dialogs/DifficultyPicker";
+
+// The pause panel over the board, with its own yes/no confirmation; starts hidden.
+Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid);
+// The win dialog; its next-level slot runs the pause panel's next level. Starts hidden.
+WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel);
+// The difficulty picker of a new classic game: a pick starts the game through the pause panel's next level.
+// Starts hidden, at kDifficultyPickerPath.
+DifficultySelectorMgr* BuildDifficultyPicker(engine::UiNode& dialogs, Pause_Panel* pausePanel);
+// The top bar's exit and pause buttons; pause opens the pause panel.
+void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel);
 
 }  // namespace gameplay_templates

@@ -79,9 +79,10 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     for (int i = 0; i < 3; ++i) {
         UiNode star = bar.Child("Star" + std::to_string(i + 1));
         star.Anchor({0.0f, 0.5f})
-            .At(layout::kScreenMargin + layout::kStarSide / 2.0f + static_cast<float>(i) * layout::kStarStep,
+            .At(layout::kScreenMargin + layout::kLifeStarSide / 2.0f +
+                    static_cast<float>(i) * layout::kLifeStarStep,
                 0.0f)
-            .Size(layout::kStarSide, layout::kStarSide)
+            .Size(layout::kLifeStarSide, layout::kLifeStarSide)
             .Image("Sprites/General/star")
             .PreserveAspect()
             .NoRaycast();

@@ -32,6 +32,13 @@ std::string Key(const std::string& name) {
     return std::string(kKeypad) + "/" + name;
 }
 
+// Hints and gems can unlock an achievement, whose pop-up covers the keypad until it is closed.
+void DismissUnlockPopup() {
+    if (engine::Object* popup =
+            engine::Object::Find("UnlockPopups/AchievementMonitor/AchievementUnlockedPanel", true))
+        popup->SetActive(false);
+}
+
 bool PressKey(const std::string& name) {
     return UiDriver::Press(Key(name));
 }
@@ -62,7 +69,8 @@ struct BoardInPlay : BoardFixture {
         TavrinPrefs::Save();
         YozAssistMgr::Instance().ClearAll();
     }
-    Grid_Layout* Open(Mode mode = Mode::MAP, int level = 120) {
+    // A level of its own: boards won here leave their stars in the player's progress.
+    Grid_Layout* Open(Mode mode = Mode::MAP, int level = 333) {
         StartLevel(mode, Difficulty::NORMAL, level);
         return OpenBoard();
     }
@@ -198,7 +206,7 @@ TEST_F(BoardInPlay, WrongDigitsCostLivesTheGameEndsAtZeroAndABoughtStarResumesIt
 }
 
 TEST_F(BoardInPlay, TheClassicModePlaysOnWithoutLives) {
-    Grid_Layout* grid = Open(Mode::CLASSIC, 120);
+    Grid_Layout* grid = Open(Mode::CLASSIC, 333);
     ASSERT_NE(grid, nullptr);
     GameModeMgr::SetGameMode(Mode::CLASSIC);
     for (int i = 0; i < 4; ++i)
@@ -222,7 +230,8 @@ TEST_F(BoardInPlay, AFreeHintThenAPaidOneAndTheRefillDialogResumesTheBoardWhenCl
 
     // A game starts with a free hint: no gem is taken, and the key counts down afterwards.
     EXPECT_EQ(UiDriver::ReadText(Key("Hint/State")), "Free");
-    ASSERT_TRUE(PressKey("Hint"));
+    DismissUnlockPopup();
+    ASSERT_TRUE(PressKey("Hint")) << UiDriver::LastFailure();
     EXPECT_EQ(EmptyCount(*grid), empty - 1);
     EXPECT_EQ(UserMgr::GetGems(), 1);
     EXPECT_EQ(HintEvents(), hintEvents + 1);
@@ -230,10 +239,7 @@ TEST_F(BoardInPlay, AFreeHintThenAPaidOneAndTheRefillDialogResumesTheBoardWhenCl
     EXPECT_EQ(UiDriver::ReadText(Key("Hint/State")), "1m");
 
     // The next one costs a gem.
-    // The first hint may unlock an achievement, whose pop-up covers the keypad.
-    if (engine::Object* popup =
-            engine::Object::Find("UnlockPopups/AchievementMonitor/AchievementUnlockedPanel", true))
-        popup->SetActive(false);
+    DismissUnlockPopup();
     ASSERT_TRUE(PressKey("Hint")) << UiDriver::LastFailure();
     EXPECT_EQ(EmptyCount(*grid), empty - 2);
     EXPECT_EQ(UserMgr::GetGems(), 0);
@@ -242,6 +248,7 @@ TEST_F(BoardInPlay, AFreeHintThenAPaidOneAndTheRefillDialogResumesTheBoardWhenCl
     EXPECT_EQ(UiDriver::ReadText("Canvas/SafeArea/StatusBar/Gems"), "0/30");
 
     // No gems, no free hint: the board pauses behind the refill dialog; no hint, no event.
+    DismissUnlockPopup();
     ASSERT_TRUE(PressKey("Hint"));
     EXPECT_EQ(EmptyCount(*grid), empty - 2);
     EXPECT_EQ(HintEvents(), hintEvents + 2);

@@ -1,0 +1,53 @@
+// The top bar's buttons: exit on the left, pause on the right (it opens the pause panel).
+#include "board/GamePlayExit.h"
+#include "board/Pause_Menu_Button.h"
+#include "board/Pause_Panel.h"
+#include "scenes/gameplay/GameplayLayout.h"
+#include "scenes/gameplay/GameplayTemplates.h"
+
+namespace gameplay_templates {
+
+void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel) {
+    namespace layout = gameplay_layout;
+    const float inset = layout::kScreenMargin + layout::kTopButtonSide / 2;
+    const float fromTop = -(layout::kTopBarHeight / 2 + layout::kScreenMargin);
+
+    engine::UiNode exit = safeArea.Child("ExitButton");
+    auto* exitAction = exit.Add<GamePlayExit>();
+    const engine::Handle<GamePlayExit> exitHandle(exitAction);
+    exit.Anchor({0.0f, 1.0f})
+        .At(inset, fromTop)
+        .Size(layout::kTopButtonSide, layout::kTopButtonSide)
+        .Image(layout::kTopButton)
+        .Button([exitHandle] {
+            if (GamePlayExit* e = exitHandle.Get())
+                e->Exit_OnClick();
+        });
+    exit.Child("Icon")
+        .Size(layout::kTopIconSide, layout::kTopIconSide)
+        .Image(layout::kExitIcon)
+        .PreserveAspect()
+        .NoRaycast();
+
+    engine::UiNode pause = safeArea.Child("PauseButton");
+    auto* pauseAction = pause.Add<Pause_Menu_Button>();
+    const engine::Handle<Pause_Menu_Button> pauseHandle(pauseAction);
+    const engine::Handle<Pause_Panel> panel(pausePanel);
+    pause.Anchor({1.0f, 1.0f})
+        .At(-inset, fromTop)
+        .Size(layout::kTopButtonSide, layout::kTopButtonSide)
+        .Image(layout::kTopButton)
+        .Button([pauseHandle, panel] {
+            if (Pause_Menu_Button* p = pauseHandle.Get())
+                p->OnClick();
+            if (Pause_Panel* p = panel.Get())
+                p->GetObject()->SetActive(true);
+        });
+    pause.Child("Icon")
+        .Size(layout::kTopIconSide, layout::kTopIconSide)
+        .Image(layout::kPauseIcon)
+        .PreserveAspect()
+        .NoRaycast();
+}
+
+}  // namespace gameplay_templates
