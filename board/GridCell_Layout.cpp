@@ -80,7 +80,16 @@ engine::Text* GridCell_Layout::DigitText() const {
 engine::Text* GridCell_Layout::NoteText(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(number_notes.size()) || !number_notes[slot])
         return nullptr;
-    return number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+    // Every redraw reads all nine notes: the slot's text is looked up once and kept.
+    if (slot >= static_cast<int>(noteTexts.size()))
+        return number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+    auto& cached = noteTexts[static_cast<std::size_t>(slot)];
+    engine::Text* text = cached.Get();
+    if (text == nullptr) {
+        text = number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+        cached = text;
+    }
+    return text;
 }
 
 engine::Image* GridCell_Layout::NoteImage(int slot) const {

@@ -5,6 +5,7 @@
 // Right_Number or Wrong_Number, Check_Board_Complete, Cell_Changed.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,7 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     engine::Vector3 completionRestScale{1.0f, 1.0f, 1.0f};
 
     int completionWavesPlayed = 0;
+    mutable std::array<engine::Handle<engine::Text>, 9> noteTexts;  // Found once per slot.
     int _number = 0;
     int cellIndex = -1;
     int correct_number = 0;
