@@ -6,13 +6,14 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <utility>
 
 #include "challenges/UserEventHistory.h"
 #include "core/Tavrin.h"
 #include "engine/ui/Resources.h"
-#include "platform/AsciiText.h"
+#include "engine/ui/RichText.h"
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
@@ -117,18 +118,14 @@ std::string FormatShortDate(EventMgr::DateTime date) {
 
 // "#RRGGBB" or "#RRGGBBAA"; anything else is reported and read as opaque white.
 engine::Color ParseHtmlColor(std::string_view text) {
-    const auto hex = &platform::AsciiText::HexDigitValue;
-    bool valid = (text.size() == 7 || text.size() == 9) && text[0] == '#';
-    for (std::size_t i = 1; valid && i < text.size(); ++i)
-        valid = hex(text[i]) >= 0;
-    if (!valid) {
+    std::optional<engine::Color> color;
+    if ((text.size() == 7 || text.size() == 9) && text[0] == '#')
+        color = engine::RichText::ParseColor(text);
+    if (!color) {
         Tavrin::HandleException(std::invalid_argument("Ivalid HEX color: " + std::string(text)));
         return engine::Color::White();
     }
-    auto channel = [&](std::size_t at) {
-        return static_cast<float>(hex(text[at]) * 16 + hex(text[at + 1])) / 255.0f;
-    };
-    return {channel(1), channel(3), channel(5), text.size() == 9 ? channel(7) : 1.0f};
+    return *color;
 }
 
 std::unique_ptr<EventMgr>& SharedRecord() {

@@ -40,8 +40,7 @@ std::optional<std::int64_t> DebugServerLastSync() {
 }
 
 int UtcDateNumber(std::int64_t utcMs) {
-    const platform::CivilTime date = platform::CivilTime::FromUnixMs(utcMs);
-    return date.year * 10000 + date.month * 100 + date.day;
+    return platform::CivilTime::FromUnixMs(utcMs).DateNumber();
 }
 
 std::int64_t LoadServerTimeCache() {

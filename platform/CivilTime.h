@@ -20,6 +20,8 @@ struct CivilTime {
     static CivilTime FromUnixMs(std::int64_t ms);
     // The Unix milliseconds of the fields read as UTC; fields are not range-checked here.
     std::int64_t ToUnixMs() const;
+    // The date as one number, yyyyMMdd (20260427), as stored dates and level ids write it.
+    int DateNumber() const { return year * 10000 + month * 100 + day; }
 
     static bool IsValidDate(int year, int month, int day);
     static int DaysInMonth(int year, int month);

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+#include "platform/AsciiText.h"
+
 namespace platform {
 namespace {
 
@@ -19,20 +21,7 @@ namespace {
 
 // file: URIs need the path percent-encoded where it holds URI characters.
 std::string FileUri(const std::filesystem::path& file) {
-    static const char kHex[] = "0123456789ABCDEF";
-    std::string uri = "file:";
-    for (unsigned char c : std::filesystem::absolute(file).string()) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            uri += static_cast<char>(c);
-        } else {
-            uri += '%';
-            uri += kHex[c >> 4];
-            uri += kHex[c & 15];
-        }
-    }
-    return uri + "?immutable=1";
+    return "file:" + AsciiText::PercentEncode(std::filesystem::absolute(file).string(), "/") + "?immutable=1";
 }
 
 }  // namespace

@@ -15,10 +15,6 @@ void Show(const engine::Handle<engine::Image>& image, bool shown) {
         i->GetObject()->SetActive(shown);
 }
 
-int DayNumber(const platform::CivilTime& day) {
-    return day.year * 10000 + day.month * 100 + day.day;
-}
-
 }  // namespace
 
 void AchievementListItemMgr::SetData(const AchievementMgr::AchievementListItem& item) {
@@ -51,7 +47,7 @@ void AchievementListItemMgr::SetData(const AchievementMgr::AchievementListItem& 
             i->SetSprite(item.icon);
         const std::int64_t serverNow = Tavrin::GetServerTimeByTZ();
         if (serverNow > 0 && item.completedDate &&
-            DayNumber(platform::CivilTime::FromUnixMs(serverNow)) == DayNumber(*item.completedDate)) {
+            platform::CivilTime::FromUnixMs(serverNow).DateNumber() == item.completedDate->DateNumber()) {
             Show(background, true);
         }
     }

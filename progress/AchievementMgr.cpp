@@ -266,13 +266,8 @@ void AchievementMgr::AchievementUnlocked(const AchievementItem& item) {
     if (item.id < 0 || id >= mgr.vecAchievementStatus.size())
         return;
     const std::int64_t serverNow = Tavrin::GetServerTimeByTZ();
-    int date = 0;
-    if (serverNow > 0) {
-        const platform::CivilTime day = platform::CivilTime::FromUnixMs(serverNow);
-        date = day.year * 10000 + day.month * 100 + day.day;
-    } else {
-        date = Tavrin::GetServerDate();
-    }
+    const int date =
+        serverNow > 0 ? platform::CivilTime::FromUnixMs(serverNow).DateNumber() : Tavrin::GetServerDate();
     mgr.vecAchievementStatus[id] = date;  // Stored by the CheckAll that is running.
     SetUnlockedNews(true);
     AchievementUnlocked_Method(item);

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <exception>
 #include <string>
 
@@ -15,6 +14,7 @@
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
 #include "engine/ui/Resources.h"
+#include "platform/AsciiText.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/Format.h"
@@ -71,12 +71,6 @@ platform::CivilTime Today() {
     if (wallClock <= 0)
         wallClock = platform::DeviceClock::ToLocalWallClockMs(platform::DeviceClock::NowUtcMs());
     return platform::CivilTime::FromUnixMs(wallClock);
-}
-
-std::string Lower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
 }
 
 }  // namespace
@@ -384,8 +378,8 @@ int BadgeMgr::GetYearsPlayed() {
 std::string BadgeMgr::GetLocalizedMonthYear(int year, int month) {
     std::string monthText;
     if (month >= 1 && month <= 12) {
-        const platform::Culture* culture =
-            platform::Culture::TryGet(Lower(platform::Localization::CurrentLanguage()));
+        const platform::Culture* culture = platform::Culture::TryGet(
+            platform::AsciiText::ToLower(platform::Localization::CurrentLanguage()));
         const platform::Culture& used = culture != nullptr ? *culture : platform::Culture::Current();
         monthText = platform::Localization::Translate("Common/Month/month" + std::to_string(month),
                                                       used.MonthAbbreviation(month));

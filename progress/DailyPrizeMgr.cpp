@@ -15,8 +15,7 @@ std::int64_t DailyPrizeMgr::GetTodayMillis() {
 }
 
 int DailyPrizeMgr::ToDate(std::int64_t millis) {
-    const platform::CivilTime t = platform::CivilTime::FromUnixMs(millis);
-    return t.year * 10000 + t.month * 100 + t.day;
+    return platform::CivilTime::FromUnixMs(millis).DateNumber();
 }
 
 bool DailyPrizeMgr::HasClaimedToday() {

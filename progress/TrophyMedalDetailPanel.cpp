@@ -17,7 +17,6 @@ void CountUp(const engine::Handle<NumberCounter>& counter, int value) {
 }  // namespace
 
 void TrophyMedalDetailPanel::Show(DetailType type, int gold, int silver, int bronze) {
-    shownType = type;
     const engine::Sprite& sprite = type == DetailType::Trophy ? trophySprite : medalSprite;
     for (const auto* icon : {&iconGoldImage, &iconSilverImage, &iconBronzeImage}) {
         if (engine::Image* image = icon->Get()) {

@@ -28,8 +28,4 @@ class TrophyMedalDetailPanel : public engine::Component {
         Show(isMedal ? DetailType::Medal : DetailType::Trophy, gold, silver, bronze);
     }
     void Hide();
-    DetailType ShownType() const { return shownType; }
-
-  private:
-    DetailType shownType = DetailType::Trophy;
 };

@@ -59,9 +59,9 @@ const char* StarsKey(Mode gameMode) {
 }
 
 int LocalDateNumber() {
-    const platform::CivilTime local = platform::CivilTime::FromUnixMs(
-        platform::DeviceClock::ToLocalWallClockMs(platform::DeviceClock::NowUtcMs()));
-    return local.year * 10000 + local.month * 100 + local.day;
+    return platform::CivilTime::FromUnixMs(
+               platform::DeviceClock::ToLocalWallClockMs(platform::DeviceClock::NowUtcMs()))
+        .DateNumber();
 }
 
 // Exactly five scores: a stored list of another length is cut or padded with zeros.

@@ -2,7 +2,6 @@
 #include "progress/UserStatsMgr.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
 #include <stdexcept>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
+#include "platform/AsciiText.h"
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
@@ -57,8 +57,7 @@ std::int64_t MondayDayNumber(std::int64_t dayNumber) {
 }
 
 int DateNumber(std::int64_t dayNumber) {
-    const platform::CivilTime date = platform::CivilTime::FromUnixMs(dayNumber * kDayMs);
-    return date.year * 10000 + date.month * 100 + date.day;
+    return platform::CivilTime::FromUnixMs(dayNumber * kDayMs).DateNumber();
 }
 
 // Seven integers, else absent: a week that does not read is treated as missing, never as a failure.
@@ -126,10 +125,7 @@ void SettleToSync(const char* key, int settledToSync) {
 }
 
 std::string LowerName(Mode mode) {
-    std::string name = GameModeMgr::GetModeName(mode);
-    std::transform(name.begin(), name.end(), name.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return name;
+    return platform::AsciiText::ToLower(GameModeMgr::GetModeName(mode));
 }
 
 }  // namespace

@@ -5,22 +5,13 @@
 
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
+#include "platform/AsciiText.h"
 #include "platform/LinkOpener.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
 #include "shell/AppUpdateTracker.h"
 
 namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    for (std::size_t i = 0; i < prefix.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(text[i])) != prefix[i])
-            return false;
-    }
-    return true;
-}
 
 // "name:" at the front, as an address's scheme is written.
 bool HasScheme(std::string_view text) {
@@ -35,22 +26,6 @@ bool HasScheme(std::string_view text) {
             return false;
     }
     return true;
-}
-
-std::string PercentEncode(std::string_view text) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string out;
-    for (const char ch : text) {
-        const unsigned char c = static_cast<unsigned char>(ch);
-        if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-            out.push_back(ch);
-        } else {
-            out.push_back('%');
-            out.push_back(kHex[c >> 4]);
-            out.push_back(kHex[c & 0x0F]);
-        }
-    }
-    return out;
 }
 
 }  // namespace
@@ -107,7 +82,7 @@ void AppUpdatePanel::OnEnable() {
 std::string AppUpdatePanel::ResolveSmartLinkUrl(std::string_view value) const {
     if (value.empty())
         return installUrl;
-    if (StartsWithNoCase(value, "https://"))
+    if (platform::AsciiText::StartsWithIgnoringCase(value, "https://"))
         return std::string(value);
     if (HasScheme(value)) {
         // Only secure web addresses are opened as they come from the server.
@@ -118,7 +93,7 @@ std::string AppUpdatePanel::ResolveSmartLinkUrl(std::string_view value) const {
     const std::size_t slash = base.rfind('/');
     if (slash != std::string::npos)
         base.resize(slash + 1);
-    return base + PercentEncode(value);
+    return base + platform::AsciiText::PercentEncode(value);
 }
 
 std::string AppUpdatePanel::GetActionUrl() const {

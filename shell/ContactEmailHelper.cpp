@@ -7,6 +7,7 @@
 #include "challenges/EventCompetitiveAuditLog.h"
 #include "core/Tavrin.h"
 #include "platform/AndroidBridge.h"
+#include "platform/AsciiText.h"
 #include "platform/LinkOpener.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
@@ -19,11 +20,6 @@ constexpr const char* kDashRun = "---------------";
 
 bool IsBlank(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
-}
-
-bool IsUnreserved(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-           c == '_' || c == '.' || c == '~';
 }
 
 std::string HeaderLine() {
@@ -73,28 +69,7 @@ std::string ContactEmailHelper::BuildBaseContactBody(bool includeBetaSuffixInVer
 }
 
 std::string ContactEmailHelper::EscapeMailToValue(std::string_view value) {
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    std::string formEscaped;
-    for (const char ch : value) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (IsUnreserved(c)) {
-            formEscaped += ch;
-        } else if (c == ' ') {
-            formEscaped += '+';
-        } else {
-            formEscaped += '%';
-            formEscaped += kHex[c >> 4];
-            formEscaped += kHex[c & 0x0F];
-        }
-    }
-    std::string out;
-    for (const char ch : formEscaped) {
-        if (ch == '+')
-            out += "%20";
-        else
-            out += ch;
-    }
-    return out;
+    return platform::AsciiText::PercentEncode(value);
 }
 
 bool ContactEmailHelper::OpenMailTo(const std::string& email, std::string_view subject,

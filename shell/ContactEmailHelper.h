@@ -19,7 +19,7 @@ class ContactEmailHelper {
     static std::string BuildBaseContactBody(bool includeBetaSuffixInVersion, std::string_view extraSection);
     // Opens "mailto:" + email + "?subject=" + escaped subject + "&body=" + escaped body.
     static bool OpenMailTo(const std::string& email, std::string_view subject, std::string_view body);
-    // Web-form escaping (UTF-8 bytes percent-encoded, blank as "+"), then every "+" as "%20", so blanks
+    // Every byte but the URI unreserved ones percent-encoded, a blank as "%20" (never "+"), so blanks
     // arrive as blanks in every mail application; the result holds no blank or control character.
     static std::string EscapeMailToValue(std::string_view value);
 

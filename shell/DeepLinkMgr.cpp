@@ -98,27 +98,6 @@ std::optional<LinkUri> TryParseAbsoluteUri(std::string_view text) {
     return uri;
 }
 
-// "%XY" escapes decoded; nullopt when a "%" is not followed by two hexadecimal digits. "+" stays "+".
-std::optional<std::string> TryPercentDecode(std::string_view text) {
-    std::string decoded;
-    decoded.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '%') {
-            decoded += text[i];
-            continue;
-        }
-        if (i + 2 >= text.size())
-            return std::nullopt;
-        const int high = platform::AsciiText::HexDigitValue(text[i + 1]);
-        const int low = platform::AsciiText::HexDigitValue(text[i + 2]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        decoded += static_cast<char>(high * 16 + low);
-        i += 2;
-    }
-    return decoded;
-}
-
 // The event text of an event link: the first query part "id=value" (name in any case, exactly one "="),
 // decoded; when that gives nothing, the last path segment. nullopt when a bad escape makes it unreadable.
 std::optional<std::string> EventText(const LinkUri& uri) {
@@ -129,7 +108,7 @@ std::optional<std::string> EventText(const LinkUri& uri) {
         const std::size_t equals = part.find('=');
         if (equals != std::string_view::npos && part.find('=', equals + 1) == std::string_view::npos &&
             AsciiText::EqualsIgnoringCase(part.substr(0, equals), "id")) {
-            std::optional<std::string> value = TryPercentDecode(part.substr(equals + 1));
+            std::optional<std::string> value = platform::AsciiText::PercentDecode(part.substr(equals + 1));
             if (!value || !value->empty())
                 return value;
             break;

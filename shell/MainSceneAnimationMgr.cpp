@@ -40,7 +40,6 @@ void MainSceneAnimationMgr::MoveRandomBoat(int from, int to) {
 }
 
 void MainSceneAnimationMgr::PlayCase(int animationCase) {
-    lastCase_ = animationCase;
     Tavrin::LogD(TAG, platform::Format("Animación de menú seleccionada: {0}", animationCase));
     switch (animationCase) {
         case 0:  // A boat crossing.

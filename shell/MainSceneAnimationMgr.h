@@ -22,7 +22,6 @@ class MainSceneAnimationMgr : public engine::Component {
 
     // Plays one case (0 to 5); Start draws it uniformly.
     void PlayCase(int animationCase);
-    int LastCase() const { return lastCase_; }
 
     engine::Handle<engine::RectTransform> blueBoat;
     engine::Handle<engine::RectTransform> greenBoat;
@@ -38,6 +37,4 @@ class MainSceneAnimationMgr : public engine::Component {
   private:
     engine::RectTransform* RandomBoat() const;  // Among the boats that are set; null when none is.
     void MoveRandomBoat(int from, int to);
-
-    int lastCase_ = -1;
 };

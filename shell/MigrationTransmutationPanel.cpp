@@ -23,10 +23,6 @@ void PlaySound(SFX_Manager::AudioClip clip) {
         sfx->PlayAudio(clip);
 }
 
-engine::Vector2 Lerp(engine::Vector2 a, engine::Vector2 b, float t) {
-    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t};
-}
-
 }  // namespace
 
 void MigrationTransmutationPanel::OnEnable() {
@@ -131,7 +127,7 @@ engine::Routine MigrationTransmutationPanel::FlyCoin(int index, float seconds) {
         if (flying == nullptr || gem == nullptr)
             co_return;
         flying->GetComponent<engine::RectTransform>()->SetPosition(
-            Lerp(start, gem->GetRectTransform()->Position(), progress));
+            engine::Vector2::LerpUnclamped(start, gem->GetRectTransform()->Position(), progress));
         SetFill(
             std::clamp((progress + static_cast<float>(index)) / static_cast<float>(targetCoins), 0.0f, 1.0f));
     }

@@ -1,25 +1,12 @@
 // Opening a rich text's link.
 #include "shell/RichTextLinkHandler.h"
 
-#include <algorithm>
-#include <cctype>
 #include <string>
 
 #include "core/Tavrin.h"
+#include "platform/AsciiText.h"
 #include "platform/LinkOpener.h"
 #include "shell/RichText.h"
-
-namespace {
-
-bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
-    if (text.size() < prefix.size())
-        return false;
-    return std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-        return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-    });
-}
-
-}  // namespace
 
 void RichTextLinkHandler::Awake() {
     if (!text)
@@ -27,8 +14,10 @@ void RichTextLinkHandler::Awake() {
 }
 
 bool RichTextLinkHandler::IsOpenableLink(std::string_view url) {
-    return StartsWithNoCase(url, "http://") || StartsWithNoCase(url, "https://") ||
-           StartsWithNoCase(url, "mailto:");
+    using platform::AsciiText;
+    return AsciiText::StartsWithIgnoringCase(url, "http://") ||
+           AsciiText::StartsWithIgnoringCase(url, "https://") ||
+           AsciiText::StartsWithIgnoringCase(url, "mailto:");
 }
 
 void RichTextLinkHandler::OnPointerClick(const engine::PointerEventData& /*data*/) {

@@ -3,10 +3,17 @@
 // is shown before a waiting avatar.
 #pragma once
 
+#include <string>
+
 #include "engine/Object.h"
 
 class AchievementMonitor;
 class AvatarMonitor;
+
+namespace engine {
+class Image;
+class UiNode;
+}  // namespace engine
 
 namespace scenes {
 
@@ -20,5 +27,14 @@ UnlockMonitors BuildUnlockMonitors(engine::Object* parent = nullptr);
 // Each pop-up with its monitor under parent (a canvas).
 AchievementMonitor* BuildAchievementMonitor(engine::Object& parent);
 AvatarMonitor* BuildAvatarMonitor(engine::Object& parent, AchievementMonitor* achievementMonitor);
+
+// What both pop-ups are made of, under the monitor's node: a dimmer named panelName (built hidden) over the
+// scene, a card with the title, a picture named imageName and a close control that hides the pop-up.
+struct UnlockPopup {
+    engine::Object* panel = nullptr;
+    engine::Image* image = nullptr;
+};
+UnlockPopup BuildUnlockPopup(engine::UiNode& monitorNode, const char* panelName, const std::string& title,
+                             const char* imageName);
 
 }  // namespace scenes

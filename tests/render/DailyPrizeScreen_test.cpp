@@ -33,9 +33,7 @@ TEST(DailyPrizeScreen, TheDialogShowsOverTheMenuWithTheWheelTurning) {
     const engine::Vector2 centre = button->GetRectTransform()->WorldRect().Center();
     const engine::Color c = button->EffectiveColor();
     const pexla_test::Rgba p = shot.AtPixel(static_cast<int>(centre.x), 959 - static_cast<int>(centre.y));
-    EXPECT_TRUE(
-        p.Near(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 40))
-        << p.r << "," << p.g << "," << p.b;
+    EXPECT_TRUE(p.Near(c, 40)) << p.r << "," << p.g << "," << p.b;
     ASSERT_TRUE(UiDriver::Press("Dialogs/DailyPrizePanel/Dialog/SpinButton")) << UiDriver::LastFailure();
     app.StepSeconds(1.0);
     ASSERT_TRUE(UiDriver::Find<ImageSpin>("Dialogs/DailyPrizePanel/Dialog/Wheel")->IsSpinning());

@@ -47,8 +47,7 @@ TEST(MenuPanelsScreen, TheSettingsPanelShowsOverTheMenu) {
     const engine::Color c = close->EffectiveColor();
     const pexla_test::Rgba p =
         shot.AtPixel(static_cast<int>(rect.x + 8), 959 - static_cast<int>(rect.y + rect.height / 2));
-    EXPECT_TRUE(
-        p.Near(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 40));
+    EXPECT_TRUE(p.Near(c, 40));
 }
 
 TEST(MenuPanelsScreen, EachDialogShowsOverTheDimmedMenuWithItsTextsOnTheScreen) {

@@ -26,6 +26,11 @@ struct Rgba {
         return std::abs(r - rr) <= tolerance && std::abs(g - gg) <= tolerance &&
                std::abs(b - bb) <= tolerance;
     }
+    // Near a colour of the UI (its channels as 0 to 255, cut down).
+    bool Near(engine::Color c, int tolerance = 24) const {
+        return Near(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255),
+                    tolerance);
+    }
     bool IsBlack() const { return Near(0, 0, 0, 8); }
 };
 

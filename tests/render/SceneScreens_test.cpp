@@ -83,9 +83,7 @@ struct SceneScreens : ::testing::Test {
         ASSERT_NE(image, nullptr) << path;
         const engine::Color c = image->EffectiveColor();
         const Rgba p = PixelAt(RectOf(path).Center());
-        EXPECT_TRUE(
-            p.Near(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255), static_cast<int>(c.b * 255), 12))
-            << path << ": " << p.r << "," << p.g << "," << p.b;
+        EXPECT_TRUE(p.Near(c, 12)) << path << ": " << p.r << "," << p.g << "," << p.b;
     }
     // Pixels of the text's colour inside its rectangle.
     int InkOf(const std::string& path) {
@@ -98,9 +96,7 @@ struct SceneScreens : ::testing::Test {
         int ink = 0;
         for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
             for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-                if (shot.AtPixel(x, 959 - y)
-                        .Near(static_cast<int>(c.r * 255), static_cast<int>(c.g * 255),
-                              static_cast<int>(c.b * 255), 40))
+                if (shot.AtPixel(x, 959 - y).Near(c, 40))
                     ++ink;
             }
         }

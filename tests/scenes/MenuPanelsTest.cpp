@@ -26,6 +26,7 @@
 #include "engine/ui/UiDriver.h"
 #include "online/WSEvents.h"
 #include "platform/AndroidBridge.h"
+#include "platform/AsciiText.h"
 #include "platform/ConsentSdk.h"
 #include "platform/Files.h"
 #include "platform/LinkOpener.h"
@@ -48,16 +49,7 @@ namespace {
 using engine::UiDriver;
 
 std::string Decode(std::string_view escaped) {
-    std::string out;
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] == '%' && i + 2 < escaped.size()) {
-            out += static_cast<char>(std::stoi(std::string(escaped.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += escaped[i];
-        }
-    }
-    return out;
+    return platform::AsciiText::PercentDecode(escaped).value_or("<bad escape>");
 }
 
 struct MenuPanels : ::testing::Test {

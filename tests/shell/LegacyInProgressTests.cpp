@@ -18,7 +18,7 @@
 #include "tests/fixtures/TestEnvironment.h"
 
 using pexla_test::kPuzzleDigits;
-using pexla_test::kSolvedDigits;
+using pexla_test::kSolutionDigits;
 using pexla_test::LegacyGameRow;
 using pexla_test::LegacyPrefsFile;
 using pexla_test::ReportLog;
@@ -68,7 +68,7 @@ TEST(LegacyBoardText, ReadsBothFormsAndFallsBackToThePlainOne) {
         std::string values;  // When it parses.
         std::string givens;
     };
-    const std::string plainDigits = std::string(kSolvedDigits);
+    const std::string plainDigits = std::string(kSolutionDigits);
     const std::string spaced = [&] {
         std::string out = "board: ";
         for (char c : plainDigits)
@@ -122,7 +122,7 @@ class LegacyInProgressTest : public ::testing::Test {
         row.difficulty = 2;
         row.levelId = id == 0 ? 55 : 0;
         row.board = pexla_test::VersionOneBoard(CurrentWithWrongDigit(), kPuzzleDigits);
-        row.solved = kSolvedDigits;
+        row.solved = kSolutionDigits;
         row.state = state;
         row.timeMs = "123456";
         row.mistakes = "1";
@@ -144,7 +144,7 @@ TEST_F(LegacyInProgressTest, ImportsTheUnfinishedGamesOnce) {
     classic.mistakes = "5";
     LegacyGameRow map = Row("tbl1", 420, "3");
     map.encipher = false;  // Plain columns are read as they are.
-    map.board = kSolvedDigits;
+    map.board = kSolutionDigits;
     map.timeMs = "-50";
     pexla_test::WriteLegacyDatabase({classic, map, Row("tbl3", 20261215, "1"), Row("tbl4", eventLevel, "0")});
 
@@ -161,7 +161,7 @@ TEST_F(LegacyInProgressTest, ImportsTheUnfinishedGamesOnce) {
     ASSERT_TRUE(board.has_value());
     EXPECT_EQ(*board->initial, Digits(kPuzzleDigits));
     EXPECT_EQ(*board->unsolved, Digits(CurrentWithWrongDigit()));
-    EXPECT_EQ(*board->solved, Digits(kSolvedDigits));
+    EXPECT_EQ(*board->solved, Digits(kSolutionDigits));
 
     // The map at level 420 is a master level; the plain form gives both boards the same digits.
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 420);
@@ -220,7 +220,7 @@ TEST_F(LegacyInProgressTest, OnlyABoardFileThatHoldsTheLevelCounts) {
     row.State = 3;
     row.InitialData = Digits(kPuzzleDigits);
     row.UnsolvedData = Digits(kPuzzleDigits);
-    row.SolvedData = Digits(kSolvedDigits);
+    row.SolvedData = Digits(kSolutionDigits);
     const Migration::RowReader reader = [&](const std::string&, int) { return std::optional(row); };
     auto always = [](int) { return true; };
 

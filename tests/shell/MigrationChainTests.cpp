@@ -91,7 +91,7 @@ class MigrationChainTest : public ::testing::Test {
         classic.levelId = 321;
         classic.difficulty = 3;
         classic.board = pexla_test::VersionOneBoard(pexla_test::kPuzzleDigits, pexla_test::kPuzzleDigits);
-        classic.solved = pexla_test::kSolvedDigits;
+        classic.solved = pexla_test::kSolutionDigits;
         classic.state = "0";
         classic.timeMs = "60000";
         classic.mistakes = "1";

@@ -8,6 +8,7 @@
 #include "board/KeypadMgr.h"
 #include "core/TavrinPrefs.h"
 #include "core/UserData.h"
+#include "platform/AsciiText.h"
 #include "platform/LinkOpener.h"
 #include "platform/Localization.h"
 #include "platform/Settings.h"
@@ -19,16 +20,7 @@
 namespace {
 
 std::string Decode(std::string_view escaped) {
-    std::string out;
-    for (std::size_t i = 0; i < escaped.size(); ++i) {
-        if (escaped[i] == '%' && i + 2 < escaped.size()) {
-            out += static_cast<char>(std::stoi(std::string(escaped.substr(i + 1, 2)), nullptr, 16));
-            i += 2;
-        } else {
-            out += escaped[i];
-        }
-    }
-    return out;
+    return platform::AsciiText::PercentDecode(escaped).value_or("<bad escape>");
 }
 
 std::vector<std::string> Lines(const std::string& body) {
