@@ -2,6 +2,8 @@
 #include "engine/FrameSystems.h"
 
 #include <algorithm>
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "engine/Guard.h"
@@ -48,12 +50,41 @@ bool FrameSystems::IsRegistered(std::string_view name) {
 }
 
 void FrameSystems::TickAll() {
-    const std::vector<System> snapshot = S().systems;  // Ticks may register or unregister systems.
-    for (const System& sys : snapshot) {
-        const bool stillThere = std::any_of(S().systems.begin(), S().systems.end(),
-                                            [&sys](const System& s) { return s.id == sys.id; });
-        if (stillThere && sys.tick)
-            Guarded(sys.name, sys.tick);
+    // Ticks may register or unregister systems, so the ids of this frame's systems are taken first, into
+    // a list kept between frames (one per nesting level): a frame allocates nothing here.
+    static std::vector<std::unique_ptr<std::vector<std::uint64_t>>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth)
+        lists.push_back(std::make_unique<std::vector<std::uint64_t>>());
+    std::vector<std::uint64_t>& ids = *lists[depth];
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    ids.clear();
+    for (const System& sys : S().systems)
+        ids.push_back(sys.id);
+    auto find = [](std::uint64_t id) -> const System* {
+        for (const System& sys : S().systems) {
+            if (sys.id == id)
+                return &sys;
+        }
+        return nullptr;
+    };
+    for (std::uint64_t id : ids) {
+        const System* sys = find(id);
+        if (sys == nullptr || !sys->tick)
+            continue;
+        const Tick tick = sys->tick;  // The list may change under the call.
+        try {
+            tick();
+        } catch (const std::exception& e) {
+            const System* failed = find(id);
+            ReportException(&e, failed != nullptr ? std::string_view(failed->name) : "frame system");
+        } catch (...) {
+            const System* failed = find(id);
+            ReportException(nullptr, failed != nullptr ? std::string_view(failed->name) : "frame system");
+        }
     }
 }
 

@@ -81,6 +81,24 @@ class Object final : public HandleTarget {
         }
         return nullptr;
     }
+    // Calls fn for each component of type T on this object, without making a list (per-frame passes).
+    template <class T, class F>
+    void ForEachComponent(F&& fn) const {
+        for (const auto& c : components_) {
+            if (auto* t = dynamic_cast<T*>(c.get()))
+                fn(*t);
+        }
+    }
+    // Calls fn for this object and each descendant in tree order, skipping inactive subtrees unless asked;
+    // no list is made. fn must not change the tree.
+    template <class F>
+    void VisitSubtree(F&& fn, bool includeInactive = false) {
+        if (!includeInactive && !activeSelf_)
+            return;
+        fn(*this);
+        for (const auto& child : children_)
+            child->VisitSubtree(fn, includeInactive);
+    }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;

@@ -122,8 +122,17 @@ bool OwnerCanRun(const Entry& e) {
 // One pass over the routines that were waiting when it began.
 template <class Ready>
 void Pass(Ready ready) {
-    std::vector<std::uint64_t> ids;
-    ids.reserve(S().entries.size());
+    // Kept between frames (one list per nesting level), so waiting routines cost no allocation per frame.
+    static std::vector<std::unique_ptr<std::vector<std::uint64_t>>> lists;
+    static std::size_t depth = 0;
+    if (lists.size() <= depth)
+        lists.push_back(std::make_unique<std::vector<std::uint64_t>>());
+    std::vector<std::uint64_t>& ids = *lists[depth];
+    ++depth;
+    struct Leave {
+        ~Leave() { --depth; }
+    } leave;
+    ids.clear();
     for (const auto& [id, e] : S().entries)
         ids.push_back(id);
     for (std::uint64_t id : ids) {
@@ -279,8 +288,17 @@ void RoutineRunner::ResumeAfterUpdate() {
                 // Counted as running while the predicate runs: one that stops its own routine (or disables
                 // or destroys the owner) must not free the frame that holds the predicate under it.
                 e.running = true;
-                const bool ok = Guarded("WaitUntil of a routine of " + World::Describe(*e.owner),
-                                        [&] { result = w.predicate && w.predicate(); });
+                // The context text is made only for a failure: predicates are tested every frame.
+                bool ok = true;
+                try {
+                    result = w.predicate && w.predicate();
+                } catch (const std::exception& failure) {
+                    ok = false;
+                    ReportException(&failure, "WaitUntil of a routine of " + World::Describe(*e.owner));
+                } catch (...) {
+                    ok = false;
+                    ReportException(nullptr, "WaitUntil of a routine of " + World::Describe(*e.owner));
+                }
                 e.running = false;
                 if (!ok) {
                     // A predicate that throws would throw every frame: the routine ends instead.

@@ -25,6 +25,7 @@ class Scene {
 
     Object* CreateObject(std::string name);  // A new active root, last in order.
     std::size_t RootCount() const { return roots_.size(); }
+    Object* Root(std::size_t index) const { return index < roots_.size() ? roots_[index].get() : nullptr; }
     std::vector<Object*> RootObjects() const;  // A copy, in order.
     // An object by path from one of this scene's roots ("Canvas/Panel/PlayButton").
     Object* FindByPath(std::string_view path, bool includeInactive = false) const;

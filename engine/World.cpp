@@ -23,6 +23,11 @@ struct State {
     std::vector<std::unique_ptr<Component>> deadComponents;
     std::vector<std::unique_ptr<Object>> deadObjects;
     std::vector<std::unique_ptr<Scene>> deadScenes;
+    // Lists of the hook walks, one per nesting level and kept between frames, so a frame where nothing
+    // changes walks the tree without allocating.
+    std::vector<std::unique_ptr<std::vector<Component*>>> walkLists;
+    std::vector<const Object*> walkStack;
+    int walkDepth = 0;
 };
 
 // Never destroyed, like every engine registry: objects may still be freed by other statics at exit.
@@ -84,14 +89,49 @@ bool World::IsAwaitingBuild(const Object& o) {
 
 std::vector<Component*> World::LiveComponents() {
     std::vector<Component*> live;
-    for (Object* o : AllInOrder(false)) {
-        for (const auto& c : o->components_) {
-            if (c->live_)
-                live.push_back(c.get());
-        }
-    }
+    CollectLiveComponents(live);
     return live;
 }
+
+void World::CollectLiveComponents(std::vector<Component*>& live) {
+    live.clear();
+    std::vector<const Object*>& stack = S().walkStack;
+    for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
+        for (const auto& r : scene->roots_) {
+            if (!r->ActiveInHierarchy())
+                continue;
+            stack.clear();
+            stack.push_back(r.get());
+            while (!stack.empty()) {
+                const Object* o = stack.back();
+                stack.pop_back();
+                for (const auto& c : o->components_) {
+                    if (c->live_)
+                        live.push_back(c.get());
+                }
+                for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+                    if ((*it)->activeSelf_)
+                        stack.push_back(it->get());
+                }
+            }
+        }
+    }
+}
+
+// The walk list of the current nesting level, lent for one hook walk.
+struct World::WalkList {
+    WalkList() {
+        State& s = S();
+        if (static_cast<int>(s.walkLists.size()) <= s.walkDepth)
+            s.walkLists.push_back(std::make_unique<std::vector<Component*>>());
+        list = s.walkLists[static_cast<std::size_t>(s.walkDepth++)].get();
+        CollectLiveComponents(*list);
+    }
+    ~WalkList() { --S().walkDepth; }
+    WalkList(const WalkList&) = delete;
+    WalkList& operator=(const WalkList&) = delete;
+    std::vector<Component*>* list;
+};
 
 World::WalkGuard::WalkGuard() {
     ++S().walking;
@@ -266,7 +306,8 @@ void World::MoveRoot(Object& root, Scene& to) {
 
 void World::RunStart() {
     WalkGuard guard;
-    for (Component* c : LiveComponents()) {
+    WalkList walk;
+    for (Component* c : *walk.list) {
         if (!c->live_ || c->started_)
             continue;
         c->started_ = true;
@@ -276,7 +317,8 @@ void World::RunStart() {
 
 void World::RunUpdate() {
     WalkGuard guard;
-    for (Component* c : LiveComponents()) {
+    WalkList walk;
+    for (Component* c : *walk.list) {
         if (c->live_ && c->started_)
             Call(*c, Hook::Update);
     }
@@ -284,7 +326,8 @@ void World::RunUpdate() {
 
 void World::RunLateUpdate() {
     WalkGuard guard;
-    for (Component* c : LiveComponents()) {
+    WalkList walk;
+    for (Component* c : *walk.list) {
         if (c->live_ && c->started_)
             Call(*c, Hook::LateUpdate);
     }

@@ -72,6 +72,7 @@ class World {
 
     static bool IsAwaitingBuild(const Object& object);  // It or an ancestor was made by an open build.
     static std::vector<Component*> LiveComponents();    // Active and enabled ones, in tree order.
+    static void CollectLiveComponents(std::vector<Component*>& live);  // The same into a kept list.
 
     // RAII hold on frees (HoldFrees / ReleaseFrees).
     class FreeHold {
@@ -90,6 +91,9 @@ class World {
         WalkGuard(const WalkGuard&) = delete;
         WalkGuard& operator=(const WalkGuard&) = delete;
     };
+
+  private:
+    struct WalkList;
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 
 #include "engine/FrameSystems.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/EventSystem.h"
@@ -16,10 +18,10 @@ namespace engine {
 bool Canvas::IsRootCanvas() const {
     const Object* object = GetObject();
     for (const Object* o = object != nullptr ? object->Parent() : nullptr; o != nullptr; o = o->Parent()) {
-        for (const Canvas* c : o->GetComponents<Canvas>()) {
-            if (c->IsEnabled())
-                return false;
-        }
+        bool enabledCanvas = false;
+        o->ForEachComponent<Canvas>([&](const Canvas& c) { enabledCanvas = enabledCanvas || c.IsEnabled(); });
+        if (enabledCanvas)
+            return false;
     }
     return true;
 }
@@ -82,12 +84,46 @@ std::vector<Canvas*> Canvas::RootCanvases() {
 }
 
 void Canvas::ForceUpdateCanvases() {
-    for (Canvas* canvas : RootCanvases()) {
+    // Runs every frame: the root canvases are gathered into a kept list and the tree is walked in place,
+    // so a frame where nothing changes allocates nothing.
+    static std::vector<Canvas*> roots;
+    roots.clear();
+    for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
+        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
+            scene->Root(i)->VisitSubtree([](Object& o) {
+                o.ForEachComponent<Canvas>([](Canvas& c) {
+                    if (c.IsActiveAndEnabled() && c.IsRootCanvas())
+                        roots.push_back(&c);
+                });
+            });
+        }
+    }
+    // Few canvases, and an insertion sort keeps equal orders in tree order without a scratch buffer.
+    for (std::size_t a = 1; a < roots.size(); ++a) {
+        for (std::size_t b = a; b > 0 && roots[b - 1]->sortingOrder_ > roots[b]->sortingOrder_; --b)
+            std::swap(roots[b - 1], roots[b]);
+    }
+    for (std::size_t i = 0; i < roots.size(); ++i) {
+        Canvas* canvas = roots[i];
         canvas->FitRootToScreen();
         Object* root = canvas->GetObject();
-        // Setters tell size changes as they happen; this catches moves to a new parent.
-        for (RectTransform* rt : root->GetComponentsInChildren<RectTransform>())
-            rt->NotifyIfSizeChanged();
+        // Setters tell size changes as they happen; this catches moves to a new parent. The listeners
+        // told may change the tree, so the rectangles are gathered first (into a kept list).
+        static std::vector<RectTransform*> kept;
+        static bool inUse = false;
+        std::vector<RectTransform*> nested;
+        std::vector<RectTransform*>& rects = inUse ? nested : kept;
+        const bool outer = !inUse;
+        inUse = true;
+        rects.clear();
+        root->VisitSubtree([&rects](Object& o) {
+            if (auto* rt = o.GetComponent<RectTransform>())
+                rects.push_back(rt);
+        });
+        for (std::size_t r = 0; r < rects.size(); ++r)
+            rects[r]->NotifyIfSizeChanged();
+        if (outer)
+            inUse = false;
         LayoutRebuilder::RebuildDirty(*root);
     }
 }

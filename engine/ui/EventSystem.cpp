@@ -29,31 +29,30 @@ Handle<Selectable>& SelectedSlot() {
 Graphic* HitIn(const Object& o, Vector2 p, bool blocks) {
     if (!o.ActiveSelf())
         return nullptr;
-    for (const CanvasGroup* g : o.GetComponents<CanvasGroup>()) {
-        if (!g->IsActiveAndEnabled())
-            continue;
-        blocks = g->IgnoreParentGroups() ? g->BlocksRaycasts() : blocks && g->BlocksRaycasts();
-    }
-    for (const Mask* m : o.GetComponents<Mask>()) {
-        if (!m->Passes(p))
-            return nullptr;
-    }
+    // Walked for every press over the whole tree: components are visited in place, no lists made.
+    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+        if (g.IsActiveAndEnabled())
+            blocks = g.IgnoreParentGroups() ? g.BlocksRaycasts() : blocks && g.BlocksRaycasts();
+    });
+    bool masked = false;
+    o.ForEachComponent<Mask>([&](const Mask& m) { masked = masked || !m.Passes(p); });
+    if (masked)
+        return nullptr;
     for (std::size_t i = o.ChildCount(); i-- > 0;) {
         if (Graphic* g = HitIn(*o.Child(i), p, blocks))
             return g;
     }
     if (!blocks)
         return nullptr;
-    const std::vector<Graphic*> graphics = o.GetComponents<Graphic>();
-    for (auto it = graphics.rbegin(); it != graphics.rend(); ++it) {
-        Graphic* g = *it;
-        if (!g->IsRaycastTarget() || !g->IsActiveAndEnabled())
-            continue;
-        const RectTransform* rt = g->GetRectTransform();
+    Graphic* top = nullptr;  // The last graphic of the object that takes the point is the topmost.
+    o.ForEachComponent<Graphic>([&](Graphic& g) {
+        if (!g.IsRaycastTarget() || !g.IsActiveAndEnabled())
+            return;
+        const RectTransform* rt = g.GetRectTransform();
         if (rt != nullptr && rt->ContainsWorldPoint(p))
-            return g;
-    }
-    return nullptr;
+            top = &g;
+    });
+    return top;
 }
 
 Selectable* NearestSelectable(Object* from) {

@@ -69,22 +69,30 @@ void LayoutRebuilder::MarkLayoutForRebuild(RectTransform* rect) {
 }
 
 void LayoutRebuilder::RebuildDirty(Object& root) {
-    std::vector<Object*> roots;
+    // Runs every frame: a kept list and one walk in place, so nothing is allocated while nothing is dirty.
+    static std::vector<Object*> roots;
+    roots.clear();
     auto note = [&](Component& c) {
         Object* r = LayoutRoot(c.GetObject(), root);
         if (std::find(roots.begin(), roots.end(), r) == roots.end())
             roots.push_back(r);
     };
-    for (LayoutGroup* g : root.GetComponentsInChildren<LayoutGroup>()) {
-        if (g->IsActiveAndEnabled() && g->IsDirty())
-            note(*g);
-    }
-    for (ContentSizeFitter* f : root.GetComponentsInChildren<ContentSizeFitter>()) {
-        if (f->IsActiveAndEnabled() && f->IsDirty())
-            note(*f);
-    }
-    for (Object* r : roots) {
-        const bool nested = std::any_of(roots.begin(), roots.end(), [r](const Object* other) {
+    std::vector<Component*> fitters;  // Noted after the groups, as before; empty unless one is dirty.
+    root.VisitSubtree([&](Object& o) {
+        o.ForEachComponent<LayoutGroup>([&](LayoutGroup& g) {
+            if (g.IsActiveAndEnabled() && g.IsDirty())
+                note(g);
+        });
+        o.ForEachComponent<ContentSizeFitter>([&](ContentSizeFitter& f) {
+            if (f.IsActiveAndEnabled() && f.IsDirty())
+                fitters.push_back(&f);
+        });
+    });
+    for (Component* f : fitters)
+        note(*f);
+    const std::vector<Object*> dirtyRoots = roots;  // Rebuild may lay out nested dirty parts again.
+    for (Object* r : dirtyRoots) {
+        const bool nested = std::any_of(dirtyRoots.begin(), dirtyRoots.end(), [r](const Object* other) {
             return other != r && IsWithin(r, other);
         });
         if (!nested)

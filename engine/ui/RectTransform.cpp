@@ -104,7 +104,16 @@ RectTransform* RectTransform::ParentRect() const {
     const Object* object = GetObject();
     if (object == nullptr || object->Parent() == nullptr)
         return nullptr;
-    return object->Parent()->GetComponent<RectTransform>();
+    const Object* parent = object->Parent();
+    if (parent == cachedParentObject_) {
+        if (RectTransform* cached = cachedParentRect_.Get();
+            cached != nullptr && cached->GetObject() == parent)
+            return cached;
+    }
+    RectTransform* found = parent->GetComponent<RectTransform>();
+    cachedParentObject_ = parent;
+    cachedParentRect_ = found;
+    return found;
 }
 
 Rect RectTransform::GetRect() const {

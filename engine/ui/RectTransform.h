@@ -14,6 +14,7 @@
 #include <array>
 
 #include "engine/Component.h"
+#include "engine/Handle.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Vector2.h"
 #include "engine/ui/Vector3.h"
@@ -125,6 +126,10 @@ class RectTransform : public Component {
 
     Vector2 lastToldSize_{0.0f, 0.0f};
     bool hasToldSize_ = false;
+    // The parent's rectangle, found again only when the parent changed or that rectangle is gone: every
+    // size and position asks for it, up the whole chain.
+    mutable const Object* cachedParentObject_ = nullptr;
+    mutable Handle<RectTransform> cachedParentRect_;
 };
 
 }  // namespace engine

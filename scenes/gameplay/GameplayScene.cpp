@@ -1,13 +1,16 @@
 // The board screen (build index 3, "GAMEPLAY"): the scene loader, toasts and music, the board with its level
 // label, the lives, the clock, the board geometry and the grid colours, the exit and pause buttons, the
 // pause panel, the difficulty picker of a new game, the win dialog and the listener that turns a finished
-// board into its results. The keypad and the status bar join it with their own templates.
+// board into its results, the status bar with the lives' panels, the keypads, the board options and theme.
+#include "board/BoardOptionsMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
+#include "board/KeypadMgr.h"
 #include "board/Line_Indicator.h"
 #include "board/Lives.h"
 #include "board/Pause_Panel.h"
+#include "board/ThemeMgr.h"
 #include "board/Timer.h"
 #include "board/WinPanel.h"
 #include "core/MyScenes.h"
@@ -43,6 +46,35 @@ void ApplyDefaultGridColours() {
     GridThemeMgr::gridBackgroundColorHighlighted = c.backgroundHighlighted;
 }
 
+Theme DefaultTheme() {
+    Theme t;
+    const layout::GridColours& c = layout::kDefaultGrid;
+    t.gridCellLineColor = c.cellLine;
+    t.gridSectorLineColor = c.sectorLine;
+    t.gridTextColor = c.text;
+    t.gridTextColorReadOnly = c.textReadOnly;
+    t.gridTextColorSelected = c.textSelected;
+    t.gridTextColorHighlighted = c.textHighlighted;
+    t.gridTextColorHighlightedReadOnly = c.textHighlightedReadOnly;
+    t.gridTextColorHighlightedUser = c.textHighlightedUser;
+    t.gridTextColorNote = c.textNote;
+    t.gridBackgroundColor = c.background;
+    t.gridBackgroundColorSecondary = c.backgroundSecondary;
+    t.gridBackgroundColorReadOnly = c.backgroundReadOnly;
+    t.gridBackgroundColorSelected = c.backgroundSelected;
+    t.gridBackgroundColorHighlighted = c.backgroundHighlighted;
+    t.backgroundColor = layout::kScreenBackground;
+    t.keypadBackgroundColor = layout::kKeyBackground;
+    t.keypadTextColor = layout::kKeyText;
+    t.keypadBackgroundColorSelected = layout::kKeyBackgroundSelected;
+    t.keypadTextColorSelected = layout::kKeyTextSelected;
+    t.keypadBackgroundColorNotes = layout::kKeyBackgroundNotes;
+    t.keypadTextColorNotes = layout::kKeyTextNotes;
+    t.keypadIconColor = layout::kKeyIcon;
+    t.keypadFreeAccentColor = layout::kKeyFreeAccent;
+    return t;
+}
+
 void BuildGameplayScene(engine::Scene& scene) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
@@ -66,14 +98,28 @@ void BuildGameplayScene(engine::Scene& scene) {
     WinPanel* win = gameplay_templates::BuildWinPanel(dialogs, pause);
     gameplay_templates::BuildDifficultyPicker(dialogs, pause);
     gameplay_templates::BuildGameFlowButtons(safe, pause);
-    scene.CreateObject("GameEventListener")->AddComponent<GameEventListener>()->winPanel = win;
+    auto* listener = scene.CreateObject("GameEventListener")->AddComponent<GameEventListener>();
+    listener->winPanel = win;
     scenes::BuildUnlockMonitors();  // A win or a hint can unlock an achievement while the board shows.
 
     // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
     // so they must go after it.
     scene.CreateObject("LineIndicator")->AddComponent<Line_Indicator>();
-    scene.CreateObject("Lives")->AddComponent<Lives>();
-    scene.CreateObject("Timer")->AddComponent<Timer>();
+    engine::Object* lives = scene.CreateObject("Lives");
+    lives->AddComponent<Lives>();
+    engine::Object* timer = scene.CreateObject("Timer");
+    timer->AddComponent<Timer>();
+
+    engine::Object* refill = gameplay_templates::BuildStatusBar(safe.Get(), canvas.Get(), lives, timer);
+    listener->gameOverPanel = lives->GetComponent<Lives>()->gameover_panel;
+    auto* options = scene.CreateObject("BoardOptions")->AddComponent<BoardOptionsMgr>();
+    options->grid = grid;
+    options->timer = timer->GetComponent<Timer>()->text_clock->GetObject();
+    for (int layout = 0; layout <= static_cast<int>(KeypadMgr::KeypadID::PRO); ++layout)
+        options->keypads.emplace_back(
+            gameplay_templates::BuildKeypad(safe.Get(), layout, grid->GetObject(), refill));
+    options->LoadActiveKeypad();
+    ThemeMgr::ApplyTheme(DefaultTheme());
 }
 
 const engine::SceneRegistration kGameplay(static_cast<int>(MyScenes::GAMEPLAY), "GAMEPLAY",

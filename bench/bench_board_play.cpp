@@ -1,0 +1,189 @@
+// The board screen in play, headless: one frame with nothing changing (goal: no heap allocation), one frame
+// with a digit entered from the keypad (input, highlights, digit counts, clock), and a whole board from the
+// first digit to the win, each as CPU time per frame (goal: at most 0.5 ms a frame).
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "board/Grid_Layout.h"
+#include "board/InputModeMgr.h"
+#include "core/GameData.h"
+#include "core/LevelData.h"
+#include "core/MyScenes.h"
+#include "core/Tavrin.h"
+#include "engine/Headless.h"
+#include "engine/Input.h"
+#include "engine/SceneManager.h"
+#include "engine/ui/UiDriver.h"
+#include "platform/Files.h"
+#include "platform/PreferenceBackend.h"
+#include "platform/Settings.h"
+#include "tests/fixtures/PuzzleStoreSupport.h"
+
+namespace {
+
+std::atomic<long long> gAllocations{0};
+bool gTrap = false;  // BENCH_TRAP_ALLOC: stop in the debugger at the first allocation of an idle frame.
+
+}  // namespace
+
+void* operator new(std::size_t size) {
+    ++gAllocations;
+    if (gTrap)
+        __builtin_trap();
+    if (void* p = std::malloc(size == 0 ? 1 : size))
+        return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+using Mode = GameModeMgr::Mode;
+constexpr const char* kGrid = "Canvas/SafeArea/BoardArea/Square/Grid";
+constexpr const char* kKeypad = "Canvas/SafeArea/Keypad_CLASSIC";
+
+// A data folder and a passphrase of the benchmark's own, never the deployed ones.
+void UseScratchDataFolder() {
+    static const std::filesystem::path folder = [] {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("pexla-bench-play-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path);
+        return path;
+    }();
+    platform::DataFolder::SetRoot(folder);
+    platform::PreferenceBackend::ResetForTest();
+    platform::Settings::Load();
+    platform::Settings::SetForTest("encryptionKey", "00112233445566778899aabbccddeeff");
+}
+
+struct Board {
+    engine::Headless app;
+    pexla_test::OnePuzzleStore store;
+    Grid_Layout* grid = nullptr;
+
+    Board() { Open(); }
+    void Open() {
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));  // Leaves the last board.
+        app.Step(1);
+        LevelData::DeleteFile(Mode::MAP);  // A new board each time, never a resumed one.
+        LevelData::EnsureLevelData(Mode::MAP, DifficultyMgr::Difficulty::NORMAL, 120);
+        GameData::Instance().SetData(Mode::MAP, DifficultyMgr::Difficulty::NORMAL, 120);
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
+        app.StepUntil(
+            [&] {
+                grid = engine::UiDriver::Find<Grid_Layout>(kGrid);
+                return grid != nullptr && grid->IsGridInited();
+            },
+            60);
+        app.Step(3);
+        FindPoints();
+    }
+    int NextEmpty() const {
+        for (int i = 0; i < grid->CellCount(); ++i) {
+            if (grid->Cell(i)->Get_Cell_Number() == 0)
+                return i;
+        }
+        return -1;
+    }
+    // Screen points of the cells and keys, found once: a frame then sees two taps as device input.
+    std::vector<engine::Vector2> cellAt, keyAt;
+    void FindPoints() {
+        cellAt.clear();
+        keyAt.clear();
+        for (int i = 0; i < 81; ++i)
+            cellAt.push_back(*engine::UiDriver::CenterOf(std::string(kGrid) + "/Cell" + std::to_string(i)));
+        for (int d = 1; d <= 9; ++d)
+            keyAt.push_back(*engine::UiDriver::CenterOf(std::string(kKeypad) + "/Key" + std::to_string(d)));
+    }
+    // Taps the cell and its solution's key; the next frame handles them.
+    void Enter(int cell) {
+        const engine::Vector2 c = cellAt[static_cast<std::size_t>(cell)];
+        const engine::Vector2 k = keyAt[static_cast<std::size_t>(grid->Cell(cell)->Get_Correct_Number() - 1)];
+        engine::Input::PressPointer(c.x, c.y);
+        engine::Input::PressPointer(k.x, k.y);
+    }
+};
+
+double CpuSeconds() {
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+void BM_BoardFrameNothingChanges(benchmark::State& state) {
+    UseScratchDataFolder();
+    Tavrin::TEST_MODE = false;
+    Board board;
+    board.app.Step(10);
+    long long allocations = 0;
+    long long frames = 0;
+    for (auto _ : state) {
+        const long long before = gAllocations.load();
+        gTrap = frames > 50 && std::getenv("BENCH_TRAP_ALLOC") != nullptr;
+        board.app.Step(1);
+        gTrap = false;
+        allocations += gAllocations.load() - before;
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+}
+BENCHMARK(BM_BoardFrameNothingChanges)->Unit(benchmark::kMicrosecond);
+
+void BM_BoardFrameWithADigit(benchmark::State& state) {
+    UseScratchDataFolder();
+    Tavrin::TEST_MODE = false;
+    Board board;
+    for (auto _ : state) {
+        int cell = board.NextEmpty();
+        if (cell < 0 || GameData::Instance().gameStatus != GameData::GameStatus::PLAYING) {
+            state.PauseTiming();
+            board.Open();
+            state.ResumeTiming();
+            cell = board.NextEmpty();
+        }
+        board.Enter(cell);
+        board.app.Step(1);
+    }
+}
+BENCHMARK(BM_BoardFrameWithADigit)->Unit(benchmark::kMicrosecond);
+
+void BM_WholeBoardToTheWin(benchmark::State& state) {
+    UseScratchDataFolder();
+    Tavrin::TEST_MODE = false;
+    Board board;
+    double cpu = 0.0;
+    long long frames = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.Open();
+        state.ResumeTiming();
+        const double started = CpuSeconds();
+        for (int cell = board.NextEmpty(); cell >= 0; cell = board.NextEmpty()) {
+            board.Enter(cell);
+            board.app.Step(1);
+            ++frames;
+        }
+        board.app.Step(30);  // The last waves and the win.
+        frames += 30;
+        cpu += CpuSeconds() - started;
+        benchmark::DoNotOptimize(GameData::Instance().gameStatus);
+    }
+    state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / static_cast<double>(frames);
+}
+BENCHMARK(BM_WholeBoardToTheWin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+BENCHMARK_MAIN();
