@@ -3,6 +3,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
@@ -14,6 +15,7 @@
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
 #include "engine/Time.h"
+#include "engine/anim/Tweens.h"
 
 namespace {
 
@@ -446,4 +448,81 @@ void GridCell_Layout::EnsureCompletionRestState() {
         if (engine::RectTransform* rect = cellRect.Get())
             completionRestScale = rect->LocalScale();
     }
+}
+
+void GridCell_Layout::PlayCompletionWave(float delaySeconds, float flashStrength) {
+    LogPerf("completion_wave_schedule",
+            fmt::format("cell:{0} delay:{1:.3f} strength:{2:.2f}", cellIndex, delaySeconds, flashStrength));
+    EnsureCompletionRestState();
+    engine::Tweens::KillByTarget(this);
+    if (engine::RectTransform* rect = cellRect.Get()) {
+        engine::Tweens::KillByTarget(rect);
+        rect->SetAnchoredPosition(completionRestAnchoredPosition);
+        rect->SetLocalScale(completionRestScale);
+    }
+    ApplyTheme();
+    const float s = std::clamp(flashStrength, 0.0f, 1.0f);
+    const float lift = (0.7f + 0.3f * s) * CompletionLiftPixels;
+    const float punch = 1.0f + (CompletionPunchScale - 1.0f) * s;
+    engine::Handle<GridCell_Layout> self(this);
+    engine::Tweens::DelayedCall(delaySeconds, [self, s, lift, punch] {
+        GridCell_Layout* cell = self.Get();
+        if (cell == nullptr || !cell->IsActiveAndEnabled())
+            return;
+        ++cell->completionWavesPlayed;
+        cell->AnimateCompletionVisuals(s);
+        engine::RectTransform* rect = cell->cellRect.Get();
+        if (rect == nullptr)
+            return;
+        const engine::Vector2 rest = cell->completionRestAnchoredPosition;
+        const engine::Vector3 scale = cell->completionRestScale;
+        engine::Handle<engine::RectTransform> rectHandle(rect);
+        engine::Tweens::AnchorPos(rect, {rest.x, rest.y + lift}, 0.08f)
+            .SetEase(engine::Ease::OutQuad)
+            .OnComplete([rectHandle, rest] {
+                if (engine::RectTransform* r = rectHandle.Get())
+                    engine::Tweens::AnchorPos(r, rest, 0.14f).SetEase(engine::Ease::OutBack);
+            });
+        engine::Tweens::Scale(rect, scale * punch, 0.08f)
+            .SetEase(engine::Ease::OutQuad)
+            .OnComplete([rectHandle, scale] {
+                if (engine::RectTransform* r = rectHandle.Get())
+                    engine::Tweens::Scale(r, scale, 0.16f).SetEase(engine::Ease::OutBack);
+            });
+    }).SetTarget(this);
+}
+
+void GridCell_Layout::AnimateCompletionVisuals(float flashStrength) {
+    engine::Image* background = backgroundImage.Get();
+    engine::Text* text = DigitText();
+    if (background == nullptr || text == nullptr)
+        return;
+    const engine::Color baseBackground = background->GetColor();
+    const engine::Color baseText = text->GetColor();
+    auto lerp = [](engine::Color a, engine::Color b, float t) {
+        return engine::Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
+                             a.a + (b.a - a.a) * t};
+    };
+    const engine::Color flashBackground = lerp(baseBackground, CompletionFlashBackgroundColor, flashStrength);
+    const engine::Color flashText = lerp(baseText, CompletionFlashTextColor, flashStrength);
+    background->SetColor(flashBackground);
+    text->SetColor(flashText);
+    engine::Handle<GridCell_Layout> self(this);
+    engine::Tweens::Float(0.0f, 1.0f, 0.18f,
+                          [self, lerp, flashBackground, flashText, baseBackground, baseText](float v) {
+                              GridCell_Layout* cell = self.Get();
+                              if (cell == nullptr)
+                                  return;
+                              const float t = std::clamp(v, 0.0f, 1.0f);
+                              if (engine::Image* bg = cell->backgroundImage.Get())
+                                  bg->SetColor(lerp(flashBackground, baseBackground, t));
+                              if (engine::Text* digit = cell->DigitText())
+                                  digit->SetColor(lerp(flashText, baseText, t));
+                          })
+        .SetEase(engine::Ease::OutQuad)
+        .SetTarget(this)
+        .OnComplete([self] {
+            if (GridCell_Layout* cell = self.Get())
+                cell->ApplyTheme();
+        });
 }

@@ -89,6 +89,10 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     void CacheCompletionRestState();
     void RefreshCompletionRestState() { CacheCompletionRestState(); }
     void EnsureCompletionRestState();
+    // Lift, punch and flash after the delay; a running wave on this cell restarts from the rest pose.
+    void PlayCompletionWave(float delaySeconds, float flashStrength);
+    void AnimateCompletionVisuals(float flashStrength);
+    int CompletionWavesPlayed() const { return completionWavesPlayed; }  // Waves that reached the cell.
 
     engine::Image* BackgroundImage() const { return backgroundImage.Get(); }
     engine::Text* NoteText(int slot) const;
@@ -116,6 +120,7 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     engine::Vector2 completionRestAnchoredPosition;
     engine::Vector3 completionRestScale{1.0f, 1.0f, 1.0f};
 
+    int completionWavesPlayed = 0;
     int _number = 0;
     int cellIndex = -1;
     int correct_number = 0;

@@ -6,6 +6,8 @@
 #include "engine/Component.h"
 #include "engine/ui/Color.h"
 
+class Theme;
+
 class GridThemeMgr : public engine::Component {
   public:
     static inline engine::Color gridCellLineColor = engine::Color::Clear();
@@ -24,4 +26,8 @@ class GridThemeMgr : public engine::Component {
     static inline engine::Color gridBackgroundColorHighlighted = engine::Color::Clear();
 
     static bool IsSet(engine::Color c) { return c.a != 0.0f; }
+
+    // Copies the theme's grid colours (the two highlighted ones of read-only and player digits fall back
+    // to the highlighted colour when unset) and redraws the cells of the board.
+    static void applyTheme(const Theme& theme);
 };

@@ -13,6 +13,8 @@
 #include "board/Game_Events.h"
 #include "board/InputModeMgr.h"
 #include "board/Line_Indicator.h"
+#include "board/YozAssistMgr.h"
+#include "core/DebugMgr.h"
 #include "core/DifficultyMgr.h"
 #include "core/LevelData.h"
 #include "core/SFX_Manager.h"
@@ -96,6 +98,7 @@ void Grid_Layout::OnEnable() {
     Game_Events::On_Right_Number.Add([this](int i) { On_Right_Number(i); }, this);
     Game_Events::On_Wrong_Number.Add([this] { On_Wrong_Number(); }, this);
     Game_Events::On_Notes_Change.Add([this](int i, int v) { On_Notes_Change(i, v); }, this);
+    Game_Events::On_AutoComplete_Start.Add([this] { AutoComplete_Start(); }, this);
 }
 
 void Grid_Layout::Start() {
@@ -131,6 +134,7 @@ void Grid_Layout::OnDisable() {
     Game_Events::On_Right_Number.RemoveOwner(this);
     Game_Events::On_Wrong_Number.RemoveOwner(this);
     Game_Events::On_Notes_Change.RemoveOwner(this);
+    Game_Events::On_AutoComplete_Start.RemoveOwner(this);
 
     GameData& game = GameData::Instance();
     try {
@@ -410,6 +414,7 @@ void Grid_Layout::On_Right_Number(int cellIndex) {
         for (int index : line)
             EraseNote(index, number);
     }
+    PlayCompletedUnitsAnimation(cellIndex, units);
     LogPerf("right_number_after_animation_schedule",
             fmt::format("cell:{0} completed_units:{1}", cellIndex, units.size()));
     if (IsAutoCompleteReady())
@@ -480,6 +485,7 @@ void Grid_Layout::GiveHint(int hintPrice) {
     if (!PayForHint(hintPrice))
         return;
     PlaySound(SFX_Manager::AudioClip::HINT);
+    ++hintsGiven;
     GridCell_Layout* cell =
         candidates[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
     cell->Set_Correct_Value_On_Hint(EventCompetitiveIntegrityMgr::CellFillSource::Hint);
@@ -499,9 +505,7 @@ void Grid_Layout::GiveHint(int hintPrice) {
 bool Grid_Layout::PayForHint(int hintPrice) {
     if (hintPrice > 0)
         return UserMgr::UseGems(hintPrice);
-    // The free assists' cooldowns come with the hint button; until then no free hint is given.
-    Tavrin::LogW("Grid_Layout", "Free hint refused: free assists are not available yet");
-    return false;
+    return YozAssistMgr::Instance().TryConsumeFree(YozAssistMgr::AssistType::Hint, GameData::Instance().mode);
 }
 
 void Grid_Layout::NumberUsageUpdate(int previousNumber, int newNumber) {
@@ -586,6 +590,8 @@ std::vector<Grid_Layout::CompletedUnitAnimation> Grid_Layout::GetCompletedUnitAn
 }
 
 bool Grid_Layout::IsAutoCompleteReady() {
+    if (Tavrin::TEST_MODE && DebugMgr::AUTO_COMPLETE_AT_START)
+        return true;
     std::vector<int> unsolved;
     if (!TryGetUnsolvedBoardData(unsolved) || CellCount() != CELL_COUNT)
         return false;
@@ -611,4 +617,114 @@ bool Grid_Layout::IsAutoCompleteReady() {
             return false;
     }
     return true;
+}
+
+int Grid_Layout::GetAnimationDistance(int cellIndex, int sourceCellIndex, CompletedUnitType type) {
+    const int row = cellIndex / 9;
+    const int column = cellIndex % 9;
+    const int sourceRow = sourceCellIndex / 9;
+    const int sourceColumn = sourceCellIndex % 9;
+    switch (type) {
+        case CompletedUnitType::Row:
+            return std::abs(column - sourceColumn);
+        case CompletedUnitType::Column:
+            return std::abs(row - sourceRow);
+        case CompletedUnitType::Region:
+            break;
+    }
+    return std::abs(row - sourceRow) + std::abs(column - sourceColumn);
+}
+
+std::array<int, 9> Grid_Layout::GetWaveOrderedCells(const std::array<int, 9>& cells, int sourceCellIndex,
+                                                    CompletedUnitType type) {
+    std::array<int, 9> ordered = cells;
+    std::sort(ordered.begin(), ordered.end(), [&](int a, int b) {
+        const int da = GetAnimationDistance(a, sourceCellIndex, type);
+        const int db = GetAnimationDistance(b, sourceCellIndex, type);
+        return da != db ? da < db : a < b;
+    });
+    return ordered;
+}
+
+void Grid_Layout::CollectCompletedUnitAnimation(const CompletedUnitAnimation& unit, int sourceCellIndex,
+                                                std::map<int, ScheduledCellAnimation>& schedule) const {
+    const std::array<int, 9> ordered = GetWaveOrderedCells(unit.Cells, sourceCellIndex, unit.Type);
+    for (std::size_t p = 0; p < ordered.size(); ++p) {
+        const float delay = unit.StartDelay + completionWaveStepDelay * static_cast<float>(p);
+        auto [it, inserted] =
+            schedule.try_emplace(ordered[p], ScheduledCellAnimation{delay, unit.FlashStrength});
+        if (!inserted) {
+            it->second.Delay = std::min(it->second.Delay, delay);
+            it->second.FlashStrength = std::max(it->second.FlashStrength, unit.FlashStrength);
+        }
+    }
+}
+
+void Grid_Layout::PlayCompletedUnitsAnimation(int sourceCellIndex,
+                                              const std::vector<CompletedUnitAnimation>& units) {
+    if (units.empty() || !playCompletionAnimations)
+        return;
+    std::map<int, ScheduledCellAnimation> schedule;
+    for (const CompletedUnitAnimation& unit : units)
+        CollectCompletedUnitAnimation(unit, sourceCellIndex, schedule);
+    for (const auto& [index, animation] : schedule) {
+        if (GridCell_Layout* cell = Cell(index))
+            cell->PlayCompletionWave(animation.Delay, animation.FlashStrength);
+    }
+}
+
+void Grid_Layout::AutoComplete_Start() {
+    if (autoCompleteRun.IsRunning())
+        return;
+    autoCompleteRun = StartRoutine(AutoCompleteBoard());
+}
+
+engine::Routine Grid_Layout::AutoCompleteBoard() {
+    engine::Object* locker = screenLocker.Get();
+    if (locker != nullptr)
+        locker->SetActive(true);
+    std::vector<int> unsolved;
+    if (!TryGetUnsolvedBoardData(unsolved)) {
+        if (engine::Object* l = screenLocker.Get())
+            l->SetActive(false);
+        co_return;
+    }
+    int left = 0;
+    for (int i = 0; i < CellCount(); ++i) {
+        if (Cell(i) != nullptr && Cell(i)->Get_Cell_Number() == 0)
+            ++left;
+    }
+    for (int i = 0; i < CellCount(); ++i) {
+        GridCell_Layout* cell = Cell(i);
+        if (cell == nullptr || cell->Get_Cell_Number() != 0 || cell->Get_Has_Default_Value())
+            continue;
+        InputModeMgr& input = InputModeMgr::GetInstance();
+        const bool numberFirst = !input.IsInCellSelectionMode();
+        if (numberFirst) {
+            EventCompetitiveIntegrityMgr::BeginTrackedCellFill(
+                EventCompetitiveIntegrityMgr::CellFillSource::AutoComplete);
+            input.SetActiveNumber(cell->Get_Correct_Number());
+        }
+        // Notes mode would turn the fill into a note: off for the fill, as for a hint.
+        const bool notes = cell->IsNoteActive();
+        cell->SetNoteActive(false);
+        Game_Events::Cell_Selected_Method(i);
+        if (GridCell_Layout* same = Cell(i))
+            same->SetNoteActive(notes);
+        if (numberFirst)
+            EventCompetitiveIntegrityMgr::EndTrackedCellFill();
+        if (!numberFirst) {
+            PlaySound(SFX_Manager::AudioClip::CLICK);
+            if (GridCell_Layout* same = Cell(i))
+                same->Set_Correct_Value_On_Hint(EventCompetitiveIntegrityMgr::CellFillSource::AutoComplete);
+        }
+        if (left <= 4) {
+            co_await engine::WaitSeconds(autoCompleteStepDelay);
+            --left;
+        } else {
+            --left;
+        }
+    }
+    if (engine::Object* l = screenLocker.Get())
+        l->SetActive(false);
 }

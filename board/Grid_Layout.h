@@ -19,6 +19,7 @@
 #include "core/GameModeMgr.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Routine.h"
 #include "engine/Template.h"
 #include "engine/ui/Color.h"
 #include "engine/ui/Image.h"
@@ -95,6 +96,19 @@ class Grid_Layout : public engine::Component {
     std::vector<CompletedUnitAnimation> GetCompletedUnitAnimations(int sourceCellIndex) const;
     bool IsCompletedUnit(const std::array<int, 9>& cells) const;
     bool IsAutoCompleteReady();
+    struct ScheduledCellAnimation {
+        float Delay = 0.0f;
+        float FlashStrength = 0.0f;
+    };
+    void PlayCompletedUnitsAnimation(int sourceCellIndex, const std::vector<CompletedUnitAnimation>& units);
+    void CollectCompletedUnitAnimation(const CompletedUnitAnimation& unit, int sourceCellIndex,
+                                       std::map<int, ScheduledCellAnimation>& schedule) const;
+    static std::array<int, 9> GetWaveOrderedCells(const std::array<int, 9>& cells, int sourceCellIndex,
+                                                  CompletedUnitType type);
+    static int GetAnimationDistance(int cellIndex, int sourceCellIndex, CompletedUnitType type);
+    static int HintsGiven() { return hintsGiven; }  // Hints filled in this run (the hint key's analytics).
+    void AutoComplete_Start();  // Fills the remaining cells one by one unless a run is going.
+    bool IsAutoCompleteRunning() const { return autoCompleteRun.IsRunning(); }
 
     // Autosave and restore.
     void MarkSaveDirty(const std::string& reason, const std::string& details);
@@ -140,6 +154,9 @@ class Grid_Layout : public engine::Component {
     void Breadcrumb(const char* stage, const std::string& details = {}) const;
     void LogPerf(const char* stage, const std::string& details) const;
     void AutoSaveCheck();
+    engine::Routine AutoCompleteBoard();
+    engine::RoutineHandle autoCompleteRun;
+    static inline int hintsGiven = 0;
 
     std::vector<engine::Handle<GridCell_Layout>> grid_cells;
     int levelID = -1;

@@ -192,6 +192,9 @@ bool Grid_Layout::Set_Grid_From_File() {
         game.SetLevelID(savedLevel);
         game.SetBoardData(*board);
         game.continue_previous_game = true;
+        // Handed over whichever of the lives and the clock started first.
+        Lives::RestoreFromBoard(LevelData::ReadData_Lives(mode));
+        Timer::RestoreFromBoard(std::max(0.0f, LevelData::ReadData_Time(mode)));
         Set_Grid_Cells_Data(*board);
         Set_Grid_Notes(notes, mode);
         Tavrin::LogD(kLogTag, fmt::format("Set_Grid_From_File success. Mode:{0} Level:{1} Difficulty:{2}",

@@ -1,4 +1,4 @@
-// The free assists' stored state.
+// The free assists: cooldowns, taking one, and their stored state.
 #include "board/YozAssistMgr.h"
 
 #include <algorithm>
@@ -6,6 +6,7 @@
 
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
+#include "platform/Clock.h"
 
 YozAssistMgr& YozAssistMgr::Instance() {
     static YozAssistMgr instance;
@@ -17,6 +18,114 @@ YozAssistMgr::YozAssistMgr()
       recoverStreakByMode(LoadIntArray(SP_RECOVER_STREAK)),
       hintLastUseByMode(LoadIntArray(SP_HINT_LAST_USE)),
       hintStreakByMode(LoadIntArray(SP_HINT_STREAK)) {}
+
+void YozAssistMgr::ReloadForTest() {
+    recoverLastUseByMode = LoadIntArray(SP_RECOVER_LAST_USE);
+    recoverStreakByMode = LoadIntArray(SP_RECOVER_STREAK);
+    hintLastUseByMode = LoadIntArray(SP_HINT_LAST_USE);
+    hintStreakByMode = LoadIntArray(SP_HINT_STREAK);
+}
+
+bool YozAssistMgr::IsSupported(AssistType type, GameModeMgr::Mode mode) {
+    using M = GameModeMgr::Mode;
+    if (!GameModeMgr::IsValidMode(static_cast<int>(mode)))
+        return false;
+    if (type == AssistType::Hint)
+        return mode == M::MAP || mode == M::CLASSIC || mode == M::DAILY_CHALLENGE;
+    if (type == AssistType::RecoverStar)
+        return mode == M::MAP || mode == M::CLASSIC || mode == M::DAILY_CHALLENGE || mode == M::EVENT;
+    return false;
+}
+
+int YozAssistMgr::GetResetWindowSeconds(AssistType type, GameModeMgr::Mode mode) {
+    if (type == AssistType::Hint)
+        return 900;
+    return mode == GameModeMgr::Mode::EVENT ? 1800 : 600;
+}
+
+YozAssistMgr::Cooldowns YozAssistMgr::GetCooldowns(AssistType type, GameModeMgr::Mode mode) {
+    if (type == AssistType::Hint)
+        return {HINT_COOLDOWNS_STANDARD.data(), static_cast<int>(HINT_COOLDOWNS_STANDARD.size())};
+    if (mode == GameModeMgr::Mode::EVENT)
+        return {RECOVER_COOLDOWNS_EVENT.data(), static_cast<int>(RECOVER_COOLDOWNS_EVENT.size())};
+    return {RECOVER_COOLDOWNS_STANDARD.data(), static_cast<int>(RECOVER_COOLDOWNS_STANDARD.size())};
+}
+
+YozAssistMgr::ModeState& YozAssistMgr::GetStreakArray(AssistType type) {
+    return type == AssistType::Hint ? hintStreakByMode : recoverStreakByMode;
+}
+
+YozAssistMgr::ModeState& YozAssistMgr::GetLastUseArray(AssistType type) {
+    return type == AssistType::Hint ? hintLastUseByMode : recoverLastUseByMode;
+}
+
+int YozAssistMgr::ClampStreak(int streak, int length) {
+    return std::clamp(streak, 0, std::max(0, length - 1));
+}
+
+std::int64_t YozAssistMgr::GetNowSeconds() {
+    return platform::DeviceClock::NowUtcMs() / 1000;
+}
+
+void YozAssistMgr::NormalizeState(AssistType type, GameModeMgr::Mode mode) {
+    const int slot = static_cast<int>(mode);
+    int& streak = GetStreakArray(type)[static_cast<std::size_t>(slot)];
+    int& lastUse = GetLastUseArray(type)[static_cast<std::size_t>(slot)];
+    const int s = std::min(streak, GetCooldowns(type, mode).length - 1);
+    if (s <= 0 && lastUse == 0)
+        return;
+    if (s <= 0 || lastUse <= 0) {
+        streak = 0;
+        lastUse = 0;
+        SaveState(type);
+        return;
+    }
+    if (GetNowSeconds() - lastUse >= GetResetWindowSeconds(type, mode)) {
+        streak = 0;
+        lastUse = 0;
+        SaveState(type);
+        OnAssistStateChanged.Raise(type, mode);
+    }
+}
+
+int YozAssistMgr::GetRemainingSeconds(AssistType type, GameModeMgr::Mode mode) {
+    if (!IsSupported(type, mode))
+        return -1;
+    NormalizeState(type, mode);
+    const auto slot = static_cast<std::size_t>(mode);
+    const Cooldowns table = GetCooldowns(type, mode);
+    const int cooldown = table.values[ClampStreak(GetStreakArray(type)[slot], table.length)];
+    if (cooldown < 1)
+        return 0;
+    // A device clock set back before the last use counts as the cooldown's start, so the wait never
+    // grows beyond the cooldown.
+    const std::int64_t elapsed = std::max<std::int64_t>(0, GetNowSeconds() - GetLastUseArray(type)[slot]);
+    return elapsed < cooldown ? static_cast<int>(cooldown - elapsed) : 0;
+}
+
+bool YozAssistMgr::IsFreeAvailable(AssistType type, GameModeMgr::Mode mode) {
+    return IsSupported(type, mode) && GetRemainingSeconds(type, mode) == 0;
+}
+
+bool YozAssistMgr::TryConsumeFree(AssistType type, GameModeMgr::Mode mode) {
+    if (!IsFreeAvailable(type, mode))
+        return false;
+    const auto slot = static_cast<std::size_t>(mode);
+    const Cooldowns table = GetCooldowns(type, mode);
+    GetLastUseArray(type)[slot] = static_cast<int>(GetNowSeconds());
+    GetStreakArray(type)[slot] = std::min(GetStreakArray(type)[slot] + 1, table.length - 1);
+    SaveState(type);
+    OnAssistStateChanged.Raise(type, mode);
+    return true;
+}
+
+int YozAssistMgr::GetCurrentCooldownSeconds(AssistType type, GameModeMgr::Mode mode) {
+    if (!IsSupported(type, mode))
+        return 0;
+    NormalizeState(type, mode);
+    const Cooldowns table = GetCooldowns(type, mode);
+    return table.values[ClampStreak(GetStreakArray(type)[static_cast<std::size_t>(mode)], table.length)];
+}
 
 void YozAssistMgr::ResetMode(GameModeMgr::Mode mode) {
     const int slot = static_cast<int>(mode);

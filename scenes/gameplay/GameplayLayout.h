@@ -48,4 +48,41 @@ struct GridColours {
 };
 inline constexpr GridColours kDefaultGrid{};
 
+// The keypad under the board: a row of nine digit keys above a row of four tools.
+inline constexpr float kKeypadTop = 1320.0f;
+inline constexpr float kKeypadHeight = 420.0f;
+inline constexpr float kDigitKeyWidth = 112.0f;
+inline constexpr float kDigitKeyHeight = 170.0f;
+inline constexpr float kDigitKeyStep = 115.0f;
+inline constexpr float kToolKeyWidth = 240.0f;
+inline constexpr float kToolKeyHeight = 180.0f;
+inline constexpr float kToolKeyStep = 255.0f;
+inline constexpr int kKeyDigitFontSize = 80;
+inline constexpr int kKeyUsageFontSize = 28;
+inline constexpr int kToolFontSize = 34;
+
+// The status bar above the board: three stars, the clock and the recovery buttons.
+inline constexpr float kStatusBarTop = 170.0f;
+inline constexpr float kStatusBarHeight = 80.0f;
+inline constexpr float kStarSide = 64.0f;
+inline constexpr float kStarStep = 74.0f;
+inline constexpr int kClockFontSize = 44;
+inline constexpr float kRecoveryButtonSide = 72.0f;
+inline constexpr float kPanelWidth = 860.0f;
+inline constexpr float kPanelHeight = 640.0f;
+inline constexpr float kPanelButtonWidth = 620.0f;
+inline constexpr float kPanelButtonHeight = 140.0f;
+
+// Keypad colours of the default theme.
+inline constexpr engine::Color kKeyBackground{0.93f, 0.95f, 1.0f, 1.0f};
+inline constexpr engine::Color kKeyText{0.16f, 0.22f, 0.36f, 1.0f};
+inline constexpr engine::Color kKeyBackgroundSelected{0.33f, 0.55f, 0.95f, 1.0f};
+inline constexpr engine::Color kKeyTextSelected{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr engine::Color kKeyBackgroundNotes{0.99f, 0.93f, 0.80f, 1.0f};
+inline constexpr engine::Color kKeyTextNotes{0.55f, 0.35f, 0.05f, 1.0f};
+inline constexpr engine::Color kKeyIcon{0.16f, 0.22f, 0.36f, 1.0f};
+inline constexpr engine::Color kKeyFreeAccent{0.2f, 0.70f, 0.60f, 1.0f};
+inline constexpr engine::Color kStarOn{1.0f, 0.78f, 0.15f, 1.0f};
+inline constexpr engine::Color kStarOff{0.75f, 0.77f, 0.82f, 1.0f};
+
 }  // namespace gameplay_layout

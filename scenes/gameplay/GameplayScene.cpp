@@ -1,10 +1,13 @@
 // The board screen (build index 3, "GAMEPLAY"): the scene loader and toasts, the board with its level
 // label, the lives, the clock, the board geometry and the grid colours. The keypad, the status bar and the
 // dialogs join it with their own templates.
+#include "board/BoardOptionsMgr.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
+#include "board/KeypadMgr.h"
 #include "board/Line_Indicator.h"
 #include "board/Lives.h"
+#include "board/ThemeMgr.h"
 #include "board/Timer.h"
 #include "core/MyScenes.h"
 #include "engine/Scene.h"
@@ -39,6 +42,35 @@ void ApplyDefaultGridColours() {
     GridThemeMgr::gridBackgroundColorHighlighted = c.backgroundHighlighted;
 }
 
+Theme DefaultTheme() {
+    Theme t;
+    const layout::GridColours& c = layout::kDefaultGrid;
+    t.gridCellLineColor = c.cellLine;
+    t.gridSectorLineColor = c.sectorLine;
+    t.gridTextColor = c.text;
+    t.gridTextColorReadOnly = c.textReadOnly;
+    t.gridTextColorSelected = c.textSelected;
+    t.gridTextColorHighlighted = c.textHighlighted;
+    t.gridTextColorHighlightedReadOnly = c.textHighlightedReadOnly;
+    t.gridTextColorHighlightedUser = c.textHighlightedUser;
+    t.gridTextColorNote = c.textNote;
+    t.gridBackgroundColor = c.background;
+    t.gridBackgroundColorSecondary = c.backgroundSecondary;
+    t.gridBackgroundColorReadOnly = c.backgroundReadOnly;
+    t.gridBackgroundColorSelected = c.backgroundSelected;
+    t.gridBackgroundColorHighlighted = c.backgroundHighlighted;
+    t.backgroundColor = layout::kScreenBackground;
+    t.keypadBackgroundColor = layout::kKeyBackground;
+    t.keypadTextColor = layout::kKeyText;
+    t.keypadBackgroundColorSelected = layout::kKeyBackgroundSelected;
+    t.keypadTextColorSelected = layout::kKeyTextSelected;
+    t.keypadBackgroundColorNotes = layout::kKeyBackgroundNotes;
+    t.keypadTextColorNotes = layout::kKeyTextNotes;
+    t.keypadIconColor = layout::kKeyIcon;
+    t.keypadFreeAccentColor = layout::kKeyFreeAccent;
+    return t;
+}
+
 void BuildGameplayScene(engine::Scene& scene) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
@@ -61,8 +93,20 @@ void BuildGameplayScene(engine::Scene& scene) {
     // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
     // so they must go after it.
     scene.CreateObject("LineIndicator")->AddComponent<Line_Indicator>();
-    scene.CreateObject("Lives")->AddComponent<Lives>();
-    scene.CreateObject("Timer")->AddComponent<Timer>();
+    engine::Object* lives = scene.CreateObject("Lives");
+    lives->AddComponent<Lives>();
+    engine::Object* timer = scene.CreateObject("Timer");
+    timer->AddComponent<Timer>();
+
+    engine::Object* refill = gameplay_templates::BuildStatusBar(safe.Get(), canvas.Get(), lives, timer);
+    auto* options = scene.CreateObject("BoardOptions")->AddComponent<BoardOptionsMgr>();
+    options->grid = grid;
+    options->timer = timer->GetComponent<Timer>()->text_clock->GetObject();
+    for (int layout = 0; layout <= static_cast<int>(KeypadMgr::KeypadID::PRO); ++layout)
+        options->keypads.emplace_back(
+            gameplay_templates::BuildKeypad(safe.Get(), layout, grid->GetObject(), refill));
+    options->LoadActiveKeypad();
+    ThemeMgr::ApplyTheme(DefaultTheme());
 }
 
 const engine::SceneRegistration kGameplay(static_cast<int>(MyScenes::GAMEPLAY), "GAMEPLAY",

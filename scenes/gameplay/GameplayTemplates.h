@@ -13,4 +13,16 @@ inline constexpr const char* kHintStarsPath = "Prefabs/Gameplay/HintEffectStars"
 // overlay that blocks touches while the board fills itself. Built under parent.
 engine::Object* BuildBoard(engine::Object* parent);
 
+// One keypad of the given layout (a KeypadMgr::KeypadID value) under parent, reading the board's digit
+// counts from grid (may be null, for a demo keypad). Its keys: digits 1 to 9 ("Key1".."Key9", typed with the
+// digit keys), "Notes", "Eraser" (the Delete key), "InputMode", "Hint". refillGemsPanel is the hint key's
+// gem-refill dialog (may be null).
+engine::Object* BuildKeypad(engine::Object* parent, int layout, engine::Object* grid,
+                            engine::Object* refillGemsPanel, bool demoMode = false);
+
+// The status bar (stars, clock, recovery buttons) and the lives' panels (star back, game over, gem refill),
+// wired to the lives and clock objects. Returns the gem-refill dialog.
+engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas, engine::Object* lives,
+                               engine::Object* timer);
+
 }  // namespace gameplay_templates

@@ -114,8 +114,10 @@ TEST_F(BoardFixture, PlaysAWholeBoardSavesItAndResumesItWithItsNotes) {
     input.ChangeInputMethod();
     const int fourth = EmptyCell(third + 1);
     input.SetActiveNumber(WrongDigit(fourth));
+    ForgiveWrongDigits();
     ASSERT_TRUE(PressCell(fourth));
     EXPECT_TRUE(grid->Cell(fourth)->Has_Wrong_Value());
+    ForgiveWrongDigits();
     input.SetActiveNumber(0);
     ASSERT_TRUE(PressCell(fourth));
     EXPECT_EQ(grid->Cell(fourth)->Get_Cell_Number(), 0);

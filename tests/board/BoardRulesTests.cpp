@@ -155,9 +155,11 @@ TEST_F(BoardFixture, AHintFillsOneEmptyCellForAGemAndNothingWhenNoCellIsEmpty) {
     for (int i = 0; i < 81; ++i) {
         if (grid->Cell(i)->Get_Cell_Number() != 0)
             continue;
+        ForgiveWrongDigits();
         ASSERT_TRUE(PressCell(i));
         Game_Events::Update_Cell_Number_Method(WrongDigit(i));
     }
+    ForgiveWrongDigits();
     const int gems = UserMgr::GetGems();
     raised.clear();
     Game_Events::On_Give_Hint_Method(1);

@@ -75,6 +75,19 @@ struct BoardFixture : ::testing::Test {
             [this](const Game_Events::NumberUsage&) { raised.push_back("usage"); });
     }
 
+    // Wrong digits cost lives and open the star-back or game-over panel over the board; tests of the board
+    // rules give the lives back and close those panels.
+    void ForgiveWrongDigits() {
+        if (Lives* lives = Lives::Instance())
+            lives->Reset_Lives();
+        GameData::Instance().SetGameStatus(GameData::GameStatus::PLAYING);
+        app.Step(2);
+        for (const char* panel : {"StarBackPanel", "GameOverPanel"}) {
+            if (engine::Object* p = engine::Object::Find(std::string("Canvas/") + panel, true))
+                p->SetActive(false);
+        }
+    }
+
     static bool PressCell(int index) {
         return engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(index));
     }

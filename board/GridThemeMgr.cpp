@@ -1,0 +1,33 @@
+// The grid colours taken from a theme.
+#include "board/GridThemeMgr.h"
+
+#include "board/GridCell_Layout.h"
+#include "board/Grid_Layout.h"
+#include "board/Theme.h"
+#include "engine/Object.h"
+
+void GridThemeMgr::applyTheme(const Theme& t) {
+    gridCellLineColor = t.gridCellLineColor;
+    gridSectorLineColor = t.gridSectorLineColor;
+    gridTextColor = t.gridTextColor;
+    gridTextColorReadOnly = t.gridTextColorReadOnly;
+    gridTextColorSelected = t.gridTextColorSelected;
+    gridTextColorHighlighted = t.gridTextColorHighlighted;
+    gridTextColorHighlightedReadOnly = t.gridTextColorHighlightedReadOnly.a > 0.0f
+                                           ? t.gridTextColorHighlightedReadOnly
+                                           : t.gridTextColorHighlighted;
+    gridTextColorHighlightedUser =
+        t.gridTextColorHighlightedUser.a > 0.0f ? t.gridTextColorHighlightedUser : t.gridTextColorHighlighted;
+    gridTextColorNote = t.gridTextColorNote;
+    gridBackgroundColor = t.gridBackgroundColor;
+    gridBackgroundColorSecondary = t.gridBackgroundColorSecondary;
+    gridBackgroundColorReadOnly = t.gridBackgroundColorReadOnly;
+    gridBackgroundColorSelected = t.gridBackgroundColorSelected;
+    gridBackgroundColorHighlighted = t.gridBackgroundColorHighlighted;
+    Grid_Layout* grid = engine::FindObjectOfType<Grid_Layout>();
+    if (grid == nullptr)
+        return;
+    grid->SetBackgroundColor(gridSectorLineColor);
+    for (GridCell_Layout* cell : grid->GetObject()->GetComponentsInChildren<GridCell_Layout>(true))
+        cell->ApplyTheme();
+}
