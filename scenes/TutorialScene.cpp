@@ -1,7 +1,8 @@
 // The tutorial scene (build index 7, "TUTORIAL"): the scene loader and toasts, the exit button, the step
-// message, the board built from the game's cell template, the tutorial's keypad, the completion overlay and
+// message, the board built from the game's cell template, the game's keypad, the completion overlay and
 // the controller that runs the flow. The game's own theme, cell and key behaviour stay off here.
 #include "board/GridThemeMgr.h"
+#include "board/KeypadMgr.h"
 #include "core/MyScenes.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -58,15 +59,20 @@ void BuildTutorialScene(engine::Scene& scene) {
     grid.Size(layout::kGridSide, layout::kGridSide);
     grid.Add<GridThemeMgr>();  // The game's theme holder, switched off by the controller.
 
-    const scenes::TutorialKeypadParts keypad = scenes::BuildTutorialKeypad(safe);
+    // The game's keypad as a demo (it listens to no board); the tutorial keeps only its digits and eraser.
+    engine::Object* keypad = gameplay_templates::BuildKeypad(
+        safe.Get(), static_cast<int>(KeypadMgr::KeypadID::CLASSIC), nullptr, nullptr, true);
+    keypad->SetName("Keypad");
+    for (const char* key : {"Notes", "InputMode", "Hint"})
+        keypad->FindChild(key)->SetActive(false);
     const scenes::TutorialCompletedParts completed = scenes::BuildTutorialCompleted(canvas);
 
     auto* mgr = scene.CreateObject("TutorialSceneMgr")->AddComponent<TutorialSceneMgr>();
     mgr->statusText = status.Get<engine::Text>();
     mgr->exitButton = exit.Get<engine::Button>();
-    mgr->eraseButton = keypad.eraseButton;
+    mgr->eraseButton = keypad->FindChild("Eraser")->GetComponent<engine::Button>();
     mgr->gridRoot = grid.Rect();
-    mgr->keypadRoot = keypad.keypadRoot;
+    mgr->keypadRoot = keypad;
     mgr->baseGridCell = engine::Resources::LoadTemplate(gameplay_templates::kGridCellPath);
     mgr->legacyGridTheme = grid.Get<GridThemeMgr>();
     mgr->tutorialCompleted = completed.root;

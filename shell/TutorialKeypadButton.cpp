@@ -1,12 +1,20 @@
 // The tutorial's digit button.
 #include "shell/TutorialKeypadButton.h"
 
+#include "board/KeypadKeys.h"
 #include "core/SFX_Manager.h"
 #include "shell/TutorialSceneMgr.h"
 
-void TutorialKeypadButton::Initialize(TutorialSceneMgr* owner_) {
+void TutorialKeypadButton::Initialize(TutorialSceneMgr* owner_, Number_Button* legacyButton) {
     owner = owner_;
-    selectable = GetComponent<engine::Selectable>();
+    legacyNumberButton = legacyButton;
+    selectable = nullptr;
+    Value = 0;
+    if (legacyButton == nullptr)
+        return;
+    selectable = legacyButton->GetComponent<engine::Selectable>();
+    Value = legacyButton->value;
+    legacyButton->SetEnabled(false);
 }
 
 void TutorialKeypadButton::SetInteractable(bool value) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "board/GridThemeMgr.h"
+#include "board/KeypadKeys.h"
 #include "core/Musicbg.h"
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
@@ -30,6 +31,10 @@ void TutorialSceneMgr::Awake() {
         legacyGridTheme = gridRoot->GetComponent<GridThemeMgr>();
     if (GridThemeMgr* theme = legacyGridTheme.Get())
         theme->SetEnabled(false);
+    for (Number_Button* key : keypadRoot->GetComponentsInChildren<Number_Button>(true))
+        key->SetEnabled(false);
+    for (Rubber_Button* key : keypadRoot->GetComponentsInChildren<Rubber_Button>(true))
+        key->SetEnabled(false);
     if (engine::Button* eraser = eraseButton.Get())
         eraser->SetInteractable(false);
 }
@@ -89,8 +94,11 @@ void TutorialSceneMgr::BindButtons() {
 
 void TutorialSceneMgr::BuildKeypad() {
     keypadButtons.clear();
-    for (TutorialKeypadButton* button : keypadRoot->GetComponentsInChildren<TutorialKeypadButton>(true)) {
-        button->Initialize(this);
+    for (Number_Button* key : keypadRoot->GetComponentsInChildren<Number_Button>(true)) {
+        TutorialKeypadButton* button = key->GetObject()->GetComponent<TutorialKeypadButton>();
+        if (button == nullptr)
+            button = key->GetObject()->AddComponent<TutorialKeypadButton>();
+        button->Initialize(this, key);
         keypadButtons.emplace_back(button);
     }
 }

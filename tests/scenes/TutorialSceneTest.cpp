@@ -11,6 +11,7 @@
 #include "board/Game_Events.h"
 #include "board/GridCell_Layout.h"
 #include "board/GridThemeMgr.h"
+#include "board/KeypadKeys.h"
 #include "core/DifficultyMgr.h"
 #include "core/GameModeMgr.h"
 #include "core/MyScenes.h"
@@ -115,7 +116,7 @@ struct TutorialFlows : ::testing::Test {
         std::string name = std::to_string(i);
         return std::string(kGrid) + "TutorialCell_" + (i < 10 ? "0" : "") + name;
     }
-    static std::string Digit(int d) { return std::string(kKeypad) + "Digit" + std::to_string(d); }
+    static std::string Digit(int d) { return std::string(kKeypad) + "Key" + std::to_string(d); }
 
     // The digits whose buttons are usable now.
     static std::vector<int> UsableDigits() {
@@ -142,7 +143,13 @@ struct TutorialFlows : ::testing::Test {
                               ->GetComponentsInChildren<GridCell_Layout>(true))
             EXPECT_FALSE(cell->IsEnabled());
         EXPECT_FALSE(engine::FindObjectOfType<GridThemeMgr>(true)->IsEnabled());
-        EXPECT_FALSE(UiDriver::IsInteractable("Canvas/SafeArea/EraseButton"));
+        engine::Object* keypad = engine::Object::Find("Canvas/SafeArea/Keypad");
+        EXPECT_EQ(keypad->GetComponentsInChildren<Number_Button>(true).size(), 9u);
+        for (auto* key : keypad->GetComponentsInChildren<Number_Button>(true))
+            EXPECT_FALSE(key->IsEnabled());
+        for (auto* key : keypad->GetComponentsInChildren<Rubber_Button>(true))
+            EXPECT_FALSE(key->IsEnabled());
+        EXPECT_FALSE(UiDriver::IsInteractable("Canvas/SafeArea/Keypad/Eraser"));
     }
 };
 
