@@ -6,6 +6,7 @@
 #include "core/MyScenes.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -65,12 +66,15 @@ void BuildTutorialScene(engine::Scene& scene) {
     keypad->SetName("Keypad");
     for (const char* key : {"Notes", "InputMode", "Hint"})
         keypad->FindChild(key)->SetActive(false);
+    engine::Object* eraser = keypad->FindChild("Eraser");
+    auto* eraserRect = eraser->GetComponent<engine::RectTransform>();
+    eraserRect->SetAnchoredPosition({0.0f, eraserRect->AnchoredPosition().y});  // Alone in its row.
     const scenes::TutorialCompletedParts completed = scenes::BuildTutorialCompleted(canvas);
 
     auto* mgr = scene.CreateObject("TutorialSceneMgr")->AddComponent<TutorialSceneMgr>();
     mgr->statusText = status.Get<engine::Text>();
     mgr->exitButton = exit.Get<engine::Button>();
-    mgr->eraseButton = keypad->FindChild("Eraser")->GetComponent<engine::Button>();
+    mgr->eraseButton = eraser->GetComponent<engine::Button>();
     mgr->gridRoot = grid.Rect();
     mgr->keypadRoot = keypad;
     mgr->baseGridCell = engine::Resources::LoadTemplate(gameplay_templates::kGridCellPath);

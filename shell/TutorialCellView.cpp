@@ -29,6 +29,9 @@ void TutorialCellView::Initialize(int cellIndex, std::function<void(int)> onClic
     if (text == nullptr && legacy != nullptr)
         text = legacy->number_text.Get();
     numberText = text != nullptr ? text->GetComponentInChildren<engine::Text>(true) : nullptr;
+    // A switched-off selectable leaves its disabled tint on the graphic; the tutorial paints plain colours.
+    if (engine::Image* image = backgroundImage.Get())
+        image->SetTintColor(engine::Color::White());
     notesContainer = root->FindChild("Notes");
     SetNotes(std::nullopt);
 }
