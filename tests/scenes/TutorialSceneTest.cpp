@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "engine/ui/UiDriver.h"
 #include "platform/AnalyticsService.h"
 #include "platform/Random.h"
+#include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
 #include "shell/TutorialProgress.h"
 #include "shell/TutorialRuntime.h"
@@ -355,6 +357,70 @@ TEST_F(TutorialFlows, OpenedWithoutARequestItRunsBasicsFromTheSettingsAndLeaving
     EXPECT_EQ(Property("tutorial_result"), "");  // Only a first run sets the result.
     EXPECT_EQ(EventsStartingWith("tvr_tutorial_abandoned"),
               std::vector<std::string>{"tvr_tutorial_abandoned entry=basic source=setup step=2"});
+}
+
+TEST_F(TutorialFlows, PromptButtonsByWhoOpenedThePrompt) {
+    FirebaseMgr::Instance();
+    app.StepSeconds(3.0);
+    TutorialProgress::SetBasicsCompleted(true);  // The gate stays quiet; the prompt is opened by hand.
+    SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+    app.Step(3);
+    MainScene* menu = engine::FindObjectOfType<MainScene>();
+    ASSERT_NE(menu, nullptr);
+    using Source = TutorialLaunchSource;
+    struct Case {
+        const char* name;
+        Source source;
+        void (MainScene::*press)();
+        const char* choice;  // The prompt-choice event, or none.
+        const char* result;  // The first-run result afterwards.
+        bool skipped;
+        std::optional<TutorialEntryPoint> opened;  // The tutorial asked for, with the case's source.
+    };
+    const std::vector<Case> cases = {
+        {"basics from the settings", Source::Setup, &MainScene::ButtonTutorialBasics_OnClick, nullptr, "",
+         false, TutorialEntryPoint::Basics},
+        {"techniques from the settings", Source::Setup, &MainScene::ButtonTutorialTechniques_OnClick, nullptr,
+         "", false, TutorialEntryPoint::Techniques},
+        {"restore from the settings", Source::Setup, &MainScene::ButtonTutorialRestoreProgress_OnClick,
+         nullptr, "", false, std::nullopt},
+        {"techniques on a first run", Source::FirstRun, &MainScene::ButtonTutorialTechniques_OnClick,
+         "advanced", "started_advanced", true, TutorialEntryPoint::Techniques},
+        {"play from the settings", Source::Setup, &MainScene::ButtonPlay_OnClick, "play", "play", true,
+         std::nullopt},
+        {"restore on a first run", Source::FirstRun, &MainScene::ButtonTutorialRestoreProgress_OnClick,
+         "signin", "signin", true, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TutorialProgress::SetOnboardingSkipped(false);
+        TutorialRuntime::PendingEntryPoint = TutorialEntryPoint::Basics;
+        TutorialRuntime::PendingLaunchSource = Source::Setup;
+        const std::size_t choicesBefore = EventsStartingWith("tvr_tutorial_prompt_choice").size();
+        if (c.source == Source::Setup) {
+            menu->OpenTutorialPromptFromSetup();
+            EXPECT_TRUE(UiDriver::IsShown("Dialogs/TutorialPromptPanel/Panel/CloseButton"));
+            EXPECT_FALSE(UiDriver::IsShown("Dialogs/TutorialPromptPanel/Panel/PlayButton"));
+        } else {
+            menu->tutorialPromptLaunchSource = Source::FirstRun;
+        }
+        (menu->*c.press)();
+        const auto choices = EventsStartingWith("tvr_tutorial_prompt_choice");
+        ASSERT_EQ(choices.size(), choicesBefore + (c.choice != nullptr ? 1 : 0));
+        if (c.choice != nullptr)
+            EXPECT_EQ(choices.back(),
+                      std::string("tvr_tutorial_prompt_choice source=first_run choice=") + c.choice);
+        if (*c.result != '\0')
+            EXPECT_EQ(Property("tutorial_result"), c.result);
+        EXPECT_EQ(TutorialProgress::IsOnboardingSkipped(), c.skipped);
+        if (c.opened) {
+            EXPECT_EQ(TutorialRuntime::PendingEntryPoint, *c.opened);
+            EXPECT_EQ(TutorialRuntime::PendingLaunchSource, c.source);
+        }
+    }
+    EXPECT_EQ(DifficultyMgr::GetDifficulty(GameModeMgr::Mode::MAP), DifficultyMgr::Difficulty::NORMAL);
+    menu->ButtonTutorialPromptClose_OnClick();
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/TutorialPromptPanel"));
 }
 
 }  // namespace
