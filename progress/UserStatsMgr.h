@@ -105,8 +105,28 @@ class UserStatsMgr {
     // A week record: CURRENT_WEEK is the week in progress; the others come from the history.
     static WeekRecord GetWeek(StatsHistoryDataIndex week);
 
+    // The weekly report's scores of a week slot, 0 to 100 each (FIRST_WEEK to LAST_WEEK are past weeks,
+    // any other slot is the week in progress); single-precision divisions, whole parts toward zero.
+    static int GetPrecision(StatsHistoryDataIndex week);
+    static int GetSpeed(StatsHistoryDataIndex week);
+    static int GetConcentration(StatsHistoryDataIndex week);
+    static int GetIntensity(StatsHistoryDataIndex week);
+    static int GetDedication(StatsHistoryDataIndex week);
+    static int GetTotalScore(StatsHistoryDataIndex week);  // The five summed, 0 to 500.
+    // The five scores / 100, in the order above: the radar chart's values.
+    static std::array<float, 5> GetRadarTargetValues(StatsHistoryDataIndex week);
+    // The current week's tip for its weakest score: {localisation key, fallback}. draw01 (0..1) picks the
+    // first tip below 0.5, else the second; the form without it draws from the app's random numbers.
+    static std::array<std::string, 2> GetWeeklyImprovementTip();
+    static std::array<std::string, 2> GetWeeklyImprovementTip(float draw01);
+    // "Monday - Sunday" in the current culture's short dates; "-" for an empty week or a date that does
+    // not read (reported).
+    static std::string GetWeekDescription(StatsHistoryDataIndex week);
+
     // Forgets every statistic; the player reset.
     static void ResetUserStats();
+    // Tests: drops the loaded week records, so the next use reads the store again.
+    static void ReloadForTest() { instance.reset(); }
 
   private:
     UserStatsMgr();

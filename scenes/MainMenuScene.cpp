@@ -1,6 +1,6 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader and toasts, the account header, the
-// play, daily-challenge, event, achievements, sync, daily prize, settings and game-mode buttons, the
-// background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
+// play, daily-challenge, event, achievements, sync, statistics, daily prize, settings and game-mode buttons,
+// the background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the avatar
 // picker, the debug strip, and the controller that ties them together.
 #include <string>
 
@@ -18,6 +18,9 @@
 #include "progress/Achievements_Button.h"
 #include "progress/DailyPrizeButton.h"
 #include "progress/DailyPrizePanel.h"
+#include "progress/ProfilePanel.h"
+#include "progress/Stats_Button.h"
+#include "progress/WeeklyReportPanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/common/UnlockMonitorTemplates.h"
@@ -25,6 +28,7 @@
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/ProfileTemplates.h"
 #include "shell/MainScene.h"
 
 namespace {
@@ -71,6 +75,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     };
 
     GameMode_Button* gameModeButton = nullptr;
+    Stats_Button* stats = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
         scenes::BuildMenuAnimation(canvas);
@@ -111,6 +116,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                         L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
         scenes::BuildSetupButton(canvas);
         gameModeButton = scenes::BuildGameModeButton(canvas);
+        stats = scenes::BuildStatsButton(canvas);
         scenes::BuildDebugPanel(canvas);
     });
 
@@ -127,6 +133,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildLanguagePanel(dialogs);
         scenes::BuildConfirmationPanel(dialogs);
         dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
+        stats->weeklyReportPanel = scenes::BuildWeeklyReportPanel(dialogs);
+        stats->profilePanel = scenes::BuildProfilePanel(dialogs);
         scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
     });
     // Over the other dialogs: the achievements list and its detail, then the unlock pop-ups over all.

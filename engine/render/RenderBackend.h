@@ -12,6 +12,7 @@ namespace engine {
 
 class Image;
 class Text;
+class UiMesh;
 
 class RenderBackend {
   public:
@@ -26,6 +27,8 @@ class RenderBackend {
     virtual void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& local, Color color) = 0;
     // The text laid out in `local`, mapped and coloured the same way.
     virtual void DrawText(const Text& text, const Affine2D& toScreen, const Rect& local, Color color) = 0;
+    // The mesh's triangles (vertices in its own space), mapped and coloured the same way.
+    virtual void DrawMesh(const UiMesh& mesh, const Affine2D& toScreen, Color color) = 0;
     // UiPainter::Paint, last: the frame is complete (a window presents it).
     virtual void EndFrame() = 0;
 };

@@ -12,6 +12,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 
 namespace engine {
 namespace {
@@ -64,6 +65,9 @@ void UiPainter::PaintObject(RenderBackend& backend, Object* object, std::optiona
                     backend.DrawImage(*image, toScreen, rt->GetRect(), color);
                 } else if (const auto* text = dynamic_cast<const Text*>(graphic)) {
                     backend.DrawText(*text, toScreen, rt->GetRect(), color);
+                } else if (const auto* mesh = dynamic_cast<const UiMesh*>(graphic);
+                           mesh && !mesh->IsEmpty()) {
+                    backend.DrawMesh(*mesh, toScreen, color);
                 }
             }
         }

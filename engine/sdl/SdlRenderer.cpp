@@ -15,6 +15,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
+#include "engine/ui/UiMesh.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -727,6 +728,20 @@ SdlRenderer::Picture* SdlRenderer::WordTexture(const PlacedWord& word) {
     }
     it->second.lastUsed = frame_;
     return it->second.texture != nullptr ? &it->second : nullptr;
+}
+
+void SdlRenderer::DrawMesh(const UiMesh& uiMesh, const Affine2D& toScreen, Color color) {
+    // Flat colour only: no material of the game names a texture yet.
+    Mesh mesh;
+    mesh.toScreen = &toScreen;
+    mesh.height = static_cast<float>(height_);
+    mesh.color = ToSdl(color);
+    mesh.vertices.reserve(uiMesh.Vertices().size());
+    for (const Vector3& v : uiMesh.Vertices())
+        mesh.Add({v.x, v.y}, {0.0f, 0.0f});
+    mesh.indices = uiMesh.Indices();
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    Flush(renderer_, nullptr, 0, 0, mesh);
 }
 
 void SdlRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rect& local, Color color) {

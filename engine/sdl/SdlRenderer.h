@@ -50,6 +50,7 @@ class SdlRenderer : public RenderBackend {
     void SetClip(const std::optional<Rect>& clip) override;
     void DrawImage(const Image& image, const Affine2D& toScreen, const Rect& local, Color color) override;
     void DrawText(const Text& text, const Affine2D& toScreen, const Rect& local, Color color) override;
+    void DrawMesh(const UiMesh& mesh, const Affine2D& toScreen, Color color) override;
     void EndFrame() override;
 
     // What the caches hold (the benchmark and tests).

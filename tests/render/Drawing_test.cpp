@@ -13,6 +13,7 @@
 #include "engine/ui/Resources.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiMesh.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/render/RenderSupport.h"
 
@@ -294,6 +295,19 @@ TEST_F(Drawing, APopUpLiesOverADimmedBackground) {
     EXPECT_TRUE(shot.At(60, 60).Near(102, 102, 102, 6));
     EXPECT_TRUE(shot.At(540, 800).Near(255, 255, 255, 4));
     EXPECT_GT(shot.Count(140, 1060, 940, 1210, [](const Rgba& p) { return p.b < 150; }), 200);  // The title.
+}
+
+TEST_F(Drawing, AMeshDrawsItsTrianglesInItsColour) {
+    auto* mesh = Node(canvas, "Chart", 100, 100, 400, 400)->AddComponent<engine::UiMesh>();
+    // One right triangle with its right angle at the pivot (the node's bottom left corner).
+    mesh->SetMesh({{0, 0, 0}, {400, 0, 0}, {0, 400, 0}}, {0, 1, 2});
+    mesh->SetColor(Color(0, 1, 0));
+    shot.Paint();
+    EXPECT_TRUE(shot.At(150, 150).Near(0, 255, 0));
+    EXPECT_TRUE(shot.At(450, 450).IsBlack());  // Beyond the hypotenuse.
+    mesh->Clear();
+    shot.Paint();
+    EXPECT_TRUE(shot.At(150, 150).IsBlack());
 }
 
 }  // namespace
