@@ -407,11 +407,13 @@ TEST_F(TutorialFlows, PromptButtonsByWhoOpenedThePrompt) {
         (menu->*c.press)();
         const auto choices = EventsStartingWith("tvr_tutorial_prompt_choice");
         ASSERT_EQ(choices.size(), choicesBefore + (c.choice != nullptr ? 1 : 0));
-        if (c.choice != nullptr)
+        if (c.choice != nullptr) {
             EXPECT_EQ(choices.back(),
                       std::string("tvr_tutorial_prompt_choice source=first_run choice=") + c.choice);
-        if (*c.result != '\0')
+        }
+        if (*c.result != '\0') {
             EXPECT_EQ(Property("tutorial_result"), c.result);
+        }
         EXPECT_EQ(TutorialProgress::IsOnboardingSkipped(), c.skipped);
         if (c.opened) {
             EXPECT_EQ(TutorialRuntime::PendingEntryPoint, *c.opened);
