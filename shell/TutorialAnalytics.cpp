@@ -1,6 +1,8 @@
 // The tutorial funnel's analytics calls.
 #include "shell/TutorialAnalytics.h"
 
+#include <cstdint>
+
 #include "ads/FirebaseMgr.h"
 
 void TutorialAnalytics::SetOnboardingVariant(TutorialExperimentVariant variant) {
@@ -31,4 +33,34 @@ void TutorialAnalytics::LogPromptChoice(const std::string& choice) {
     SetFirstRunChoice(choice);
     FirebaseMgr::Instance().LogAnalyticsEvent_tvr("tutorial_prompt_choice",
                                                   {{"source", std::string("first_run")}, {"choice", choice}});
+}
+
+std::string TutorialAnalytics::EntryValue(TutorialEntryPoint entry) {
+    return entry == TutorialEntryPoint::Techniques ? "advanced" : "basic";
+}
+
+std::string TutorialAnalytics::SourceValue(TutorialLaunchSource source) {
+    return source == TutorialLaunchSource::FirstRun ? "first_run" : "setup";
+}
+
+void TutorialAnalytics::LogTutorialStarted(TutorialEntryPoint entry, TutorialLaunchSource source) {
+    FirebaseMgr::Instance().LogAnalyticsEvent_tvr(
+        "tutorial_started", {{"entry", EntryValue(entry)}, {"source", SourceValue(source)}});
+}
+
+void TutorialAnalytics::LogTutorialCompleted(TutorialEntryPoint entry, TutorialLaunchSource source) {
+    FirebaseMgr::Instance().LogAnalyticsEvent_tvr(
+        "tutorial_completed", {{"entry", EntryValue(entry)}, {"source", SourceValue(source)}});
+    if (source == TutorialLaunchSource::FirstRun)
+        SetFirstRunResult("completed_" + EntryValue(entry));
+}
+
+void TutorialAnalytics::LogTutorialAbandoned(TutorialEntryPoint entry, TutorialLaunchSource source,
+                                             int stepId) {
+    FirebaseMgr::Instance().LogAnalyticsEvent_tvr("tutorial_abandoned",
+                                                  {{"entry", EntryValue(entry)},
+                                                   {"source", SourceValue(source)},
+                                                   {"step", static_cast<std::int64_t>(stepId)}});
+    if (source == TutorialLaunchSource::FirstRun)
+        SetFirstRunResult("abandoned_" + EntryValue(entry));
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "shell/TutorialExperiment.h"
+#include "shell/TutorialRuntime.h"
 
 class TutorialAnalytics {
   public:
@@ -15,4 +16,11 @@ class TutorialAnalytics {
     static void LogVariantAssigned(TutorialExperimentVariant variant);
     static void LogPromptShown();
     static void LogPromptChoice(const std::string& choice);
+    static void LogTutorialStarted(TutorialEntryPoint entry, TutorialLaunchSource source);
+    // For a first run, the result property follows the event.
+    static void LogTutorialCompleted(TutorialEntryPoint entry, TutorialLaunchSource source);
+    static void LogTutorialAbandoned(TutorialEntryPoint entry, TutorialLaunchSource source, int stepId);
+
+    static std::string EntryValue(TutorialEntryPoint entry);      // "advanced" or "basic".
+    static std::string SourceValue(TutorialLaunchSource source);  // "first_run" or "setup".
 };
