@@ -10,9 +10,9 @@ namespace BoardRestart {
 // Full lives and the clock at 0 on the board scene's lives and clock, when they exist.
 inline void ResetLivesAndClock() {
     if (Lives* lives = Lives::Instance())
-        lives->lives = Lives::TOTAL_LIVES;
+        lives->Reset_Lives();
     if (Timer* timer = Timer::Instance())
-        timer->delay_time = 0.0f;
+        timer->Reset_Clock();
 }
 
 }  // namespace BoardRestart

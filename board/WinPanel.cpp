@@ -8,6 +8,7 @@
 #include "ads/AdsSetup.h"
 #include "board/BoardRestart.h"
 #include "board/Lives.h"
+#include "board/Timer.h"
 #include "challenges/EventCompetitiveIntegrityMgr.h"
 #include "core/DifficultyMgr.h"
 #include "core/LevelData.h"
@@ -32,19 +33,6 @@ void SetText(const engine::Handle<engine::Text>& text, const std::string& value)
 void SetActive(const engine::Handle<engine::Object>& object, bool active) {
     if (engine::Object* o = object.Get())
         o->SetActive(active);
-}
-
-std::string LeadingZero(int value) {
-    return fmt::format("{0:02d}", value);
-}
-
-// The clock's own format: mm:ss, or h:mm:ss from the first hour on; whole days are not shown.
-std::string FormatClock(float seconds) {
-    const long long whole = seconds > 0.0f ? static_cast<long long>(seconds) : 0;
-    const long long hours = whole / 3600 % 24;
-    const std::string minutesSeconds =
-        LeadingZero(static_cast<int>(whole / 60 % 60)) + ":" + LeadingZero(static_cast<int>(whole % 60));
-    return hours == 0 ? minutesSeconds : std::to_string(hours) + ":" + minutesSeconds;
 }
 
 const char* TrueFalse(bool value) {
@@ -141,7 +129,7 @@ void WinPanel::LoadUI() {
     }
 
     SetText(difficulty, DifficultyMgr::GetDifficultyTranslation(game.difficulty));
-    SetText(time, FormatClock(game.GetfinalTimeMillis()));
+    SetText(time, Timer::GetFormattedTime(game.GetfinalTimeMillis()));
     SetText(errors, std::to_string(Lives::TOTAL_LIVES - lives));
     SetText(booster, fmt::format("+{0}%", static_cast<double>(game.GetfinalBooster()) * 100.0));
 

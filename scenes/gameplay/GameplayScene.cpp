@@ -119,6 +119,7 @@ void BuildGameplayScene(engine::Scene& scene) {
         options->keypads.emplace_back(
             gameplay_templates::BuildKeypad(safe.Get(), layout, grid->GetObject(), refill));
     options->LoadActiveKeypad();
+    gameplay_templates::BuildAutoCompleteButton(safe);  // Over the keypads, which come before it.
     ThemeMgr::ApplyTheme(DefaultTheme());
 }
 

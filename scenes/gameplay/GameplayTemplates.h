@@ -44,5 +44,7 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 DifficultySelectorMgr* BuildDifficultyPicker(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 // The top bar's exit and pause buttons; pause opens the pause panel.
 void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel);
+// The auto-complete offer over the board's lower edge, hidden until the board can finish itself.
+void BuildAutoCompleteButton(engine::UiNode& safeArea);
 
 }  // namespace gameplay_templates

@@ -338,7 +338,12 @@ TEST_F(BoardInPlay, AutoCompleteFillsANearlySolvedBoardInNumberFirstModeWithNote
     Game_Events::On_Board_Complete.Add([&] { ++completes; });
     InputModeMgr::GetInstance().ChangeInputMethod();
     ASSERT_TRUE(PressKey("Notes"));
-    Game_Events::On_AutoComplete_Start_Method();
+    // The cells were set directly, so the readiness the board tells after a right digit is told here; the
+    // offer shows, and pressing it starts the run.
+    Game_Events::On_AutoComplete_Ready_Method();
+    const char* offer = "Canvas/SafeArea/AutoComplete/Panel";
+    ASSERT_TRUE(UiDriver::IsShown(offer));
+    ASSERT_TRUE(UiDriver::Press(offer));
     EXPECT_TRUE(grid->IsAutoCompleteRunning());
     EXPECT_TRUE(UiDriver::IsShown(std::string(pexla_test::kSquarePath) + "/ScreenLocker"));
     app.StepSeconds(0.4);
