@@ -14,6 +14,7 @@
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "engine/render/ArtCatalog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "scenes/gameplay/GameplayLayout.h"
@@ -51,6 +52,7 @@ struct BoardScreen : ::testing::Test {
     Grid_Layout* grid = nullptr;
 
     void SetUp() override {
+        engine::ArtCatalog::Load(PEXLA_ART_DIR);  // Drawn as a player sees it, icons and all.
         InputModeMgr::ResetForTest();
         ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
         GameData::Instance().SetData(Mode::MAP, Difficulty::NORMAL, 120);
@@ -217,6 +219,16 @@ TEST_F(BoardScreen, CellsGivensSelectionAndAWrongDigitAreDrawn) {
                                [](const Rgba& p) { return p.Near(255, 0, 0, 60); });
     EXPECT_GT(red, 0);  // The digit, in red.
     shot.Save("board_screen");
+}
+
+TEST_F(BoardScreen, TheKeypadShowsItsNineDigits) {
+    shot.Paint();
+    for (int digit = 1; digit <= 9; ++digit) {
+        const std::string path = "Canvas/SafeArea/Keypad_CLASSIC/Key" + std::to_string(digit);
+        auto* key = engine::UiDriver::Find<engine::RectTransform>(path);
+        ASSERT_NE(key, nullptr) << path;
+        EXPECT_GT(InkIn(key->WorldRect(), gameplay_layout::kKeyText), 20) << digit;
+    }
 }
 
 }  // namespace
