@@ -17,10 +17,12 @@
 #include "platform/Localization.h"
 #include "progress/AchievementsPanel.h"
 #include "progress/Achievements_Button.h"
+#include "progress/AvatarPanel.h"
 #include "progress/DailyPrizeButton.h"
 #include "progress/DailyPrizePanel.h"
 #include "progress/ProfilePanel.h"
 #include "progress/Stats_Button.h"
+#include "progress/UserDataViewer.h"
 #include "progress/WeeklyReportPanel.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
@@ -82,10 +84,11 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
 
     GameMode_Button* gameModeButton = nullptr;
     Stats_Button* stats = nullptr;
+    UserDataViewer* header = nullptr;
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
         scenes::BuildMenuAnimation(canvas);
-        scenes::BuildUserDataViewer(canvas);
+        header = scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
             .Top(theme::kMargin * 3, 200)
             .Text("pexla", theme::kFontTitle, theme::kInk)
@@ -158,7 +161,13 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         dailyPrizeButton->dailyPrizePanel = scenes::BuildDailyPrizePanel(dialogs);
         stats->weeklyReportPanel = scenes::BuildWeeklyReportPanel(dialogs);
         stats->profilePanel = scenes::BuildProfilePanel(dialogs);
-        scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs while it is open.
+        AvatarPanel* picker = scenes::BuildAvatarPanel(dialogs);  // Last: over the start-up dialogs.
+        // The header's avatar opens the picker.
+        if (engine::Object* slot = header->GetObject()->FindChild("AvatarSlot"))
+            engine::UiNode(*slot).Button([target = engine::Handle<engine::Object>(picker->GetObject())] {
+                if (engine::Object* o = target.Get())
+                    o->SetActive(true);
+            });
     });
     // Over the other dialogs: the achievements list and its detail, then the unlock pop-ups over all.
     menu->achievemntPanel =

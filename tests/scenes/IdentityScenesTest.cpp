@@ -287,8 +287,10 @@ TEST_F(IdentityScene, TheMainMenuCarriesTheHeaderAndThePicker) {
     engine::Object* picker = engine::Object::Find("Dialogs/AvatarPanel", true);
     ASSERT_NE(picker, nullptr);
     EXPECT_FALSE(picker->ActiveInHierarchy());
-    picker->SetActive(true);
+    ASSERT_TRUE(UiDriver::Press("Canvas/UserDataViewer/AvatarSlot"))  // The header opens it.
+        << UiDriver::LastFailure();
     app.Step(1);
+    EXPECT_TRUE(picker->ActiveInHierarchy());
     ASSERT_TRUE(UiDriver::Press("Dialogs/AvatarPanel/Dialog/Grid/AvatarCat")) << UiDriver::LastFailure();
     app.Step(1);
     EXPECT_EQ(UserMgr::GetAvatarID(), Avatar::ID::Cat);
