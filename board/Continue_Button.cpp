@@ -1,6 +1,8 @@
 // The unfinished game's play time and difficulty on the continue control.
 #include "board/Continue_Button.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,7 +16,7 @@
 #include "engine/Time.h"
 
 std::string Continue_Button::Leading_Zero(int value) {
-    return value < 10 && value >= 0 ? "0" + std::to_string(value) : std::to_string(value);
+    return fmt::format("{0:02d}", value);
 }
 
 std::string Continue_Button::FormatPlayTime(double seconds) {

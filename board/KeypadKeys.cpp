@@ -68,7 +68,7 @@ void Number_Button::UpdateNumberUsage(int n) {
     RefreshVisualState();
     if (showNumberUsage) {
         if (engine::Text* usage = numberUsageText.Get())
-            usage->SetText("(" + std::to_string(n) + ")");
+            usage->SetText(fmt::format("({0})", n));
     }
 }
 
@@ -77,7 +77,7 @@ void Number_Button::SetNumberUsage(bool on) {
     if (engine::Text* usage = numberUsageText.Get()) {
         usage->GetObject()->SetActive(on);
         if (on)
-            usage->SetText("(" + std::to_string(currentUsage) + ")");
+            usage->SetText(fmt::format("({0})", currentUsage));
     }
 }
 

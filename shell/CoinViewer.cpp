@@ -1,6 +1,8 @@
 // The gem balance widget.
 #include "shell/CoinViewer.h"
 
+#include <fmt/format.h>
+
 #include <string>
 
 #include "board/Game_Events.h"
@@ -10,7 +12,7 @@
 void CoinViewer::Awake() {
     numberCounter = GetComponent<NumberCounter>();
     if (NumberCounter* counter = numberCounter.Get(); counter != nullptr && showMax)
-        counter->NumberFormat += "/" + std::to_string(GemsHelper::GetMaxGems());
+        counter->NumberFormat += fmt::format("/{0}", GemsHelper::GetMaxGems());
     if (engine::Slider* s = slider.Get())
         s->SetMaxValue(static_cast<float>(GemsHelper::GetMaxGems()));
 }
