@@ -47,23 +47,26 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
             BuildProgressBar(bars, "UnlockedFill", theme::kTileSize, theme::kBarHeight / 2);
         menu.btnDCIconSlider =
             BuildProgressBar(bars, "CompletedFill", theme::kTileSize, theme::kBarHeight / 2);
-        menu.btnDCIconAlert = t.Child("Alert")
-                                  .Anchor({1, 1})
-                                  .At(-40, -40)
-                                  .Size(theme::kIconSize, theme::kIconSize)
-                                  .Image("Sprites/buttons/round", theme::kError)
-                                  .NoRaycast()
-                                  .Active(false)
-                                  .Get<engine::Image>();
-        menu.btnDCIconNoProfile = t.Child("NoProfile")
-                                      .Anchor({0, 1})
-                                      .At(40, -40)
-                                      .Size(theme::kIconSize, theme::kIconSize)
-                                      .Image("Sprites/avatar/avatar00")
-                                      .NoRaycast()
-                                      .Active(false)
-                                      .Get<engine::Image>();
+        const TileMarks marks = BuildTileMarks(t);
+        menu.btnDCIconAlert = marks.alert;
+        menu.btnDCIconNoProfile = marks.noProfile;
     });
+}
+
+TileMarks BuildTileMarks(engine::UiNode& tile) {
+    auto mark = [&](const char* name, engine::Vector2 anchor, float x, const char* sprite,
+                    engine::Color colour) {
+        return tile.Child(name)
+            .Anchor(anchor)
+            .At(x, -40)
+            .Size(theme::kIconSize, theme::kIconSize)
+            .Image(sprite, colour)
+            .NoRaycast()
+            .Active(false)
+            .Get<engine::Image>();
+    };
+    return {mark("Alert", {1, 1}, -40, "Sprites/buttons/round", theme::kError),
+            mark("NoProfile", {0, 1}, 40, "Sprites/avatar/avatar00", engine::Color::White())};
 }
 
 }  // namespace scenes

@@ -42,22 +42,9 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
                                     .Text("", theme::kFontSmall, theme::kInkSoft)
                                     .NoRaycast()
                                     .Get<engine::Text>();
-        menu.btnEventIconAlert = t.Child("Alert")
-                                     .Anchor({1, 1})
-                                     .At(-40, -40)
-                                     .Size(theme::kIconSize, theme::kIconSize)
-                                     .Image("Sprites/buttons/round", theme::kError)
-                                     .NoRaycast()
-                                     .Active(false)
-                                     .Get<engine::Image>();
-        menu.btnEventIconNoProfile = t.Child("NoProfile")
-                                         .Anchor({0, 1})
-                                         .At(40, -40)
-                                         .Size(theme::kIconSize, theme::kIconSize)
-                                         .Image("Sprites/avatar/avatar00")
-                                         .NoRaycast()
-                                         .Active(false)
-                                         .Get<engine::Image>();
+        const TileMarks marks = BuildTileMarks(t);
+        menu.btnEventIconAlert = marks.alert;
+        menu.btnEventIconNoProfile = marks.noProfile;
     });
     parent.Child("EventHistoryButton", [&](engine::UiNode& history) {
         history.Anchor({0.72f, 0.43f})

@@ -6,6 +6,9 @@
 #include "engine/ui/UiBuilder.h"
 
 class GameMode_Button;
+namespace engine {
+class Image;
+}
 class MainScene;
 
 namespace scenes {
@@ -14,6 +17,12 @@ namespace scenes {
 void BuildDCButton(engine::UiNode& parent, MainScene& menu);
 // The event tile: background, medal icons, fill, time left, marks and the history button.
 void BuildEventButton(engine::UiNode& parent, MainScene& menu);
+// The two hidden marks of a calendar tile: the alert dot (top right) and the no-profile mark (top left).
+struct TileMarks {
+    engine::Image* alert = nullptr;
+    engine::Image* noProfile = nullptr;
+};
+TileMarks BuildTileMarks(engine::UiNode& tile);
 // The update dialog; starts hidden.
 void BuildAppUpdatePanel(engine::UiNode& parent, MainScene& menu);
 // The tutorial prompt with its basics, techniques, play, restore-progress and close buttons; starts hidden.
