@@ -360,6 +360,26 @@ TEST_F(TutorialFlows, OpenedWithoutARequestItRunsBasicsFromTheSettingsAndLeaving
               std::vector<std::string>{"tvr_tutorial_abandoned entry=basic source=setup step=2"});
 }
 
+// As the game is built now: no level map scene answers the prompt's Play now.
+class TutorialPromptWithoutMap : public TutorialFlows {
+  protected:
+    void SetUp() override {}
+};
+
+TEST_F(TutorialPromptWithoutMap, PlayNowOnAFirstRunNeverLeavesThePlayerOnThePrompt) {
+    FirebaseMgr::Instance();
+    app.StepSeconds(3.0);
+    InjectTutorialDraw();
+    SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+    app.Step(3);
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/TutorialPromptPanel/Panel/PlayButton"));
+    ASSERT_FALSE(UiDriver::IsShown("Dialogs/TutorialPromptPanel/Panel/CloseButton"));
+    ASSERT_TRUE(UiDriver::Press("Dialogs/TutorialPromptPanel/Panel/PlayButton")) << UiDriver::LastFailure();
+    // The map is asked for; where it cannot load, the prompt closes rather than staying with no way out.
+    EXPECT_TRUE(app.StepUntil([] { return !UiDriver::IsShown("Dialogs/TutorialPromptPanel"); }, 300));
+    EXPECT_TRUE(TutorialProgress::IsOnboardingSkipped());
+}
+
 TEST_F(TutorialFlows, DigitKeysPressTheTutorialsKeysAsClicksDo) {
     FirebaseMgr::Instance();
     app.StepSeconds(3.0);
