@@ -184,6 +184,8 @@ int WindowLoop::Run(const Options& options) {
         bool textInput = false;
         SDL_StopTextInput();
         while (running && !engine::Application::IsQuitRequested()) {
+            if (options.beforeFrame)
+                options.beforeFrame();
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) {
                 float x = 0, y = 0;
