@@ -90,6 +90,7 @@ inline constexpr float kLifeStarSide = 64.0f;
 inline constexpr float kLifeStarStep = 74.0f;
 inline constexpr int kClockFontSize = 44;
 inline constexpr float kRecoveryButtonSide = 72.0f;
+inline constexpr float kStatusBandCap = 40.0f;  // The band's rounded ends.
 inline constexpr float kPanelWidth = 860.0f;
 inline constexpr float kPanelHeight = 820.0f;
 inline constexpr float kPanelButtonWidth = 620.0f;
@@ -106,5 +107,21 @@ inline constexpr engine::Color kKeyIcon{0.16f, 0.22f, 0.36f, 1.0f};
 inline constexpr engine::Color kKeyFreeAccent{0.2f, 0.70f, 0.60f, 1.0f};
 inline constexpr engine::Color kStarOn{1.0f, 0.78f, 0.15f, 1.0f};
 inline constexpr engine::Color kStarOff{0.75f, 0.77f, 0.82f, 1.0f};
+
+// The board options panel: switches, then the theme and keypad pickers in scroll views.
+inline constexpr float kReferenceWidth = 1080.0f;
+inline constexpr float kOptionsPanelHeight = 1720.0f;
+inline constexpr float kSwitchWidth = 150.0f;
+inline constexpr float kSwitchHeight = 80.0f;
+inline constexpr float kPickerHeadingHeight = 70.0f;
+inline constexpr float kPickerGap = 20.0f;
+inline constexpr float kPickerLabelHeight = 40.0f;
+inline constexpr float kSwatchInset = 10.0f;
+inline constexpr float kThemeItemWidth = 170.0f;
+inline constexpr float kThemePickerHeight = 250.0f;
+inline constexpr float kKeypadItemWidth = 400.0f;
+inline constexpr float kKeypadPickerHeight = 250.0f;
+inline constexpr float kDemoKeypadScale = 0.34f;
+inline constexpr const char* kSettingsIcon = "Sprites/General/settings";
 
 }  // namespace gameplay_layout
