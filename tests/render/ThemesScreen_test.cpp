@@ -2,6 +2,9 @@
 // a dark theme with light digits, and the board options panel opened from the settings button.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
 #include "board/InputModeMgr.h"
@@ -29,6 +32,16 @@ float Luminance(const Rgba& c) {
     return (0.2126f * static_cast<float>(c.r) + 0.7152f * static_cast<float>(c.g) +
             0.0722f * static_cast<float>(c.b)) /
            255.0f;
+}
+
+// WCAG contrast ratio of two opaque colours.
+float Contrast(engine::Color a, engine::Color b) {
+    auto lum = [](engine::Color c) {
+        auto ch = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * ch(c.r) + 0.7152f * ch(c.g) + 0.0722f * ch(c.b);
+    };
+    const float la = lum(a), lb = lum(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
 struct ThemesScreen : ::testing::Test {
@@ -89,6 +102,36 @@ TEST_F(ThemesScreen, TheBackgroundFollowsTheThemeAndDarkIsDarkWithLightDigits) {
     const int light = shot.Count(r.x * k, r.y * k, (r.x + r.width) * k, (r.y + r.height) * k,
                                  [](const Rgba& c) { return Luminance(c) > 0.7f; });
     EXPECT_GT(light, 10);
+}
+
+TEST_F(ThemesScreen, EveryThemeKeepsItsDigitsReadableAndGivenAndPlayerDigitsApart) {
+    ASSERT_NE(ThemeMgr::Instance, nullptr);
+    for (int id = 0; id < ThemeMgr::kThemeCount; ++id) {
+        const Theme& t = ThemeMgr::Instance->themes[static_cast<std::size_t>(id)];
+        EXPECT_GE(Contrast(t.gridTextColorReadOnly, t.gridBackgroundColorReadOnly), 7.0f) << id;
+        EXPECT_GE(Contrast(t.gridTextColor, t.gridBackgroundColor), 3.0f) << id;
+        EXPECT_GE(Contrast(t.gridTextColorSelected, t.gridBackgroundColorSelected), 3.0f) << id;
+        EXPECT_GE(Contrast(t.gridTextColorHighlighted, t.gridBackgroundColorHighlighted), 4.5f) << id;
+        EXPECT_GE(Contrast(t.gridTextColorNote, t.gridBackgroundColor), 2.5f) << id;
+        EXPECT_GE(Contrast(t.keypadTextColor, t.keypadBackgroundColor), 4.5f) << id;
+        EXPECT_GE(Contrast(t.keypadTextColorNotes, t.keypadBackgroundColorNotes), 4.5f) << id;
+        EXPECT_GE(Contrast(t.keypadTextColorSelected, t.keypadBackgroundColorSelected), 3.0f) << id;
+        EXPECT_NE(t.gridTextColor, t.gridTextColorReadOnly) << id;
+        ThemeMgr::Instance->ChangeTheme(id);
+        // One more player's digit beside the givens for each theme, for the picture.
+        for (int i = 0; i < 81; ++i) {
+            if (grid->Cell(i)->Get_Cell_Number() == 0) {
+                ASSERT_TRUE(engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(i)));
+                const int right = (*GameData::Instance().boardData.solved)[static_cast<std::size_t>(i)];
+                ASSERT_TRUE(
+                    engine::UiDriver::Press("Canvas/SafeArea/Keypad_CLASSIC/Key" + std::to_string(right)));
+                break;
+            }
+        }
+        app.Step(1);
+        shot.Paint();
+        shot.Save("theme_" + std::to_string(id));
+    }
 }
 
 TEST_F(ThemesScreen, TheOptionsPanelShowsItsSwitchesAndPickers) {
