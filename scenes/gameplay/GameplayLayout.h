@@ -86,7 +86,7 @@ inline constexpr const char* kNotesOnIcon = "Sprites/keypad/note_on";
 inline constexpr const char* kEraserIcon = "Sprites/keypad/eraser";
 inline constexpr const char* kCellFirstIcon = "Sprites/keypad/mode_cell";
 inline constexpr const char* kNumberFirstIcon = "Sprites/keypad/mode_number";
-inline constexpr const char* kHintIcon = "Sprites/keypad/hint";
+inline constexpr const char* kHintIcon = "Sprites/keypad/hint_bulb";  // White, so the theme tints it.
 
 // The status bar above the board: three stars, the clock and the recovery buttons.
 inline constexpr float kStatusBarTop = 170.0f;
@@ -96,15 +96,15 @@ inline constexpr float kLifeStarStep = 74.0f;
 inline constexpr int kClockFontSize = 44;
 // The recovery buttons: with the clock shown, a compact set (icon over a short label) between the stars and
 // the clock; with it hidden, a wider set (icon beside the label) where the clock stood. Buy, free, ad.
-inline constexpr float kClockWidth = 180.0f;
+inline constexpr float kClockWidth = 160.0f;
 inline constexpr float kVerticalRecoveryLeft = 240.0f;  // Right of the third star.
-inline constexpr float kVerticalRecoveryWidth = 64.0f;
+inline constexpr float kVerticalRecoveryWidth = 68.0f;
 inline constexpr float kVerticalRecoveryGap = 4.0f;
 inline constexpr float kHorizontalRecoveryLeft = 250.0f;
 inline constexpr float kHorizontalRecoveryWidth = 176.0f;
 inline constexpr float kHorizontalRecoveryHeight = 72.0f;
 inline constexpr float kHorizontalRecoveryGap = 16.0f;
-inline constexpr int kVerticalRecoveryFontSize = 22;
+inline constexpr int kVerticalRecoveryFontSize = 21;
 inline constexpr int kHorizontalRecoveryFontSize = 30;
 inline constexpr float kGemsIconSide = 48.0f;
 inline constexpr float kGemsLeft = 820.0f;  // The gem icon's left edge; the balance follows it.

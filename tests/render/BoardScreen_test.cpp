@@ -13,6 +13,7 @@
 #include "board/InputModeMgr.h"
 #include "board/KeypadMgr.h"
 #include "board/Lives.h"
+#include "board/ThemeMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
@@ -263,6 +264,21 @@ TEST_F(BoardScreen, EachKeypadArrangementAndTheRecoveryButtonsAreDrawn) {
         ASSERT_TRUE(engine::UiDriver::IsShown(std::string("Canvas/SafeArea/StatusBar/") + buy)) << name;
         EXPECT_GT(InkIn(button->WorldRect(), gameplay_layout::kKeyBackground), 20) << name;
     }
+    // A free star taken from the compact set, then the next one lost: its countdown fits its button.
+    ASSERT_TRUE(engine::UiDriver::Press("Canvas/SafeArea/StatusBar/FreeStar"));
+    Lives::Instance()->lives = 2;
+    Lives::Instance()->UpdateLives();
+    app.Step(3);
+    if (engine::Object* panel = engine::Object::Find("Canvas/StarBackPanel"))
+        panel->SetActive(false);
+    ASSERT_EQ(engine::UiDriver::ReadText("Canvas/SafeArea/StatusBar/FreeStar/Label"), "00:30");
+    shot.Paint();
+    shot.Save("status_bar_countdown");
+    const engine::Rect free =
+        engine::UiDriver::Find<engine::RectTransform>("Canvas/SafeArea/StatusBar/FreeStar")->WorldRect();
+    EXPECT_GT(InkIn(free, ThemeMgr::activeTheme.keypadFreeAccentColor), 5);
+    const engine::Rect right{free.x + free.width + 1.0f, free.y, 6.0f, free.height};
+    EXPECT_EQ(InkIn(right, ThemeMgr::activeTheme.keypadFreeAccentColor), 0);  // No digit runs over.
 }
 
 TEST_F(BoardScreen, TheKeypadShowsItsNineDigits) {
