@@ -189,6 +189,8 @@ engine::Object* BuildKeypad(engine::Object* parent, int layoutId, engine::Object
     const auto id = static_cast<KeypadMgr::KeypadID>(layoutId);
     const std::string name = "Keypad_" + std::string(KeypadMgr::KeypadIDName(id));
     const std::size_t index = static_cast<std::size_t>(layoutId);
+    // A layout outside the four (a caller's slip) gets the classic arrangement rather than a read past the
+    // table.
     const Arrangement& a =
         kArrangements[index < kArrangements.size() ? index
                                                    : static_cast<std::size_t>(KeypadMgr::KeypadID::CLASSIC)];

@@ -180,8 +180,10 @@ TEST_F(KeypadLayouts, TheRecoveryButtonsFollowTheClockAndTheWaysOfferedAndFitBes
                                    RectAt(std::string(kBar) + "GemsIcon")};
         for (const char* star : {"Star1", "Star2", "Star3"})
             fixed.push_back(RectAt(kBar + std::string(star)));
-        if (c.clock)
+        if (c.clock) {
             fixed.push_back(RectAt(std::string(kBar) + "Clock"));
+            EXPECT_FALSE(Overlap(fixed.front(), fixed.back()));  // The gem balance clear of the clock.
+        }
         const Rect bar = RectAt("Canvas/SafeArea/StatusBar");
         for (std::size_t i = 0; i < shown.size(); ++i) {
             EXPECT_TRUE(Inside(shown[i], bar)) << i;
