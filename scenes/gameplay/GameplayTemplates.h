@@ -26,7 +26,8 @@ engine::Object* BuildBoard(engine::Object* parent);
 // One keypad of the given layout (a KeypadMgr::KeypadID value) under parent, reading the board's digit
 // counts from grid (may be null, for a demo keypad). Its keys: digits 1 to 9 ("Key1".."Key9", typed with the
 // digit keys), "Notes", "Eraser" (the Delete key), "InputMode", "Hint". refillGemsPanel is the hint key's
-// gem-refill dialog (may be null).
+// gem-refill dialog (may be null). The keypad is a band at the board screen's keypad place; its keys are
+// anchored in fractions of it, so a preview may re-place the root (or scale it) and keep the arrangement.
 engine::Object* BuildKeypad(engine::Object* parent, int layout, engine::Object* grid,
                             engine::Object* refillGemsPanel, bool demoMode = false);
 
