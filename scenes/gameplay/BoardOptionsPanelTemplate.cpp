@@ -219,11 +219,13 @@ ThemeSelectorMgr* BuildThemePicker(UiNode& box, float top, ThemeMgr* themes) {
                 s->LoadActiveTheme(false);
         };
     };
-    const Theme& mapTheme = themes->themes[static_cast<std::size_t>(ThemeMgr::ThemeID::VALLEY)];
+    // The theme of the map level played last (the panel is made with the board, after the map stored it).
+    const Theme& mapTheme =
+        themes->themes[static_cast<std::size_t>(themes->ReadThemeID(ThemeMgr::ThemeMode::MAP))];
     UiNode map =
         PickerItem(content, "MapTheme", 0, layout::kThemeItemWidth, step, choose(ThemeMgr::kMapThemeChoice));
     ThemeSwatch(map, mapTheme);
-    PickerLabel(map, L::Translate("Gameboard/Themes/map", "Level's"));
+    PickerLabel(map, L::Translate("Gameboard/Themes/map", "Level map"));
     UiNode random = PickerItem(content, "RandomTheme", 1, layout::kThemeItemWidth, step, choose(-1));
     UiNode randomSwatch = random.Child("Swatch");
     AboveLabel(randomSwatch)
