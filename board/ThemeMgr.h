@@ -30,10 +30,6 @@ class ThemeMgr : public engine::Component {
     static inline ThemeMgr* Instance = nullptr;  // The board scene's manager while it lives.
     static inline Theme activeTheme;  // Read by the keypads, the hint key and the free-star button.
     static bool HasActiveTheme() { return hasActiveTheme; }
-    static void ClearForTest() {
-        hasActiveTheme = false;
-        Instance = nullptr;
-    }
 
     // Set in the scene.
     std::array<Theme, kThemeCount> themes;  // Indexed by ThemeID.

@@ -92,6 +92,25 @@ TEST_F(ThemesAndOptions, AFreshInstallShowsTheMapThemeValleyEvenInAClassicGame) 
     EXPECT_EQ(themes.ReadThemeID(Mode::MAP), ID::WATER);
 }
 
+TEST_F(ThemesAndOptions, ADamagedStoreReadsAsTheDefaultThemeAndHighlightsNoItemForAnUnknownMode) {
+    struct Case {
+        int mode, fixedId;
+        ID want;
+        int item;
+    };
+    const Case cases[] = {
+        {2, 9, ID::DEFAULT, 2}, {2, -3, ID::DEFAULT, 2}, {7, 4, ID::DEFAULT, -1}, {2, 5, ID::VOLCANO, 7}};
+    for (const Case& c : cases) {
+        TavrinPrefs::SetInt(ThemeMgr::SP_THEME_MODE, c.mode, false);
+        TavrinPrefs::SetInt(ThemeMgr::SP_THEME_ID_FIXED, c.fixedId, true);
+        ThemeMgr& themes = Open();
+        EXPECT_EQ(themes.GetActiveThemeID(), c.want) << c.mode << " " << c.fixedId;
+        ASSERT_TRUE(UiDriver::Press("Canvas/SafeArea/SettingsButton"));
+        app.Step(1);
+        EXPECT_EQ(UiDriver::Find<ThemeSelectorMgr>(kThemeItems)->ActiveItem(), c.item) << c.mode;
+    }
+}
+
 TEST_F(ThemesAndOptions, ThePickersChoicesSetTheModeAndTheThemeAndStoreThem) {
     ThemeMgr& themes = Open();
     int told = 0;
