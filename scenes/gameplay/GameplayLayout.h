@@ -134,6 +134,7 @@ inline constexpr engine::Color kStarOff{0.75f, 0.77f, 0.82f, 1.0f};
 // The board options panel: switches, then the theme and keypad pickers in scroll views.
 inline constexpr float kReferenceWidth = 1080.0f;
 inline constexpr float kOptionsPanelHeight = 1720.0f;
+inline constexpr float kOptionsRowWidth = theme::kDialogWidth - 2 * theme::kMargin;
 inline constexpr float kSwitchWidth = 150.0f;
 inline constexpr float kSwitchHeight = 80.0f;
 inline constexpr float kPickerHeadingHeight = 70.0f;

@@ -8,9 +8,11 @@
 
 class BoardOptionsMgr;
 class DifficultySelectorMgr;
+class KeypadSelectorMgr;
 class Grid_Layout;
 class Pause_Panel;
 class ThemeMgr;
+class ThemeSelectorMgr;
 class WinPanel;
 
 namespace gameplay_templates {
@@ -52,6 +54,10 @@ void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel);
 // Starts hidden; the demo keypads go to options->panelKeypads. Returns the panel.
 engine::Object* BuildBoardOptionsPanel(engine::UiNode& safeArea, engine::UiNode& dialogs,
                                        BoardOptionsMgr* options, ThemeMgr* themes);
+// The options panel's pickers, under box from `top` down: the themes of themes' table, and the keypad
+// layouts whose demo keypads go to options->panelKeypads.
+ThemeSelectorMgr* BuildThemePicker(engine::UiNode& box, float top, ThemeMgr* themes);
+KeypadSelectorMgr* BuildKeypadPicker(engine::UiNode& box, float top, BoardOptionsMgr* options);
 // The auto-complete offer over the board's lower edge, hidden until the board can finish itself.
 void BuildAutoCompleteButton(engine::UiNode& safeArea);
 
