@@ -94,6 +94,7 @@ inline constexpr float kStatusBarHeight = 80.0f;
 inline constexpr float kLifeStarSide = 64.0f;
 inline constexpr float kLifeStarStep = 74.0f;
 inline constexpr int kClockFontSize = 44;
+inline constexpr float kStatusBandCap = 40.0f;  // The status band's rounded ends.
 // The recovery buttons: with the clock shown, a compact set (icon over a short label) between the stars and
 // the clock; with it hidden, a wider set (icon beside the label) where the clock stood. Buy, free, ad.
 inline constexpr float kClockWidth = 160.0f;
@@ -129,5 +130,22 @@ inline constexpr engine::Color kKeyIcon{0.16f, 0.22f, 0.36f, 1.0f};
 inline constexpr engine::Color kKeyFreeAccent{0.2f, 0.70f, 0.60f, 1.0f};
 inline constexpr engine::Color kStarOn{1.0f, 0.78f, 0.15f, 1.0f};
 inline constexpr engine::Color kStarOff{0.75f, 0.77f, 0.82f, 1.0f};
+
+// The board options panel: switches, then the theme and keypad pickers in scroll views.
+inline constexpr float kReferenceWidth = 1080.0f;
+inline constexpr float kOptionsPanelHeight = 1720.0f;
+inline constexpr float kOptionsRowWidth = theme::kDialogWidth - 2 * theme::kMargin;
+inline constexpr float kSwitchWidth = 150.0f;
+inline constexpr float kSwitchHeight = 80.0f;
+inline constexpr float kPickerHeadingHeight = 70.0f;
+inline constexpr float kPickerGap = 20.0f;
+inline constexpr float kPickerLabelHeight = 40.0f;
+inline constexpr float kSwatchInset = 10.0f;
+inline constexpr float kThemeItemWidth = 170.0f;
+inline constexpr float kThemePickerHeight = 250.0f;
+inline constexpr float kKeypadItemWidth = 400.0f;
+inline constexpr float kKeypadPickerHeight = 250.0f;
+inline constexpr float kDemoKeypadScale = 0.34f;
+inline constexpr const char* kSettingsIcon = "Sprites/General/settings";
 
 }  // namespace gameplay_layout

@@ -6,9 +6,13 @@
 #include "engine/Template.h"
 #include "engine/ui/UiBuilder.h"
 
+class BoardOptionsMgr;
 class DifficultySelectorMgr;
+class KeypadSelectorMgr;
 class Grid_Layout;
 class Pause_Panel;
+class ThemeMgr;
+class ThemeSelectorMgr;
 class WinPanel;
 
 namespace gameplay_templates {
@@ -45,6 +49,15 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 DifficultySelectorMgr* BuildDifficultyPicker(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 // The top bar's exit and pause buttons; pause opens the pause panel.
 void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel);
+// The board options panel on the dialogs canvas (five switches bound to options, the theme picker, the
+// keypad layout picker with a small keypad of each layout) and the top bar's settings button that opens it.
+// Starts hidden; the demo keypads go to options->panelKeypads. Returns the panel.
+engine::Object* BuildBoardOptionsPanel(engine::UiNode& safeArea, engine::UiNode& dialogs,
+                                       BoardOptionsMgr* options, ThemeMgr* themes);
+// The options panel's pickers, under box from `top` down: the themes of themes' table, and the keypad
+// layouts whose demo keypads go to options->panelKeypads.
+ThemeSelectorMgr* BuildThemePicker(engine::UiNode& box, float top, ThemeMgr* themes);
+KeypadSelectorMgr* BuildKeypadPicker(engine::UiNode& box, float top, BoardOptionsMgr* options);
 // The auto-complete offer over the board's lower edge, hidden until the board can finish itself.
 void BuildAutoCompleteButton(engine::UiNode& safeArea);
 

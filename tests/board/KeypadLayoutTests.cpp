@@ -223,7 +223,9 @@ TEST_F(KeypadLayouts, AFreeStarFromTheStatusBarThenItsCountdownAndAnAdThatCannot
     // Its label follows the theme's free accent.
     Theme theme = ThemeMgr::activeTheme;
     theme.keypadFreeAccentColor = {0.9f, 0.1f, 0.5f, 1.0f};
-    ThemeMgr::ApplyTheme(theme);
+    ASSERT_NE(ThemeMgr::Instance, nullptr);
+    ThemeMgr::Instance->themes[static_cast<std::size_t>(ThemeMgr::ThemeID::DARK)] = theme;
+    ThemeMgr::Instance->ChangeTheme(static_cast<int>(ThemeMgr::ThemeID::DARK));
     EXPECT_EQ(UiDriver::ReadColor(free + "/Label"), theme.keypadFreeAccentColor);
 
     // Without an ad provider the ad buttons stay hidden, and a press on one grants nothing and does not

@@ -121,9 +121,9 @@ TEST_F(BoardScreen, TheCellsLieWhereTheLayoutPutsThemAndTheStartingDigitsAreInke
             EXPECT_GE(gap, 0.0f) << i;
             if (i % 3 == 2) {
                 EXPECT_TRUE(PixelAt(r.x + r.width + gap / 2, r.y + r.height / 2)
-                                .Near(Expected(gameplay_layout::kBoardBackground).r,
-                                      Expected(gameplay_layout::kBoardBackground).g,
-                                      Expected(gameplay_layout::kBoardBackground).b, 40))
+                                .Near(Expected(GridThemeMgr::gridSectorLineColor).r,
+                                      Expected(GridThemeMgr::gridSectorLineColor).g,
+                                      Expected(GridThemeMgr::gridSectorLineColor).b, 40))
                     << "box gap right of " << i;
             }
         }
@@ -287,7 +287,7 @@ TEST_F(BoardScreen, TheKeypadShowsItsNineDigits) {
         const std::string path = "Canvas/SafeArea/Keypad_CLASSIC/Key" + std::to_string(digit);
         auto* key = engine::UiDriver::Find<engine::RectTransform>(path);
         ASSERT_NE(key, nullptr) << path;
-        EXPECT_GT(InkIn(key->WorldRect(), gameplay_layout::kKeyText), 20) << digit;
+        EXPECT_GT(InkIn(key->WorldRect(), ThemeMgr::activeTheme.keypadTextColor), 20) << digit;
     }
 }
 
