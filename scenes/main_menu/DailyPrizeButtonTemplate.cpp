@@ -8,6 +8,7 @@
 #include "progress/DailyPrizeButton.h"
 #include "progress/DailyPrizePanel.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 
 namespace scenes {
 
@@ -16,8 +17,8 @@ namespace L = daily_prize_layout;
 DailyPrizeButton* BuildDailyPrizeButton(engine::UiNode& parent, DailyPrizePanel* panel) {
     const engine::BuildScope scope;  // Every field is set before anything wakes.
     engine::UiNode tile = parent.Child("DailyPrizeButton");
-    tile.Anchor({0.85f, 0.85f})
-        .Size(L::kMenuButtonSize, L::kMenuButtonSize)
+    tile.Anchor(menu_layout::kDailyPrize)
+        .Size(menu_layout::kTopButton, menu_layout::kTopButton)
         .Image(DailyPrizeButton::BackgroundAvailablePath);
     auto* component = tile.Add<DailyPrizeButton>();
     const engine::Handle<DailyPrizeButton> handle(component);
@@ -30,7 +31,7 @@ DailyPrizeButton* BuildDailyPrizeButton(engine::UiNode& parent, DailyPrizePanel*
     component->dailyPrizePanel = panel;
     tile.Children([&](engine::UiNode& t) {
         component->iconImage = t.Child("Icon")
-                                   .Size(L::kMenuIconSize, L::kMenuIconSize)
+                                   .Size(menu_layout::kDailyPrizeIcon, menu_layout::kDailyPrizeIcon)
                                    .Image(DailyPrizeButton::IconPath(1, false))
                                    .NoRaycast()
                                    .Get<engine::Image>();
