@@ -26,7 +26,7 @@ UiNode Panel(engine::Object* canvas, const char* name, const char* title) {
     UiNode panel(canvas, name);
     panel.Stretch().Image(theme::kDimmer).Active(false);
     UiNode box = panel.Child("Box");
-    box.Size(layout::kPanelWidth, layout::kPanelHeight).Image(theme::kPanel);
+    box.Size(layout::kPanelWidth, layout::kPanelHeight).Image(theme::kPanelSprite, theme::kPanel).Sliced();
     box.Child("Title").Top(40.0f, 120.0f).Text(title, theme::kFontHeading, theme::kInk).NoRaycast();
     return box;
 }
@@ -36,7 +36,8 @@ UiNode PanelButton(UiNode& box, const char* name, const char* label, int row) {
     button.Anchor({0.5f, 1.0f})
         .At(0.0f, -220.0f - static_cast<float>(row) * (layout::kPanelButtonHeight + 30.0f))
         .Size(layout::kPanelButtonWidth, layout::kPanelButtonHeight)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button();
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
     return button;
@@ -110,7 +111,8 @@ void CloseButton(UiNode& box, const char* label, int row) {
     button.Anchor({0.5f, 1.0f})
         .At(0.0f, -220.0f - static_cast<float>(row) * (layout::kPanelButtonHeight + 30.0f))
         .Size(layout::kPanelButtonWidth, layout::kPanelButtonHeight)
-        .Image(theme::kInkSoft)
+        .Image(theme::kButtonSprite, theme::kInkSoft)
+        .Sliced()
         .Button([panel] {
             if (engine::Object* p = panel.Get())
                 p->SetActive(false);
