@@ -29,6 +29,10 @@ inline constexpr float kDialogHeight = 1600.0f;
 inline constexpr float kDetailHeight = 1100.0f;
 inline constexpr float kPopupWidth = 800.0f;
 inline constexpr float kPopupHeight = 700.0f;
+// The unlock pop-up's picture lies between its title (below the close control) and the name at its foot.
+inline constexpr float kPopupIconSize = 260.0f;
+inline constexpr float kPopupIconY = -20.0f;  // From the card's centre.
+inline constexpr float kPopupNameHeight = 100.0f;
 inline constexpr float kRowWidth = 880.0f;
 inline constexpr float kRowHeight = 200.0f;
 inline constexpr float kHeaderHeight = 90.0f;
