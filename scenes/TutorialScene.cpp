@@ -38,7 +38,8 @@ void BuildTutorialScene(engine::Scene& scene) {
         .Pivot({0.0f, 1.0f})
         .At(layout::kScreenMargin, -layout::kScreenMargin)
         .Size(layout::kExitButtonSize, layout::kExitButtonSize)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button();
     exit.Child("Label").Stretch().Text("X", theme::kFontHeading, theme::kAccentText).NoRaycast();
     safe.Child("Title")

@@ -36,7 +36,14 @@ DailyPrizeButton* BuildDailyPrizeButton(engine::UiNode& parent, DailyPrizePanel*
                                    .NoRaycast()
                                    .Get<engine::Image>();
         t.Child("NextDayCountdown", [&](engine::UiNode& countdown) {
-            countdown.Bottom(-70, 60).Text("", L::kFontSmall, L::kInk).NoRaycast().Active(false);
+            // Under the button, right-aligned with it: the screen's edge is close.
+            countdown.Anchor({1, 0})
+                .Pivot({1, 1})
+                .At(0, -10)
+                .Size(menu_layout::kDailyPrizeCountdownWidth, 60)
+                .Text("", L::kFontSmall, L::kInk, engine::TextAnchor::MiddleRight)
+                .NoRaycast()
+                .Active(false);
             countdown.Add<NextDayCountdown>()->countdownText = countdown.Get<engine::Text>();
             component->nextDayCountdown = countdown.Get();
         });

@@ -29,6 +29,7 @@ inline constexpr float kTopButton = 140.0f;
 inline constexpr engine::Vector2 kSetup = Point(kSide + kTopButton / 2, kTopBarY);
 inline constexpr engine::Vector2 kDailyPrize = Point(kWidth - kSide - kTopButton / 2, kTopBarY);
 inline constexpr float kDailyPrizeIcon = kTopButton * 0.65f;
+inline constexpr float kDailyPrizeCountdownWidth = 420.0f;
 inline constexpr float kAccountTop = kTopBarY - kTopButton / 2;
 inline constexpr float kAccountInset = kSide + kTopButton + kGap;  // Clear of the two buttons.
 
