@@ -41,7 +41,12 @@ void BuildTutorialScene(engine::Scene& scene) {
         .Image(theme::kButtonSprite, theme::kAccent)
         .Sliced()
         .Button();
-    exit.Child("Label").Stretch().Text("X", theme::kFontHeading, theme::kAccentText).NoRaycast();
+    // The board's back icon: leaving the tutorial is leaving a board.
+    exit.Child("Icon")
+        .Stretch(layout::kExitButtonSize / 5)
+        .Image("Sprites/General/back", theme::kAccentText)
+        .PreserveAspect()
+        .NoRaycast();
     safe.Child("Title")
         .Top(layout::kScreenMargin, layout::kTopBarHeight)
         .Text(platform::Localization::Translate("Tutorial/title", "How to play"), theme::kFontHeading,
