@@ -76,7 +76,7 @@ class Object final : public HandleTarget {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 return t;
         }
         return nullptr;
@@ -85,7 +85,7 @@ class Object final : public HandleTarget {
     template <class T, class F>
     void ForEachComponent(F&& fn) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 fn(*t);
         }
     }
@@ -103,7 +103,7 @@ class Object final : public HandleTarget {
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 found.push_back(t);
         }
         return found;

@@ -251,7 +251,7 @@ void RectTransform::NotifyIfSizeChangedAt(int depth) {
     if (first)
         return;  // Not woken yet: the first size is the starting point, not a change.
     for (Component* c : object->Components()) {
-        auto* listener = dynamic_cast<RectTransformListener*>(c);
+        auto* listener = ComponentCast<RectTransformListener>(c);
         if (listener == nullptr || !c->IsActiveAndEnabled())
             continue;
         Guarded("OnRectTransformDimensionsChange of " + World::Describe(*c),
