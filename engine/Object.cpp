@@ -113,6 +113,7 @@ bool Object::SetParent(Object* parent) {
         newScene->roots_.push_back(std::move(self));
     }
     parent_ = parent;
+    NoteStructureChanged();
     if (newScene != scene_) {
         for (Object* o : SubtreeInOrder(true))
             o->scene_ = newScene;
@@ -192,6 +193,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    NoteStructureChanged();
     if (destroyed_) {
         c.destroyed_ = true;
         c.ReleaseHandleSlot();

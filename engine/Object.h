@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -56,6 +57,10 @@ class Object final : public HandleTarget {
     // A descendant by relative path ("Panel/PlayButton"); inactive descendants included.
     Object* FindChild(std::string_view path) const;
     std::string Path() const;  // From the root: "Canvas/Panel/PlayButton".
+
+    // Changes whenever an object moves to another parent or a component comes or goes anywhere, so that
+    // what is worked out from the tree (the rectangles of the UI) can be kept until it changes.
+    static std::uint64_t StructureVersion() { return structureVersion_; }
 
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);  // Clamped to the last place.
@@ -146,6 +151,9 @@ class Object final : public HandleTarget {
 
     Object(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> component);
+    static void NoteStructureChanged() { ++structureVersion_; }
+
+    static inline std::uint64_t structureVersion_ = 1;
 
     std::string name_;
     bool activeSelf_ = true;

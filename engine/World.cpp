@@ -264,6 +264,7 @@ void World::DestroyComponent(Component& c) {
         if (it != list.end()) {
             S().deadComponents.push_back(std::move(*it));
             list.erase(it);
+            Object::NoteStructureChanged();
         }
     }
 }
@@ -283,6 +284,7 @@ void World::RetireObject(Object& object) {
         return;
     S().deadObjects.push_back(std::move(*it));
     list->erase(it);
+    Object::NoteStructureChanged();
 }
 
 void World::RetireScene(std::unique_ptr<Scene> scene) {
