@@ -74,24 +74,16 @@ void Canvas::FitRootToScreen() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
-            roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
+    GatherRootCanvases(roots);
     return roots;
 }
 
-void Canvas::ForceUpdateCanvases() {
-    // Runs every frame: the root canvases are gathered into a kept list and the tree is walked in place,
-    // so a frame where nothing changes allocates nothing.
-    static std::vector<Canvas*> roots;
+void Canvas::GatherRootCanvases(std::vector<Canvas*>& roots) {
     roots.clear();
     for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
         for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-            scene->Root(i)->VisitSubtree([](Object& o) {
-                o.ForEachComponent<Canvas>([](Canvas& c) {
+            scene->Root(i)->VisitSubtree([&roots](Object& o) {
+                o.ForEachComponent<Canvas>([&roots](Canvas& c) {
                     if (c.IsActiveAndEnabled() && c.IsRootCanvas())
                         roots.push_back(&c);
                 });
@@ -103,6 +95,13 @@ void Canvas::ForceUpdateCanvases() {
         for (std::size_t b = a; b > 0 && roots[b - 1]->sortingOrder_ > roots[b]->sortingOrder_; --b)
             std::swap(roots[b - 1], roots[b]);
     }
+}
+
+void Canvas::ForceUpdateCanvases() {
+    // Runs every frame: the root canvases are gathered into a kept list and the tree is walked in place,
+    // so a frame where nothing changes allocates nothing.
+    static std::vector<Canvas*> roots;
+    GatherRootCanvases(roots);
     for (std::size_t i = 0; i < roots.size(); ++i) {
         Canvas* canvas = roots[i];
         canvas->FitRootToScreen();

@@ -68,7 +68,8 @@ Selectable* NearestSelectable(Object* from) {
 }  // namespace
 
 Graphic* EventSystem::Raycast(Vector2 screen) {
-    const std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    static std::vector<Canvas*> canvases;  // Kept: nothing run from the hit test can press again.
+    Canvas::GatherRootCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Graphic* g = HitIn(*(*it)->GetObject(), screen, true))
             return g;
