@@ -9,6 +9,7 @@
 #include "ads/FirebaseMgr.h"
 #include "board/Game_Events.h"
 #include "board/Lives.h"
+#include "board/ThemeMgr.h"
 #include "board/Timer.h"
 #include "board/WinPanel.h"
 #include "challenges/EventCompetitiveIntegrityMgr.h"
@@ -94,6 +95,12 @@ void GameEventListener::On_Board_Complete() {
     if (mode == Mode::CLASSIC)
         RunStep("Stars", [&] { UserMgr::AddStars(mode, lives); });
     RunStep("HighScore", [&] { UserMgr::SetHighScore(difficulty, totalScore); });
+    RunStep("Theme", [] {
+        // The next board of a random theme shows another one.
+        ThemeMgr* themes = ThemeMgr::Instance;
+        if (themes != nullptr && themes->GetActiveThemeMode() == ThemeMgr::ThemeMode::RANDOM)
+            themes->SetNewRandomTheme();
+    });
 
     RunStep("WinPanelBreadcrumb", [&] {
         FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(fmt::format(

@@ -1,6 +1,6 @@
 // The grid's theme holder: class-wide copies of the active theme's grid colours, read by every cell. A
-// colour whose alpha is 0 counts as not set. UI state only. Setting them from a theme comes with the
-// theme manager; until then the scene sets them.
+// colour whose alpha is 0 counts as not set. UI state only; the theme manager sets them from the active
+// theme.
 #pragma once
 
 #include "engine/Component.h"

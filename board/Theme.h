@@ -27,6 +27,9 @@ class Theme {
 
     engine::Color statusbarTextColor = engine::Color::White();
     engine::Color statusbarIconColor = engine::Color::White();
+    engine::Sprite statusbarBackgroundStart;
+    engine::Sprite statusbarBackgroundCenter;
+    engine::Sprite statusbarBackgroundEnd;
 
     engine::Color keypadBackgroundColor = engine::Color::White();
     engine::Color keypadTextColor = engine::Color::White();
@@ -45,6 +48,7 @@ class Theme {
                a.keypadBackgroundColorNotes == b.keypadBackgroundColorNotes &&
                a.keypadTextColorNotes == b.keypadTextColorNotes && a.keypadIconColor == b.keypadIconColor &&
                a.keypadFreeAccentColor == b.keypadFreeAccentColor && a.gridTextColor == b.gridTextColor &&
-               a.gridBackgroundColor == b.gridBackgroundColor;
+               a.gridBackgroundColor == b.gridBackgroundColor &&
+               a.gridSectorLineColor == b.gridSectorLineColor && a.statusbarTextColor == b.statusbarTextColor;
     }
 };

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "board/Game_Events.h"
 #include "board/Lives.h"
 #include "board/ThemeMgr.h"
 #include "board/YozAssistMgr.h"
@@ -237,11 +238,18 @@ void FreeStar_Button::OnEnable() {
                 RefreshVisualState(true);
         },
         this);
+    Game_Events::On_Theme_Change.Add([this](const Theme& theme) { OnThemeChanged(theme); }, this);
     RefreshVisualState(true);
 }
 
 void FreeStar_Button::OnDisable() {
     YozAssistMgr::OnAssistStateChanged.RemoveOwner(this);
+    Game_Events::On_Theme_Change.RemoveOwner(this);
+}
+
+void FreeStar_Button::OnThemeChanged(const Theme& theme) {
+    activeTheme = theme;
+    RefreshVisualState(true);
 }
 
 void FreeStar_Button::RefreshVisualState(bool forceRefresh) {
@@ -263,8 +271,9 @@ void FreeStar_Button::RefreshVisualState(bool forceRefresh) {
         return;
     }
     const Theme fallback;
-    text->SetColor(ThemeMgr::HasActiveTheme() ? ThemeMgr::activeTheme.keypadFreeAccentColor
-                                              : fallback.keypadFreeAccentColor);
+    const Theme& theme =
+        activeTheme ? *activeTheme : (ThemeMgr::HasActiveTheme() ? ThemeMgr::activeTheme : fallback);
+    text->SetColor(theme.keypadFreeAccentColor);
     text->SetText(available ? platform::Localization::Translate("Common/priceFree", "Free")
                             : TavrinTools::MillisToLocalTimeFormat(std::max(0, remaining) * 1000LL));
 }

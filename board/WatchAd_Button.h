@@ -4,9 +4,11 @@
 #pragma once
 
 #include <climits>
+#include <optional>
 #include <vector>
 
 #include "ads/AdsSetup.h"
+#include "board/Theme.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -52,6 +54,7 @@ class FreeStar_Button : public engine::Component, public engine::PointerClickHan
     void OnPointerClick(const engine::PointerEventData& /*data*/) override { OnClick(); }
     void OnClick();
     void RefreshVisualState(bool forceRefresh);
+    void OnThemeChanged(const Theme& theme);
     static bool ShouldBeVisible();
 
   protected:
@@ -60,6 +63,7 @@ class FreeStar_Button : public engine::Component, public engine::PointerClickHan
     void OnDisable() override;
 
   private:
+    std::optional<Theme> activeTheme;  // The theme last raised; the active one of ThemeMgr until then.
     int lastRemainingSeconds = INT_MIN;
     bool lastAvailable = false;
 };

@@ -68,7 +68,9 @@ void BuildTutorialScene(engine::Scene& scene) {
         keypad->FindChild(key)->SetActive(false);
     engine::Object* eraser = keypad->FindChild("Eraser");
     auto* eraserRect = eraser->GetComponent<engine::RectTransform>();
-    eraserRect->SetAnchoredPosition({0.0f, eraserRect->AnchoredPosition().y});  // Alone in its row.
+    const float halfWidth = (eraserRect->AnchorMax().x - eraserRect->AnchorMin().x) / 2.0f;
+    eraserRect->SetAnchors({0.5f - halfWidth, eraserRect->AnchorMin().y},
+                           {0.5f + halfWidth, eraserRect->AnchorMax().y});  // Alone in its row.
     const scenes::TutorialCompletedParts completed = scenes::BuildTutorialCompleted(canvas);
 
     auto* mgr = scene.CreateObject("TutorialSceneMgr")->AddComponent<TutorialSceneMgr>();

@@ -15,6 +15,7 @@
 #include "engine/ui/RichText.h"
 #include "engine/ui/Sprite.h"
 #include "engine/ui/Texture2D.h"
+#include "engine/ui/UiGradient.h"
 #include "engine/ui/UiMesh.h"
 #include "platform/Log.h"
 
@@ -149,6 +150,43 @@ void Flush(SDL_Renderer* renderer, SDL_Texture* texture, int texW, int texH, con
         }
         SDL_RenderCopyF(renderer, texture, &src, &b.dst);
     }
+}
+
+// An image under a gradient: horizontal bands split at the gradient's keys, each vertex coloured by the
+// image's colour times the gradient at its height, so the renderer blends between them. The whole sprite
+// is stretched over the rectangle (a gradient goes on plain backgrounds, not on sliced or filled images).
+void DrawGradientStrip(SDL_Renderer* renderer, SDL_Texture* texture, const Affine2D& toScreen, float height,
+                       const Rect& local, float u0, float v0, float u1, float v1, Color color,
+                       const UiGradient& gradient) {
+    std::vector<float> times{0.0f, 1.0f};
+    for (const UiGradient::ColorKey& key : gradient.Keys())
+        times.push_back(key.first);
+    std::sort(times.begin(), times.end());
+    times.erase(std::unique(times.begin(), times.end()), times.end());
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+    const float x0 = local.x, x1 = local.x + local.width, top = local.y + local.height;
+    for (float t : times) {
+        const float y = top - local.height * t;
+        const float v = v0 + (v1 - v0) * t;  // v0 is the sprite's top.
+        const SDL_Color c = ToSdl(color * gradient.Evaluate(t));
+        for (const float x : {x0, x1}) {
+            const Vector2 p = toScreen.Apply({x, y});
+            vertices.push_back(
+                SDL_Vertex{SDL_FPoint{p.x, height - p.y}, c, SDL_FPoint{x == x0 ? u0 : u1, v}});
+        }
+    }
+    for (int band = 0; band + 1 < static_cast<int>(times.size()); ++band) {
+        const int a = band * 2, b = a + 1, c = a + 2, d = a + 3;
+        indices.insert(indices.end(), {a, b, d, a, d, c});
+    }
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    if (texture != nullptr) {
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+    }
+    SDL_RenderGeometry(renderer, texture, vertices.data(), static_cast<int>(vertices.size()), indices.data(),
+                       static_cast<int>(indices.size()));
 }
 
 }  // namespace
@@ -386,6 +424,12 @@ void SdlRenderer::DrawImage(const Image& image, const Affine2D& toScreen, const 
             local.y += (local.height - h) / 2.0f;
             local.height = h;
         }
+    }
+    if (const UiGradient* gradient = image.GetComponent<UiGradient>();
+        gradient != nullptr && gradient->IsEnabled() && !gradient->Keys().empty() && !placeholder) {
+        DrawGradientStrip(renderer_, picture != nullptr ? picture->texture : nullptr, toScreen,
+                          static_cast<float>(height_), local, u0, v0, u1, v1, color, *gradient);
+        return;
     }
     const float x0 = local.x, y0 = local.y, x1 = local.x + local.width, y1 = local.y + local.height;
     auto lerpU = [&](float x) { return u0 + (u1 - u0) * (x - x0) / (x1 - x0); };

@@ -70,18 +70,23 @@ struct GridColours {
 };
 inline constexpr GridColours kDefaultGrid{};
 
-// The keypad under the board: a row of nine digit keys above a row of four tools.
+// The keypad under the board, one per layout, in a band kKeypadHeight tall across the screen. Its keys are
+// placed in fractions of that band, so a keypad given another rectangle (a preview) keeps its arrangement.
 inline constexpr float kKeypadTop = 1320.0f;
+inline constexpr float kKeypadWidth = 1080.0f;
 inline constexpr float kKeypadHeight = 420.0f;
-inline constexpr float kDigitKeyWidth = 112.0f;
-inline constexpr float kDigitKeyHeight = 170.0f;
-inline constexpr float kDigitKeyStep = 115.0f;
-inline constexpr float kToolKeyWidth = 240.0f;
-inline constexpr float kToolKeyHeight = 180.0f;
-inline constexpr float kToolKeyStep = 255.0f;
-inline constexpr int kKeyDigitFontSize = 80;
+inline constexpr float kKeypadSideMargin = 12.0f;
+inline constexpr float kKeypadEdgeMargin = 10.0f;  // Above the first row and below the last.
+inline constexpr float kMinKeySide = 110.0f;       // Big enough for a thumb.
 inline constexpr int kKeyUsageFontSize = 28;
 inline constexpr int kToolFontSize = 34;
+inline constexpr const char* kKeySprite = "Sprites/keypad/key";
+inline constexpr const char* kNotesOffIcon = "Sprites/keypad/note_off";
+inline constexpr const char* kNotesOnIcon = "Sprites/keypad/note_on";
+inline constexpr const char* kEraserIcon = "Sprites/keypad/eraser";
+inline constexpr const char* kCellFirstIcon = "Sprites/keypad/mode_cell";
+inline constexpr const char* kNumberFirstIcon = "Sprites/keypad/mode_number";
+inline constexpr const char* kHintIcon = "Sprites/keypad/hint_bulb";  // White, so the theme tints it.
 
 // The status bar above the board: three stars, the clock and the recovery buttons.
 inline constexpr float kStatusBarTop = 170.0f;
@@ -89,7 +94,26 @@ inline constexpr float kStatusBarHeight = 80.0f;
 inline constexpr float kLifeStarSide = 64.0f;
 inline constexpr float kLifeStarStep = 74.0f;
 inline constexpr int kClockFontSize = 44;
-inline constexpr float kRecoveryButtonSide = 72.0f;
+inline constexpr float kStatusBandCap = 40.0f;  // The status band's rounded ends.
+// The recovery buttons: with the clock shown, a compact set (icon over a short label) between the stars and
+// the clock; with it hidden, a wider set (icon beside the label) where the clock stood. Buy, free, ad.
+inline constexpr float kClockWidth = 160.0f;
+inline constexpr float kVerticalRecoveryLeft = 240.0f;  // Right of the third star.
+inline constexpr float kVerticalRecoveryWidth = 68.0f;
+inline constexpr float kVerticalRecoveryGap = 4.0f;
+inline constexpr float kHorizontalRecoveryLeft = 250.0f;
+inline constexpr float kHorizontalRecoveryWidth = 176.0f;
+inline constexpr float kHorizontalRecoveryHeight = 72.0f;
+inline constexpr float kHorizontalRecoveryGap = 16.0f;
+inline constexpr int kVerticalRecoveryFontSize = 21;
+inline constexpr int kHorizontalRecoveryFontSize = 30;
+inline constexpr float kGemsIconSide = 48.0f;
+inline constexpr float kGemsLeft = 820.0f;  // The gem icon's left edge; the balance follows it.
+inline constexpr int kGemsFontSize = 40;
+inline constexpr const char* kStarIcon = "Sprites/General/star";
+inline constexpr const char* kGemsIcon = "Sprites/General/gem";
+inline constexpr const char* kWatchAdIcon = "Sprites/General/watch_ad";
+inline constexpr const char* kLoadingIcon = "Sprites/General/loading";
 inline constexpr float kPanelWidth = 860.0f;
 inline constexpr float kPanelHeight = 820.0f;
 inline constexpr float kPanelButtonWidth = 620.0f;
@@ -106,5 +130,22 @@ inline constexpr engine::Color kKeyIcon{0.16f, 0.22f, 0.36f, 1.0f};
 inline constexpr engine::Color kKeyFreeAccent{0.2f, 0.70f, 0.60f, 1.0f};
 inline constexpr engine::Color kStarOn{1.0f, 0.78f, 0.15f, 1.0f};
 inline constexpr engine::Color kStarOff{0.75f, 0.77f, 0.82f, 1.0f};
+
+// The board options panel: switches, then the theme and keypad pickers in scroll views.
+inline constexpr float kReferenceWidth = 1080.0f;
+inline constexpr float kOptionsPanelHeight = 1720.0f;
+inline constexpr float kOptionsRowWidth = theme::kDialogWidth - 2 * theme::kMargin;
+inline constexpr float kSwitchWidth = 150.0f;
+inline constexpr float kSwitchHeight = 80.0f;
+inline constexpr float kPickerHeadingHeight = 70.0f;
+inline constexpr float kPickerGap = 20.0f;
+inline constexpr float kPickerLabelHeight = 40.0f;
+inline constexpr float kSwatchInset = 10.0f;
+inline constexpr float kThemeItemWidth = 170.0f;
+inline constexpr float kThemePickerHeight = 250.0f;
+inline constexpr float kKeypadItemWidth = 400.0f;
+inline constexpr float kKeypadPickerHeight = 250.0f;
+inline constexpr float kDemoKeypadScale = 0.34f;
+inline constexpr const char* kSettingsIcon = "Sprites/General/settings";
 
 }  // namespace gameplay_layout

@@ -1,7 +1,8 @@
 // The board screen (build index 3, "GAMEPLAY"): the scene loader, toasts and music, the board with its level
 // label, the lives, the clock, the board geometry and the grid colours, the exit and pause buttons, the
 // pause panel, the difficulty picker of a new game, the win dialog and the listener that turns a finished
-// board into its results, the status bar with the lives' panels, the keypads, the board options and theme.
+// board into its results, the status bar with the lives' panels, the keypads, the theme manager with the
+// background's gradient, and the board options with their panel and settings button.
 #include "board/BoardOptionsMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GridThemeMgr.h"
@@ -10,6 +11,7 @@
 #include "board/Line_Indicator.h"
 #include "board/Lives.h"
 #include "board/Pause_Panel.h"
+#include "board/Set_Gradient.h"
 #include "board/ThemeMgr.h"
 #include "board/Timer.h"
 #include "board/WinPanel.h"
@@ -17,10 +19,12 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
+#include "engine/ui/UiGradient.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
+#include "scenes/gameplay/GameplayThemes.h"
 #include "shell/Safe_Area.h"
 
 namespace {
@@ -28,61 +32,51 @@ namespace {
 namespace layout = gameplay_layout;
 using engine::UiNode;
 
-void ApplyDefaultGridColours() {
-    const layout::GridColours& c = layout::kDefaultGrid;
-    GridThemeMgr::gridCellLineColor = c.cellLine;
-    GridThemeMgr::gridSectorLineColor = c.sectorLine;
-    GridThemeMgr::gridTextColor = c.text;
-    GridThemeMgr::gridTextColorReadOnly = c.textReadOnly;
-    GridThemeMgr::gridTextColorSelected = c.textSelected;
-    GridThemeMgr::gridTextColorHighlighted = c.textHighlighted;
-    GridThemeMgr::gridTextColorHighlightedReadOnly = c.textHighlightedReadOnly;
-    GridThemeMgr::gridTextColorHighlightedUser = c.textHighlightedUser;
-    GridThemeMgr::gridTextColorNote = c.textNote;
-    GridThemeMgr::gridBackgroundColor = c.background;
-    GridThemeMgr::gridBackgroundColorSecondary = c.backgroundSecondary;
-    GridThemeMgr::gridBackgroundColorReadOnly = c.backgroundReadOnly;
-    GridThemeMgr::gridBackgroundColorSelected = c.backgroundSelected;
-    GridThemeMgr::gridBackgroundColorHighlighted = c.backgroundHighlighted;
-}
-
-Theme DefaultTheme() {
-    Theme t;
-    const layout::GridColours& c = layout::kDefaultGrid;
-    t.gridCellLineColor = c.cellLine;
-    t.gridSectorLineColor = c.sectorLine;
-    t.gridTextColor = c.text;
-    t.gridTextColorReadOnly = c.textReadOnly;
-    t.gridTextColorSelected = c.textSelected;
-    t.gridTextColorHighlighted = c.textHighlighted;
-    t.gridTextColorHighlightedReadOnly = c.textHighlightedReadOnly;
-    t.gridTextColorHighlightedUser = c.textHighlightedUser;
-    t.gridTextColorNote = c.textNote;
-    t.gridBackgroundColor = c.background;
-    t.gridBackgroundColorSecondary = c.backgroundSecondary;
-    t.gridBackgroundColorReadOnly = c.backgroundReadOnly;
-    t.gridBackgroundColorSelected = c.backgroundSelected;
-    t.gridBackgroundColorHighlighted = c.backgroundHighlighted;
-    t.backgroundColor = layout::kScreenBackground;
-    t.keypadBackgroundColor = layout::kKeyBackground;
-    t.keypadTextColor = layout::kKeyText;
-    t.keypadBackgroundColorSelected = layout::kKeyBackgroundSelected;
-    t.keypadTextColorSelected = layout::kKeyTextSelected;
-    t.keypadBackgroundColorNotes = layout::kKeyBackgroundNotes;
-    t.keypadTextColorNotes = layout::kKeyTextNotes;
-    t.keypadIconColor = layout::kKeyIcon;
-    t.keypadFreeAccentColor = layout::kKeyFreeAccent;
-    return t;
+// The status bar's band behind its stars, clock and balance: a start cap, a stretched centre and an end
+// cap, pictures of the theme. Made first under the bar so they lie behind what it shows.
+void BuildStatusBand(engine::Object* bar, ThemeMgr* themes) {
+    UiNode end(bar, "BandEnd");
+    end.Anchors({1.0f, 0.0f}, {1.0f, 1.0f})
+        .Pivot({1.0f, 0.5f})
+        .At(-layout::kScreenMargin, 0.0f)
+        .Size(layout::kStatusBandCap, 0.0f)
+        .Image(engine::Color::White())
+        .NoRaycast();
+    UiNode centre(bar, "BandCenter");
+    centre.Anchors({0.0f, 0.0f}, {1.0f, 1.0f})
+        .Size(-2.0f * (layout::kScreenMargin + layout::kStatusBandCap) + 2.0f, 0.0f)
+        .Image(engine::Color::White())
+        .NoRaycast();
+    UiNode start(bar, "BandStart");
+    start.Anchors({0.0f, 0.0f}, {0.0f, 1.0f})
+        .Pivot({0.0f, 0.5f})
+        .At(layout::kScreenMargin, 0.0f)
+        .Size(layout::kStatusBandCap, 0.0f)
+        .Image(engine::Color::White())
+        .NoRaycast();
+    for (UiNode* n : {&end, &centre, &start})
+        n->Get()->SetAsFirstSibling();
+    themes->statusbarStart = start.Get<engine::Image>();
+    themes->statusbarCenter = centre.Get<engine::Image>();
+    themes->statusbarEnd = end.Get<engine::Image>();
 }
 
 void BuildGameplayScene(engine::Scene& scene) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
     scenes::BuildMusic(Musicbg::Playlist::GAME);
-    ApplyDefaultGridColours();
+    auto* themes = scene.CreateObject("ThemeMgr")->AddComponent<ThemeMgr>();
+    themes->themes = gameplay_themes::BuildThemes();
 
     UiNode canvas = UiNode::Canvas(nullptr, "Canvas");
-    canvas.Child("Background").Stretch().Image(layout::kScreenBackground).NoRaycast();
+    UiNode background = canvas.Child("Background");
+    background.Stretch().Image(layout::kScreenBackground).NoRaycast();
+    themes->backgroundImage = background.Get<engine::Image>();
+    auto* gradient = background.Add<engine::UiGradient>();
+    auto* backgroundGradient = background.Add<Set_Gradient>();
+    backgroundGradient->ui_grad = {gradient};
+    backgroundGradient->grad_holder = gameplay_themes::BuildBackgroundGradients();
+    backgroundGradient->followTheme = true;
     UiNode safe = canvas.Child("SafeArea");
     safe.Stretch().Add<Safe_Area>();
     UiNode label = safe.Child("LevelLabel");
@@ -92,7 +86,8 @@ void BuildGameplayScene(engine::Scene& scene) {
     engine::Object* board = gameplay_templates::BuildBoard(safe.Get());
     auto* grid = board->GetComponentInChildren<Grid_Layout>(true);
     grid->difficultyLevelText = label.Get<engine::Text>();
-    grid->GetObject()->Parent()->AddComponent<GridThemeMgr>();
+    themes->gridThemeMgr = grid->GetObject()->Parent()->AddComponent<GridThemeMgr>();
+    themes->statusbarTexts.emplace_back(label.Get<engine::Text>());
     engine::UiNode dialogs = UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs);
     Pause_Panel* pause = gameplay_templates::BuildPausePanel(dialogs, grid);
     WinPanel* win = gameplay_templates::BuildWinPanel(dialogs, pause);
@@ -111,6 +106,12 @@ void BuildGameplayScene(engine::Scene& scene) {
     timer->AddComponent<Timer>();
 
     engine::Object* refill = gameplay_templates::BuildStatusBar(safe.Get(), canvas.Get(), lives, timer);
+    engine::Object* bar = safe.Get()->FindChild("StatusBar");
+    BuildStatusBand(bar, themes);
+    for (const char* text : {"Clock", "Gems"}) {
+        if (engine::Object* o = bar->FindChild(text))
+            themes->statusbarTexts.emplace_back(o->GetComponent<engine::Text>());
+    }
     listener->gameOverPanel = lives->GetComponent<Lives>()->gameover_panel;
     auto* options = scene.CreateObject("BoardOptions")->AddComponent<BoardOptionsMgr>();
     options->grid = grid;
@@ -120,7 +121,7 @@ void BuildGameplayScene(engine::Scene& scene) {
             gameplay_templates::BuildKeypad(safe.Get(), layout, grid->GetObject(), refill));
     options->LoadActiveKeypad();
     gameplay_templates::BuildAutoCompleteButton(safe);  // Over the keypads, which come before it.
-    ThemeMgr::ApplyTheme(DefaultTheme());
+    gameplay_templates::BuildBoardOptionsPanel(safe, dialogs, options, themes);
 }
 
 const engine::SceneRegistration kGameplay(static_cast<int>(MyScenes::GAMEPLAY), "GAMEPLAY",

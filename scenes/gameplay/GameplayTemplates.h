@@ -6,9 +6,13 @@
 #include "engine/Template.h"
 #include "engine/ui/UiBuilder.h"
 
+class BoardOptionsMgr;
 class DifficultySelectorMgr;
+class KeypadSelectorMgr;
 class Grid_Layout;
 class Pause_Panel;
+class ThemeMgr;
+class ThemeSelectorMgr;
 class WinPanel;
 
 namespace gameplay_templates {
@@ -24,7 +28,8 @@ engine::Object* BuildBoard(engine::Object* parent);
 // One keypad of the given layout (a KeypadMgr::KeypadID value) under parent, reading the board's digit
 // counts from grid (may be null, for a demo keypad). Its keys: digits 1 to 9 ("Key1".."Key9", typed with the
 // digit keys), "Notes", "Eraser" (the Delete key), "InputMode", "Hint". refillGemsPanel is the hint key's
-// gem-refill dialog (may be null).
+// gem-refill dialog (may be null). The keypad is a band at the board screen's keypad place; its keys are
+// anchored in fractions of it, so a preview may re-place the root (or scale it) and keep the arrangement.
 engine::Object* BuildKeypad(engine::Object* parent, int layout, engine::Object* grid,
                             engine::Object* refillGemsPanel, bool demoMode = false);
 
@@ -44,6 +49,15 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 DifficultySelectorMgr* BuildDifficultyPicker(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 // The top bar's exit and pause buttons; pause opens the pause panel.
 void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel);
+// The board options panel on the dialogs canvas (five switches bound to options, the theme picker, the
+// keypad layout picker with a small keypad of each layout) and the top bar's settings button that opens it.
+// Starts hidden; the demo keypads go to options->panelKeypads. Returns the panel.
+engine::Object* BuildBoardOptionsPanel(engine::UiNode& safeArea, engine::UiNode& dialogs,
+                                       BoardOptionsMgr* options, ThemeMgr* themes);
+// The options panel's pickers, under box from `top` down: the themes of themes' table, and the keypad
+// layouts whose demo keypads go to options->panelKeypads.
+ThemeSelectorMgr* BuildThemePicker(engine::UiNode& box, float top, ThemeMgr* themes);
+KeypadSelectorMgr* BuildKeypadPicker(engine::UiNode& box, float top, BoardOptionsMgr* options);
 // The auto-complete offer over the board's lower edge, hidden until the board can finish itself.
 void BuildAutoCompleteButton(engine::UiNode& safeArea);
 

@@ -1,4 +1,5 @@
-// The board's status bar and the lives' panels: star back, game over and gem refill.
+// The board's status bar (stars, clock, gems and the six recovery buttons) and the lives' panels: star
+// back, game over and gem refill.
 #include <string>
 
 #include "board/Hint_Button.h"
@@ -41,15 +42,64 @@ UiNode PanelButton(UiNode& box, const char* name, const char* label, int row) {
     return button;
 }
 
-engine::Object* RecoveryButton(UiNode& bar, const char* name, float x) {
+enum class Recovery { Buy, Free, Ad };  // Their slots, left to right.
+
+// One status-bar recovery button, hidden until the lives offer its way back. A vertical one is narrow, its
+// icon over a short label; a horizontal one is wide, its icon beside the label.
+engine::Object* RecoveryButton(UiNode& bar, const std::string& name, Recovery kind, bool vertical) {
+    const int slot = static_cast<int>(kind);
+    const float width = vertical ? layout::kVerticalRecoveryWidth : layout::kHorizontalRecoveryWidth;
+    const float height = vertical ? layout::kStatusBarHeight : layout::kHorizontalRecoveryHeight;
+    const float left =
+        vertical
+            ? layout::kVerticalRecoveryLeft +
+                  static_cast<float>(slot) * (layout::kVerticalRecoveryWidth + layout::kVerticalRecoveryGap)
+            : layout::kHorizontalRecoveryLeft + static_cast<float>(slot) * (layout::kHorizontalRecoveryWidth +
+                                                                            layout::kHorizontalRecoveryGap);
     UiNode button = bar.Child(name);
-    button.Anchor({1.0f, 0.5f})
-        .At(x, 0.0f)
-        .Size(layout::kRecoveryButtonSide, layout::kRecoveryButtonSide)
-        .Image(layout::kStarOn)
+    button.Anchor({0.0f, 0.5f})
+        .At(left + width / 2.0f, 0.0f)
+        .Size(width, height)
+        .Image(theme::kButtonSprite, layout::kKeyBackground)
+        .Sliced()
         .Button();
-    button.Child("Label").Stretch().Text("+", theme::kFontSmall, theme::kInk).NoRaycast();
-    button.Add<BuyStar_Button>();
+    const char* iconPath = kind == Recovery::Buy  ? layout::kGemsIcon
+                           : kind == Recovery::Ad ? layout::kWatchAdIcon
+                                                  : layout::kStarIcon;
+    const char* label = kind == Recovery::Free ? "Free" : (vertical ? "+1" : "+1 star");
+    const int fontSize = vertical ? layout::kVerticalRecoveryFontSize : layout::kHorizontalRecoveryFontSize;
+    UiNode icon = button.Child("Icon");
+    UiNode text = button.Child("Label");
+    if (vertical) {
+        icon.Anchors({0.1f, 0.42f}, {0.9f, 0.95f});
+        text.Anchors({0.0f, 0.02f}, {1.0f, 0.42f});
+    } else {
+        icon.Anchors({0.04f, 0.12f}, {0.34f, 0.88f});
+        text.Anchors({0.34f, 0.0f}, {0.98f, 1.0f});
+    }
+    icon.Size(0.0f, 0.0f).Image(iconPath).PreserveAspect().NoRaycast();
+    text.Size(0.0f, 0.0f).Text(label, fontSize, layout::kTopBarText).NoRaycast();
+    switch (kind) {
+        case Recovery::Buy:
+            button.Add<BuyStar_Button>();
+            break;
+        case Recovery::Free:
+            button.Add<FreeStar_Button>()->stateText = text.Get<engine::Text>();
+            break;
+        case Recovery::Ad: {
+            UiNode loading = button.Child("Loading");
+            loading.Anchors({0.6f, 0.55f}, {0.98f, 0.98f})
+                .Size(0.0f, 0.0f)
+                .Image(layout::kLoadingIcon)
+                .PreserveAspect()
+                .NoRaycast()
+                .Active(false);
+            auto* ad = button.Add<WatchAd_Button>();
+            ad->watchAdIcon = icon.Get<engine::Image>();
+            ad->loadingIcon = loading.Get<engine::Image>();
+            break;
+        }
+    }
     button.Active(false);
     return button.Get();
 }
@@ -93,7 +143,7 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
 
     UiNode clock = bar.Child("Clock");
     clock.Anchor({0.5f, 0.5f})
-        .Size(300.0f, layout::kStatusBarHeight)
+        .Size(layout::kClockWidth, layout::kStatusBarHeight)
         .Text("00:00", layout::kClockFontSize, layout::kTopBarText)
         .NoRaycast();
     timerObject->GetComponent<Timer>()->text_clock = clock.Get<engine::Text>();
@@ -111,12 +161,21 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     PanelButton(gameOver, "WatchAd", "Watch an ad", 2).Add<WatchAd_Button>()->panelsToHide = {
         gameOver.Get()->Parent()};
 
-    // The gem balance against the cap.
+    // The gem balance against the cap, at the bar's right end.
+    bar.Child("GemsIcon")
+        .Anchor({0.0f, 0.5f})
+        .At(layout::kGemsLeft + layout::kGemsIconSide / 2.0f, 0.0f)
+        .Size(layout::kGemsIconSide, layout::kGemsIconSide)
+        .Image(layout::kGemsIcon)
+        .PreserveAspect()
+        .NoRaycast();
+    const float gemsLeft = layout::kGemsLeft + layout::kGemsIconSide + 6.0f;
+    const float gemsWidth = 1080.0f - layout::kScreenMargin - gemsLeft;
     UiNode gems = bar.Child("Gems");
-    gems.Anchor({1.0f, 0.5f})
-        .At(-330.0f, 0.0f)
-        .Size(220.0f, layout::kStatusBarHeight)
-        .Text("0", layout::kClockFontSize, layout::kTopBarText)
+    gems.Anchor({0.0f, 0.5f})
+        .At(gemsLeft + gemsWidth / 2.0f, 0.0f)
+        .Size(gemsWidth, layout::kStatusBarHeight)
+        .Text("0", layout::kGemsFontSize, layout::kTopBarText, engine::TextAnchor::MiddleLeft)
         .NoRaycast();
     gems.Add<NumberCounter>();
     gems.Add<CoinViewer>();
@@ -127,8 +186,12 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
 
     lives->getStarBackPanel = starBack.Get()->Parent();
     lives->gameover_panel = gameOver.Get()->Parent();
-    lives->statusbarBuyStar = RecoveryButton(bar, "BuyStar", -60.0f);
-    lives->statusbarBuyStarHorizontal = RecoveryButton(bar, "BuyStarHorizontal", -150.0f);
+    lives->statusbarBuyStar = RecoveryButton(bar, "BuyStar", Recovery::Buy, true);
+    lives->statusbarFreeStar = RecoveryButton(bar, "FreeStar", Recovery::Free, true);
+    lives->statusbarWatchAd = RecoveryButton(bar, "WatchAd", Recovery::Ad, true);
+    lives->statusbarBuyStarHorizontal = RecoveryButton(bar, "BuyStarHorizontal", Recovery::Buy, false);
+    lives->statusbarFreeStarHorizontal = RecoveryButton(bar, "FreeStarHorizontal", Recovery::Free, false);
+    lives->statusbarWatchAdHorizontal = RecoveryButton(bar, "WatchAdHorizontal", Recovery::Ad, false);
     return refill.Get()->Parent();
 }
 

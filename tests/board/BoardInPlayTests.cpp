@@ -365,7 +365,9 @@ TEST_F(BoardInPlay, ThemesAndBoardOptionsApply) {
     dark.keypadBackgroundColor = {0.1f, 0.1f, 0.1f, 1.0f};
     dark.gridTextColorHighlighted = {0.9f, 0.2f, 0.2f, 1.0f};
     dark.gridTextColorHighlightedUser = engine::Color::Clear();
-    ThemeMgr::ApplyTheme(dark);
+    ASSERT_NE(ThemeMgr::Instance, nullptr);
+    ThemeMgr::Instance->themes[static_cast<std::size_t>(ThemeMgr::ThemeID::DARK)] = dark;
+    ThemeMgr::Instance->ChangeTheme(static_cast<int>(ThemeMgr::ThemeID::DARK));
     EXPECT_EQ(UiDriver::Find<Number_Button>(Key("Key3"))->CurrentBackgroundColor(),
               dark.keypadBackgroundColor);
     EXPECT_EQ(GridThemeMgr::gridTextColorHighlightedUser, dark.gridTextColorHighlighted);

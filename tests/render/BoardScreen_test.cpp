@@ -4,10 +4,16 @@
 // in white with its digit in red, and an unlock pop-up over the dimmed board.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
+#include "board/BoardOptionsMgr.h"
 #include "board/Game_Events.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
 #include "board/InputModeMgr.h"
+#include "board/KeypadMgr.h"
+#include "board/Lives.h"
+#include "board/ThemeMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
@@ -115,9 +121,9 @@ TEST_F(BoardScreen, TheCellsLieWhereTheLayoutPutsThemAndTheStartingDigitsAreInke
             EXPECT_GE(gap, 0.0f) << i;
             if (i % 3 == 2) {
                 EXPECT_TRUE(PixelAt(r.x + r.width + gap / 2, r.y + r.height / 2)
-                                .Near(Expected(gameplay_layout::kBoardBackground).r,
-                                      Expected(gameplay_layout::kBoardBackground).g,
-                                      Expected(gameplay_layout::kBoardBackground).b, 40))
+                                .Near(Expected(GridThemeMgr::gridSectorLineColor).r,
+                                      Expected(GridThemeMgr::gridSectorLineColor).g,
+                                      Expected(GridThemeMgr::gridSectorLineColor).b, 40))
                     << "box gap right of " << i;
             }
         }
@@ -221,13 +227,67 @@ TEST_F(BoardScreen, CellsGivensSelectionAndAWrongDigitAreDrawn) {
     shot.Save("board_screen");
 }
 
+// Each arrangement drawn with two stars lost and the digit counts on: its nine digits inked on their keys,
+// and the recovery buttons of the clock's set (the horizontal one first, the clock hidden) drawn in the bar.
+// Kept as pictures.
+TEST_F(BoardScreen, EachKeypadArrangementAndTheRecoveryButtonsAreDrawn) {
+    auto* options = engine::FindObjectOfType<BoardOptionsMgr>();
+    ASSERT_NE(options, nullptr);
+    Lives::Instance()->lives = 1;
+    Lives::Instance()->UpdateLives();
+    app.Step(2);
+    if (engine::Object* panel = engine::Object::Find("Canvas/StarBackPanel"))
+        panel->SetActive(false);
+    options->ChangeNumberUsage();  // The digit counts drawn too.
+    for (int layout = 0; layout <= static_cast<int>(KeypadMgr::KeypadID::PRO); ++layout) {
+        const auto id = static_cast<KeypadMgr::KeypadID>(layout);
+        const std::string name(KeypadMgr::KeypadIDName(id));
+        KeypadMgr::SetActiveKeypad(layout);
+        options->LoadActiveKeypad();
+        if (layout == 2)
+            options->ChangeTimer();  // From here on the clock and the vertical set.
+        app.Step(2);
+        shot.Paint();
+        std::string lower = name;
+        for (char& ch : lower)
+            ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        shot.Save("keypad_" + lower);
+        for (int digit = 1; digit <= 9; ++digit) {
+            auto* key = engine::UiDriver::Find<engine::RectTransform>("Canvas/SafeArea/Keypad_" + name +
+                                                                      "/Key" + std::to_string(digit));
+            ASSERT_NE(key, nullptr);
+            EXPECT_GT(InkIn(key->WorldRect(), gameplay_layout::kKeyText), 20) << name << " " << digit;
+        }
+        const char* buy = layout >= 2 ? "BuyStar" : "BuyStarHorizontal";
+        auto* button =
+            engine::UiDriver::Find<engine::RectTransform>(std::string("Canvas/SafeArea/StatusBar/") + buy);
+        ASSERT_TRUE(engine::UiDriver::IsShown(std::string("Canvas/SafeArea/StatusBar/") + buy)) << name;
+        EXPECT_GT(InkIn(button->WorldRect(), gameplay_layout::kKeyBackground), 20) << name;
+    }
+    // A free star taken from the compact set, then the next one lost: its countdown fits its button.
+    ASSERT_TRUE(engine::UiDriver::Press("Canvas/SafeArea/StatusBar/FreeStar"));
+    Lives::Instance()->lives = 2;
+    Lives::Instance()->UpdateLives();
+    app.Step(3);
+    if (engine::Object* panel = engine::Object::Find("Canvas/StarBackPanel"))
+        panel->SetActive(false);
+    ASSERT_EQ(engine::UiDriver::ReadText("Canvas/SafeArea/StatusBar/FreeStar/Label"), "00:30");
+    shot.Paint();
+    shot.Save("status_bar_countdown");
+    const engine::Rect free =
+        engine::UiDriver::Find<engine::RectTransform>("Canvas/SafeArea/StatusBar/FreeStar")->WorldRect();
+    EXPECT_GT(InkIn(free, ThemeMgr::activeTheme.keypadFreeAccentColor), 5);
+    const engine::Rect right{free.x + free.width + 1.0f, free.y, 6.0f, free.height};
+    EXPECT_EQ(InkIn(right, ThemeMgr::activeTheme.keypadFreeAccentColor), 0);  // No digit runs over.
+}
+
 TEST_F(BoardScreen, TheKeypadShowsItsNineDigits) {
     shot.Paint();
     for (int digit = 1; digit <= 9; ++digit) {
         const std::string path = "Canvas/SafeArea/Keypad_CLASSIC/Key" + std::to_string(digit);
         auto* key = engine::UiDriver::Find<engine::RectTransform>(path);
         ASSERT_NE(key, nullptr) << path;
-        EXPECT_GT(InkIn(key->WorldRect(), gameplay_layout::kKeyText), 20) << digit;
+        EXPECT_GT(InkIn(key->WorldRect(), ThemeMgr::activeTheme.keypadTextColor), 20) << digit;
     }
 }
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Resources.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiGradient.h"
 #include "engine/ui/UiMesh.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/render/RenderSupport.h"
@@ -308,6 +309,43 @@ TEST_F(Drawing, AMeshDrawsItsTrianglesInItsColour) {
     mesh->Clear();
     shot.Paint();
     EXPECT_TRUE(shot.At(150, 150).IsBlack());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Drawing, AGradientTintsItsImageFromTopToBottomAndHoldsBeyondItsKeys) {
+    // Red at the top edge to blue at three quarters down, held below that; the image's colour multiplies it.
+    auto* plain = Box(canvas, "Plain", 100, 200, 400, 800, Color::White());
+    plain->GetObject()->AddComponent<engine::UiGradient>()->SetKeys(
+        {{0.75f, Color(0, 0, 1)}, {0.0f, Color(1, 0, 0)}});  // Given out of order.
+    auto* tinted = Box(canvas, "Tinted", 600, 200, 400, 800, Color(1, 1, 1, 1));
+    tinted->GetObject()->AddComponent<engine::UiGradient>()->SetKeys({{0.0f, Color(0, 1, 0)}});
+    tinted->SetColor(Color(0.5f, 0.5f, 0.5f));
+    shot.Paint();
+    EXPECT_TRUE(shot.At(300, 990).Near(255, 0, 0, 30));    // The top.
+    EXPECT_TRUE(shot.At(300, 220).Near(0, 0, 255, 10));    // Below the last key.
+    EXPECT_TRUE(shot.At(300, 700).Near(128, 0, 128, 30));  // Halfway between the keys.
+    EXPECT_TRUE(shot.At(800, 600).Near(0, 128, 0, 10));    // One key: one colour, times the image's.
+    EXPECT_TRUE(shot.At(50, 600).IsBlack());               // Nothing outside the rectangle.
+}
+
+TEST(UiGradient, EvaluatesBetweenSortedClampedKeysAndIsWhiteWithoutAny) {
+    engine::UiGradient g;
+    EXPECT_EQ(g.Evaluate(0.5f), Color::White());
+    g.SetKeys({{1.5f, Color(0, 0, 1)}, {-1.0f, Color(1, 0, 0)}, {0.5f, Color(0, 1, 0)}});
+    ASSERT_EQ(g.Keys().size(), 3u);
+    EXPECT_EQ(g.Keys().front().first, 0.0f);
+    EXPECT_EQ(g.Keys().back().first, 1.0f);
+    struct Case {
+        float t;
+        Color want;
+    };
+    for (const Case& c :
+         {Case{-0.2f, Color(1, 0, 0)}, Case{0.25f, Color(0.5f, 0.5f, 0)}, Case{0.5f, Color(0, 1, 0)},
+          Case{0.75f, Color(0, 0.5f, 0.5f)}, Case{2.0f, Color(0, 0, 1)}})
+        EXPECT_EQ(g.Evaluate(c.t), c.want) << c.t;
 }
 
 }  // namespace
