@@ -78,17 +78,31 @@ std::vector<Canvas*> Canvas::RootCanvases() {
     return roots;
 }
 
+namespace {
+
+// No canvas below an enabled one is a root, so the walk stops there; every canvas it reaches is a root.
+void GatherRootCanvasesUnder(Object& o, std::vector<Canvas*>& roots) {
+    if (!o.ActiveSelf())
+        return;
+    bool enabledCanvas = false;
+    o.ForEachComponent<Canvas>([&](Canvas& c) {
+        if (c.IsActiveAndEnabled())
+            roots.push_back(&c);
+        enabledCanvas = enabledCanvas || c.IsEnabled();
+    });
+    if (enabledCanvas)
+        return;
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+        GatherRootCanvasesUnder(*o.Child(i), roots);
+}
+
+}  // namespace
+
 void Canvas::GatherRootCanvases(std::vector<Canvas*>& roots) {
     roots.clear();
     for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
-        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-            scene->Root(i)->VisitSubtree([&roots](Object& o) {
-                o.ForEachComponent<Canvas>([&roots](Canvas& c) {
-                    if (c.IsActiveAndEnabled() && c.IsRootCanvas())
-                        roots.push_back(&c);
-                });
-            });
-        }
+        for (std::size_t i = 0; i < scene->RootCount(); ++i)
+            GatherRootCanvasesUnder(*scene->Root(i), roots);
     }
     // Few canvases, and an insertion sort keeps equal orders in tree order without a scratch buffer.
     for (std::size_t a = 1; a < roots.size(); ++a) {

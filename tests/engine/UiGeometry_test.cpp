@@ -260,6 +260,46 @@ TEST(UiGeometry, KeptRectanglesFollowEveryChangeUpTheChain) {
     EXPECT_EQ(stretchedLeaf->Size(), Vector2(0, 0));
 }
 
+// The root canvases the hit test and the UI pass work on: a canvas below an enabled one is nested, one below
+// a disabled canvas or a plain object is a root, an inactive one is left out; bottom first by sorting order,
+// then tree order.
+TEST(UiGeometry, RootCanvasesAreTheTopEnabledOnesInSortingThenTreeOrder) {
+    engine::Headless app;
+    Object* first = MakeCanvas();
+    first->SetName("First");
+    first->GetComponent<Canvas>()->SetSortingOrder(5);
+    Object* nested = first->CreateChild("Nested");
+    nested->AddComponent<Canvas>();
+    Object* underNested = nested->CreateChild("Panel")->CreateChild("Deeper");
+    underNested->AddComponent<Canvas>();
+    Object* off = Object::Create("Off");
+    off->AddComponent<Canvas>()->SetEnabled(false);
+    Object* belowOff = off->CreateChild("BelowOff");
+    belowOff->AddComponent<Canvas>();
+    Object* plain = Object::Create("Plain");
+    Object* belowPlain = plain->CreateChild("BelowPlain");
+    belowPlain->AddComponent<Canvas>()->SetSortingOrder(5);
+    Object* hidden = Object::Create("Hidden");
+    hidden->AddComponent<Canvas>();
+    hidden->SetActive(false);
+    Object* low = MakeCanvas();
+    low->SetName("Low");
+    low->GetComponent<Canvas>()->SetSortingOrder(-1);
+
+    std::vector<std::string> names;
+    for (Canvas* c : Canvas::RootCanvases())
+        names.push_back(c->GetObject()->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Low", "BelowOff", "First", "BelowPlain"}));
+    EXPECT_FALSE(nested->GetComponent<Canvas>()->IsRootCanvas());
+    EXPECT_FALSE(underNested->GetComponent<Canvas>()->IsRootCanvas());
+
+    first->GetComponent<Canvas>()->SetEnabled(false);  // Its nested canvas comes up as a root.
+    names.clear();
+    for (Canvas* c : Canvas::RootCanvases())
+        names.push_back(c->GetObject()->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Low", "Nested", "BelowOff", "BelowPlain"}));
+}
+
 TEST(UiGeometry, LayoutGroupsPlaceAndSizeTheirActiveChildren) {
     engine::Headless app;
     Object* canvas = MakeCanvas();
