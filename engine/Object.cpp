@@ -169,6 +169,7 @@ void Object::SetSiblingIndex(std::size_t index) {
     std::unique_ptr<Object> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+    NoteStructureChanged();
 }
 
 void Object::SetAsLastSibling() {

@@ -58,8 +58,9 @@ class Object final : public HandleTarget {
     Object* FindChild(std::string_view path) const;
     std::string Path() const;  // From the root: "Canvas/Panel/PlayButton".
 
-    // Changes whenever an object moves to another parent or a component comes or goes anywhere, so that
-    // what is worked out from the tree (the rectangles of the UI) can be kept until it changes.
+    // Changes whenever an object moves to another parent or place among its siblings, or a component comes
+    // or goes anywhere, so that what is worked out from the tree (the rectangles of the UI, the lists of
+    // the hook walks) can be kept until it changes.
     static std::uint64_t StructureVersion() { return structureVersion_; }
 
     std::size_t SiblingIndex() const;
