@@ -80,6 +80,10 @@ bool EngineKey(SDL_Keycode key, engine::KeyCode* out) {
         case SDLK_DELETE:
             *out = engine::KeyCode::Delete;
             return true;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            *out = engine::KeyCode::Enter;
+            return true;
         default:
             return false;
     }
@@ -176,8 +180,12 @@ int WindowLoop::Run(const Options& options) {
             if (audio)
                 audio->SetPaused(paused);
         };
-        SDL_StartTextInput();
+        // SDL starts text input with the video subsystem; here it runs only while a text field takes typing.
+        bool textInput = false;
+        SDL_StopTextInput();
         while (running && !engine::Application::IsQuitRequested()) {
+            if (options.beforeFrame)
+                options.beforeFrame();
             SDL_Event event;
             while (SDL_PollEvent(&event) != 0) {
                 float x = 0, y = 0;
@@ -266,6 +274,14 @@ int WindowLoop::Run(const Options& options) {
             engine::Application::Frame(delta);
             last = now;
             ++framesRun;
+            if (engine::Input::IsTextInputActive() != textInput) {
+                textInput = !textInput;
+                if (textInput) {
+                    SDL_StartTextInput();
+                } else {
+                    SDL_StopTextInput();
+                }
+            }
 
             if (engine::Screen::SleepTimeout() == engine::Screen::kNeverSleep) {
                 SDL_DisableScreenSaver();
@@ -292,7 +308,8 @@ int WindowLoop::Run(const Options& options) {
             if (!screenshot && spent < kFrameSeconds)
                 SDL_Delay(static_cast<Uint32>((kFrameSeconds - spent) * 1000.0));
         }
-        SDL_StopTextInput();
+        if (textInput)
+            SDL_StopTextInput();
         // Closing the window ends the app as a phone ends it: paused first, so that what pausing saves is
         // saved.
         if (!engine::Application::IsPaused())

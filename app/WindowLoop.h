@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 class WindowLoop {
@@ -13,6 +14,9 @@ class WindowLoop {
     struct Options {
         std::optional<int> frames;                        // Close after this many frames.
         std::optional<std::filesystem::path> screenshot;  // Draw offscreen and save the last frame here.
+        // Tests: called at the top of every frame, before the window's events are read, so that what it
+        // pushes (SDL_PushEvent) goes through the loop as a player's mouse and keys would.
+        std::function<void()> beforeFrame;
     };
     static constexpr int kScreenshotFrames = 1;  // A screenshot's frames when none are given.
 

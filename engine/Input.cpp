@@ -39,6 +39,8 @@ struct State {
     std::vector<KeyCode> releaseNextFrame;  // The up half of the taps seen in the last frame.
     std::function<void(float, float)> pointerHandler;
     std::function<void(const std::string&)> textHandler;
+    std::function<void(KeyCode)> textKeyHandler;
+    bool textInputActive = false;
     std::function<void(PointerPhase, float, float)> gestureHandler;
     std::function<void(float, float, float, float)> wheelHandler;
     Event<KeyCode> keyPressed{"Input.KeyPressed"};
@@ -100,8 +102,17 @@ void Input::TapKey(KeyCode key) {
 void Input::SetPointerHandler(std::function<void(float x, float y)> handler) {
     S().pointerHandler = std::move(handler);
 }
-void Input::SetTextHandler(std::function<void(const std::string& text)> handler) {
+void Input::SetTextHandler(std::function<void(const std::string& text)> handler,
+                           std::function<void(KeyCode key)> keyHandler) {
     S().textHandler = std::move(handler);
+    S().textKeyHandler = std::move(keyHandler);
+}
+
+void Input::SetTextInputActive(bool active) {
+    S().textInputActive = active;
+}
+bool Input::IsTextInputActive() {
+    return S().textInputActive;
 }
 
 void Input::BeginFrame() {
@@ -128,9 +139,13 @@ void Input::BeginFrame() {
     s.queue.clear();  // Input queued by the handlers below waits for the next frame.
     for (const Queued& q : queue) {
         if (const auto* k = std::get_if<KeyEvent>(&q)) {
+            const bool wasHeld = s.held[Index(k->key)];
             apply(k->key, k->kind != KeyEvent::Kind::Up);
             if (k->kind == KeyEvent::Kind::Tap)
                 s.releaseNextFrame.push_back(k->key);
+            auto handler = s.textKeyHandler;
+            if (handler && k->kind != KeyEvent::Kind::Up && !wasHeld)
+                Guarded("text key", [&] { handler(k->key); });
         } else if (const auto* p = std::get_if<Press>(&q)) {
             auto handler = s.pointerHandler;  // A copy: the handler may replace itself.
             if (handler)
@@ -160,6 +175,7 @@ void Input::Reset() {
     s.up.fill(false);
     s.queue.clear();
     s.releaseNextFrame.clear();
+    s.textInputActive = false;
     s.keyPressed.Clear();  // Its listeners belonged to the objects a reset drops.
 }
 

@@ -10,8 +10,9 @@
 
 namespace engine {
 
-// Back is the Android back key (Escape in a window); the digits, arrows and Delete (Backspace or Delete)
-// are a desktop keyboard's, for the game to bind (the keypad's digits, moving a selection, erasing).
+// Back is the Android back key (Escape in a window); the digits, arrows, Delete (Backspace or Delete) and
+// Enter are a desktop keyboard's, for the game to bind (the keypad's digits, moving a selection, erasing,
+// ending a text field's edit).
 enum class KeyCode {
     Back,
     Digit1,
@@ -28,8 +29,9 @@ enum class KeyCode {
     Left,
     Right,
     Delete,
+    Enter,
 };
-constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Delete) + 1;
+constexpr int kKeyCodeCount = static_cast<int>(KeyCode::Enter) + 1;
 
 // The digit 1..9 of a digit key, else 0.
 constexpr int DigitOf(KeyCode key) {
@@ -61,9 +63,17 @@ class Input {
     static Event<KeyCode>& KeyPressed();
 
     // The UI layer installs these: the hit test of pointer presses and the focused text field's input.
-    // Without a handler, presses and text are dropped.
+    // Without a handler, presses and text are dropped. The text handler's key handler hears the keys that
+    // go down, in their order among the typed texts (so a Backspace typed between two letters takes the
+    // first); KeyPressed still follows at the end of the frame.
     static void SetPointerHandler(std::function<void(float x, float y)> handler);
-    static void SetTextHandler(std::function<void(const std::string& text)> handler);
+    static void SetTextHandler(std::function<void(const std::string& text)> handler,
+                               std::function<void(KeyCode key)> keyHandler = {});
+
+    // A text field taking typing asks for the device's text input (a window starts SDL's text input, a
+    // phone would show its keyboard); the window reads it after every frame.
+    static void SetTextInputActive(bool active);
+    static bool IsTextInputActive();
     // The gestures (taps, drags, the wheel) of PointerEvent and Wheel; without one, they are dropped.
     static void SetGestureHandler(std::function<void(PointerPhase phase, float x, float y)> pointer,
                                   std::function<void(float x, float y, float nx, float ny)> wheel);
@@ -71,7 +81,7 @@ class Input {
     // Application::Frame, at the start of the frame: applies the queued input and dispatches presses
     // and text through the guarded boundary.
     static void BeginFrame();
-    static void Reset();  // Application::Reset (handlers stay).
+    static void Reset();  // Application::Reset (handlers stay; text input ends).
 };
 
 }  // namespace engine

@@ -114,23 +114,26 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
                 b->PlayButton_OnClick();
         });
         play.Child("Label")
-            .Stretch()
+            .Anchors({0, 0.3f}, {1, 1})
+            .Size(0, 0)
             .Text(L::Translate("Menu/play", "Play"), theme::kFontHeading, theme::kAccentText)
             .NoRaycast();
-        // The unfinished game under the button: its play time and difficulty (hidden when there is none).
+        // The unfinished game in the button's lower part, under its label: its play time and difficulty
+        // (hidden when there is none). Below the button the statistics button covered it.
+        const engine::Color resumeInk = theme::kAccentText.WithAlpha(0.85f);
         engine::UiNode resume = play.Child("Continue");
-        resume.Anchors({0, 0}, {1, 0}).Pivot({0.5f, 1}).At(0, -12).Size(0, theme::kFontSmall * 1.5f);
+        resume.Anchors({0.1f, 0}, {0.9f, 0}).Pivot({0.5f, 0}).At(0, 8).Size(0, theme::kFontSmall * 1.5f);
         auto* continueButton = resume.Add<Continue_Button>();
         continueButton->time_text = resume.Child("Time")
                                         .Anchors({0, 0}, {0.5f, 1})
                                         .Size(0, 0)
-                                        .Text("", theme::kFontSmall, theme::kInkSoft)
+                                        .Text("", theme::kFontSmall, resumeInk)
                                         .NoRaycast()
                                         .Get<engine::Text>();
         continueButton->level_text = resume.Child("Level")
                                          .Anchors({0.5f, 0}, {1, 1})
                                          .Size(0, 0)
-                                         .Text("", theme::kFontSmall, theme::kInkSoft)
+                                         .Text("", theme::kFontSmall, resumeInk)
                                          .NoRaycast()
                                          .Get<engine::Text>();
 

@@ -2,10 +2,12 @@
 // message, the board built from the game's cell template, the game's keypad, the completion overlay and
 // the controller that runs the flow. The game's own theme, cell and key behaviour stay off here.
 #include "board/GridThemeMgr.h"
+#include "board/KeypadKeys.h"
 #include "board/KeypadMgr.h"
 #include "core/MyScenes.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
@@ -66,6 +68,10 @@ void BuildTutorialScene(engine::Scene& scene) {
     keypad->SetName("Keypad");
     for (const char* key : {"Notes", "InputMode", "Hint"})
         keypad->FindChild(key)->SetActive(false);
+    // The demo keypad takes no keys of its own; a desktop player's digits press the tutorial's keys.
+    for (Number_Button* key : keypad->GetComponentsInChildren<Number_Button>(true))
+        key->GetObject()->AddComponent<engine::KeyShortcut>()->SetKey(
+            static_cast<engine::KeyCode>(static_cast<int>(engine::KeyCode::Digit1) + key->value - 1));
     engine::Object* eraser = keypad->FindChild("Eraser");
     auto* eraserRect = eraser->GetComponent<engine::RectTransform>();
     const float halfWidth = (eraserRect->AnchorMax().x - eraserRect->AnchorMin().x) / 2.0f;

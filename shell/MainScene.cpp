@@ -66,9 +66,9 @@ void ShowPanel(const engine::Handle<engine::Object>& panel) {
         o->SetActive(true);
 }
 
-void LoadScene(MyScenes scene) {
-    if (SceneMgr* loader = SceneMgr::Instance())
-        loader->LoadScene(scene);
+bool LoadScene(MyScenes scene) {
+    SceneMgr* loader = SceneMgr::Instance();
+    return loader != nullptr && loader->LoadScene(scene);
 }
 
 }  // namespace
@@ -553,7 +553,12 @@ void MainScene::ButtonPlay_OnClick() {
     ChooseFirstRun("play", "play");
     DifficultyMgr::SetDifficulty(GameModeMgr::Mode::MAP, DifficultyMgr::Difficulty::NORMAL);
     TutorialProgress::SetOnboardingSkipped(true);
-    LoadScene(MyScenes::MAP_LEVELS);
+    if (!LoadScene(MyScenes::MAP_LEVELS)) {
+        // A refused load (no such scene in this build) would leave the player on a first-run prompt that
+        // has no close: close it, as its close button would.
+        if (TutorialPromptPanel* prompt = tutorialPromptPanel.Get())
+            prompt->GetObject()->SetActive(false);
+    }
 }
 
 void MainScene::ButtonTutorialPromptClose_OnClick() {

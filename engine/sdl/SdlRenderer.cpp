@@ -680,6 +680,7 @@ SdlRenderer::LayoutResult SdlRenderer::LayoutAt(const Text& text, const Rect& lo
     float top = local.y + local.height - VerticalFractionFromTop(text.Alignment()) * (local.height - total);
     for (const Line& l : lines) {
         float x = local.x + HorizontalFraction(text.Alignment()) * (local.width - l.width);
+        out.caret = Rect(x + l.width, top - l.height, 0.0f, l.height);
         for (Token* t : l.tokens) {
             if (!t->space) {
                 PlacedWord w = t->word;
@@ -789,7 +790,7 @@ void SdlRenderer::DrawMesh(const UiMesh& uiMesh, const Affine2D& toScreen, Color
 }
 
 void SdlRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rect& local, Color color) {
-    if (!fontsFound_ || text.GetText().empty())
+    if (!fontsFound_ || (text.GetText().empty() && !text.CaretShown()))
         return;
     // Screen pixels per local unit: the map's area scale, so rotation does not change the size.
     const float ppu = std::sqrt(std::fabs(toScreen.a * toScreen.d - toScreen.b * toScreen.c));
@@ -809,6 +810,19 @@ void SdlRenderer::DrawText(const Text& text, const Affine2D& toScreen, const Rec
         mesh.color = ToSdl(c);
         mesh.Quad(w.box.x, w.box.y, w.box.x + w.box.width, w.box.y + w.box.height, 0, 0, 1, 1);
         Flush(renderer_, p->texture, p->width, p->height, mesh);
+    }
+    if (text.CaretShown()) {
+        // A thin bar over most of the line, at least two pixels wide so it shows on a small window.
+        const Rect& c = layout.caret;
+        const float width = std::max(2.0f / ppu, static_cast<float>(layout.fontSize) * 0.08f);
+        const float inset = c.height * 0.12f;
+        Mesh mesh;
+        mesh.toScreen = &toScreen;
+        mesh.height = static_cast<float>(height_);
+        mesh.color = ToSdl(color);
+        mesh.Quad(c.x, c.y + inset, c.x + width, c.y + c.height - inset, 0, 0, 1, 1);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        Flush(renderer_, nullptr, 0, 0, mesh);
     }
 }
 

@@ -81,6 +81,7 @@ class SdlRenderer : public RenderBackend {
     struct LayoutResult {
         std::vector<PlacedWord> words;
         int fontSize = 0;
+        Rect caret;  // After the last character (spaces included), one line high, in local space.
     };
 
     // A software renderer scales and blends in one slow pass each frame; a part of a picture drawn at one

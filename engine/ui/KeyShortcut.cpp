@@ -2,10 +2,11 @@
 #include "engine/ui/KeyShortcut.h"
 
 #include "engine/Object.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 
 namespace engine {
 
@@ -18,13 +19,24 @@ void KeyShortcut::OnDisable() {
     token_ = EventToken();
 }
 
+bool KeyShortcut::HasUsableHandler() const {
+    // A button, or another control that takes presses (a tutorial's wrapper of a switched-off key).
+    for (Component* c : GetObject()->Components()) {
+        if (dynamic_cast<PointerClickHandler*>(c) == nullptr || !c->IsActiveAndEnabled())
+            continue;
+        if (auto* s = dynamic_cast<Selectable*>(c); s != nullptr && !s->IsInteractable())
+            continue;
+        return true;
+    }
+    return false;
+}
+
 void KeyShortcut::OnKey(KeyCode key) {
     if (key != key_)
         return;
     lastReached_ = false;
-    auto* button = GetComponent<Button>();
     auto* rt = GetComponent<RectTransform>();
-    if (button == nullptr || rt == nullptr || !button->IsInteractable())
+    if (rt == nullptr || !HasUsableHandler())
         return;
     const Vector2 centre = rt->WorldRect().Center();
     // The topmost graphic there must be the button's own or one below it (its label).

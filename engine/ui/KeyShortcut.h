@@ -1,6 +1,7 @@
 // A desktop key that presses the button on its object (a keypad's digit key), as a tap at the button's
 // centre would: only while a tap there would reach the button (nothing covers it, such as a pop-up) and
-// the button can be used. Holds UI state only; nothing is saved.
+// the button, or another enabled control on the object that takes presses, can be used. Holds UI state
+// only; nothing is saved.
 #pragma once
 
 #include "engine/Component.h"
@@ -23,6 +24,7 @@ class KeyShortcut : public Component {
 
   private:
     void OnKey(KeyCode key);
+    bool HasUsableHandler() const;
 
     KeyCode key_ = KeyCode::Digit1;
     EventToken token_;

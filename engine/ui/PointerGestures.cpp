@@ -9,6 +9,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 
 namespace engine {
 namespace {
@@ -22,6 +23,7 @@ struct Gesture {
     double lastTime = 0.0;
     Vector2 velocity;  // Screen pixels a second, smoothed over the last moves.
     Handle<ScrollRect> view;
+    Handle<Slider> slider;  // Pressed on: the gesture moves its value instead of tapping.
 };
 
 Gesture& G() {
@@ -41,6 +43,16 @@ ScrollRect* ScrollViewAt(Vector2 screen) {
     return nullptr;
 }
 
+// The slider that can be used and the topmost graphic under the point belongs to.
+Slider* SliderAt(Vector2 screen) {
+    Graphic* hit = EventSystem::Raycast(screen);
+    for (Object* o = hit != nullptr ? hit->GetObject() : nullptr; o != nullptr; o = o->Parent()) {
+        if (auto* slider = o->GetComponent<Slider>(); slider != nullptr && slider->IsActiveAndEnabled())
+            return slider->IsInteractable() ? slider : nullptr;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 void PointerGestures::OnPointer(PointerPhase phase, Vector2 screen) {
@@ -53,10 +65,17 @@ void PointerGestures::OnPointer(PointerPhase phase, Vector2 screen) {
             g.start = g.last = g.sampled = screen;
             g.lastTime = now;
             g.view = ScrollViewAt(screen);
+            g.slider = SliderAt(screen);
+            if (Slider* slider = g.slider.Get())
+                slider->SetValueAtScreenPoint(screen);
             break;
         case PointerPhase::Move: {
             if (!g.down)
                 break;
+            if (Slider* slider = g.slider.Get()) {
+                slider->SetValueAtScreenPoint(screen);
+                break;
+            }
             const Vector2 delta = screen - g.last;
             if (!g.dragging) {
                 if ((screen - g.start).Magnitude() < kDragThreshold || g.view.Get() == nullptr)
@@ -79,7 +98,9 @@ void PointerGestures::OnPointer(PointerPhase phase, Vector2 screen) {
         case PointerPhase::Up: {
             if (!g.down)
                 break;
-            if (g.dragging) {
+            if (g.slider.Get() != nullptr) {
+                // The value was set while the pointer was down; a release is no tap.
+            } else if (g.dragging) {
                 // A pointer held still before the release flings nothing.
                 const bool held = now - g.lastTime > 0.1;
                 if (ScrollRect* view = g.view.Get())

@@ -1,6 +1,7 @@
 // A mouse as the pointer: a press and release without moving far is a tap (the event system's press at
 // the point where the button went down); moving farther over a scroll view drags its content, and the
-// release flings it with the pointer's last speed; the wheel scrolls the view under the pointer.
+// release flings it with the pointer's last speed; the wheel scrolls the view under the pointer. A press
+// on a slider that can be used sets its value under the pointer and drags it until the release.
 //
 // Holds UI state only (the gesture in progress); nothing is saved.
 #pragma once

@@ -1,6 +1,8 @@
 // Sliders: clamping, whole numbers and the fill and handle anchors.
 #include "engine/ui/Slider.h"
 
+#include <algorithm>
+
 #include <cmath>
 
 #include "engine/ui/RectTransform.h"
@@ -52,6 +54,22 @@ float Slider::NormalizedValue() const {
 
 void Slider::SetNormalizedValue(float normalized) {
     SetValue(minValue_ + (maxValue_ - minValue_) * normalized);
+}
+
+void Slider::SetValueAtScreenPoint(Vector2 screen) {
+    const RectTransform* rt = GetComponent<RectTransform>();
+    if (rt == nullptr || !IsInteractable())
+        return;
+    const Rect r = rt->WorldRect();
+    const bool horizontal = direction_ == Direction::LeftToRight || direction_ == Direction::RightToLeft;
+    const float length = horizontal ? r.width : r.height;
+    if (!(length > 0.0f))
+        return;
+    float t = horizontal ? (screen.x - r.x) / length : (screen.y - r.y) / length;
+    t = std::clamp(t, 0.0f, 1.0f);
+    if (direction_ == Direction::RightToLeft || direction_ == Direction::TopToBottom)
+        t = 1.0f - t;
+    SetNormalizedValue(t);
 }
 
 void Slider::SetDirection(Direction direction) {

@@ -1,5 +1,6 @@
 // A value between a minimum and a maximum, shown by a fill rectangle and a handle whose anchors follow
-// the value. Setting a new value raises onValueChanged; presses on the slider do not move it.
+// the value. Setting a new value raises onValueChanged. A tap through the event system does not move it;
+// a pointer pressed on it and dragged does (PointerGestures), as a finger on a phone's slider.
 #pragma once
 
 #include "engine/Event.h"
@@ -25,6 +26,10 @@ class Slider : public Selectable {
     // 0..1 between min and max (0 when they are equal).
     float NormalizedValue() const;
     void SetNormalizedValue(float normalized);
+
+    // The value under a screen point, along the slider's direction over its rectangle (the pointer's
+    // press and drag). Ignored while not interactable.
+    void SetValueAtScreenPoint(Vector2 screen);
 
     Direction GetDirection() const { return direction_; }
     void SetDirection(Direction direction);

@@ -43,6 +43,10 @@ class Text : public Graphic {
         bestFitMax_ = maxSize;
     }
 
+    // A text field's caret: a bar after the last character in the text's colour, drawn while shown.
+    bool CaretShown() const { return caretShown_; }
+    void SetCaretShown(bool on) { caretShown_ = on; }
+
     // The string without its rich-text tags when they are interpreted (what a reader would see).
     std::string VisibleText() const;
 
@@ -58,6 +62,7 @@ class Text : public Graphic {
     bool bestFit_ = false;
     int bestFitMin_ = 10;
     int bestFitMax_ = 40;
+    bool caretShown_ = false;
 };
 
 }  // namespace engine

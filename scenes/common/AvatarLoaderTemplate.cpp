@@ -40,7 +40,11 @@ void BuildMarks(engine::UiNode& view, AvatarLoader& loader, float side) {
                                   .NoRaycast()
                                   .Active(false)
                                   .Get();
-        loader.locked = v.Child("Locked").Stretch().Image(L::kLock).NoRaycast().Active(false).Get();
+        // A veil over the disc (not its square) with a lock, so a locked avatar reads as one.
+        engine::UiNode locked = v.Child("Locked");
+        locked.Stretch().Image("Sprites/avatar/locked", L::kLock).NoRaycast().Active(false);
+        locked.Child("Lock").Size(side * 0.4f, side * 0.4f).Image("Sprites/General/lock").NoRaycast();
+        loader.locked = locked.Get();
     });
 }
 

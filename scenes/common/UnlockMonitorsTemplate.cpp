@@ -19,7 +19,9 @@ UnlockPopup BuildUnlockPopup(engine::UiNode& monitorNode, const char* panelName,
                 .Top(L::kCloseSize + 20, 100)  // Below the close control.
                 .Text(title, L::kFontHeading, L::kInk)
                 .NoRaycast();
+            // Centred in the room below the title, not in the card (which left the lower part empty).
             popup.image = card.Child(imageName)
+                              .At(0, -(L::kCloseSize + 20 + 100) / 2)
                               .Size(L::kBigIconSize, L::kBigIconSize)
                               .Image(L::kPanel)
                               .PreserveAspect()

@@ -1,6 +1,7 @@
 // The play-mode chooser: the map with its difficulty, or classic games with a difficulty slider; and the
 // menu's way-of-play button that opens it.
 #include "board/GameMode_Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "platform/Localization.h"
 #include "scenes/common/CommonTemplates.h"
@@ -64,6 +65,13 @@ engine::Object* BuildGameModePanel(engine::UiNode& parent, GameMode_Button* game
     slider->SetMaxValue(static_cast<float>(kDifficultyCount - 1));
     slider->SetWholeNumbers(true);
     slider->SetInteractable(true);
+    // The player drags this one: its track takes the pointer, and a knob shows where it stands.
+    slider->GetComponent<engine::Image>()->SetRaycastTarget(true);
+    engine::UiNode knob = engine::UiNode(*slider->GetObject()).Child("Handle");
+    knob.Size(theme::kBarHeight * 2.2f, theme::kBarHeight * 2.2f)
+        .Image("Sprites/General/knob", theme::kAccent)
+        .NoRaycast();
+    slider->SetHandleRect(knob.Rect());
     chooser->classicSlider = slider;
     chooser->classicDifficulty = difficulty.Child("Name")
                                      .Bottom(0, panel::kRowHeight)

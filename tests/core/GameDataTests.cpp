@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <string>
 #include <vector>
@@ -14,6 +16,8 @@
 #include "core/GameModeMgr.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Object.h"
+#include "platform/Files.h"
+#include "platform/Localization.h"
 #include "platform/PreferenceBackend.h"
 #include "tests/fixtures/ReportLog.h"
 
@@ -322,9 +326,33 @@ TEST(Difficulties, TokensAndTranslationFallbacks) {
         {Difficulty::VERY_HARD, "veryHard"}, {Difficulty::MASTER, "master"}};
     for (const auto& [difficulty, token] : tokens)
         EXPECT_EQ(DifficultyMgr::GetDifficultyToken(difficulty), token);
+
+    // The shipped tables name every difficulty (the game mode dialog, the board's title, the win dialog
+    // showed "very_easy" while they did not).
+    const std::pair<Difficulty, const char*> names[] = {
+        {Difficulty::VERY_EASY, "Very easy"}, {Difficulty::EASY, "Easy"},
+        {Difficulty::NORMAL, "Normal"},       {Difficulty::HARD, "Hard"},
+        {Difficulty::VERY_HARD, "Very hard"}, {Difficulty::MASTER, "Master"}};
+    platform::Localization::ResetForTest();
+    ASSERT_TRUE(platform::Localization::SetLanguage("EN"));
+    for (const auto& [difficulty, name] : names)
+        EXPECT_EQ(DifficultyMgr::GetDifficultyTranslation(difficulty), name);
+    ASSERT_TRUE(platform::Localization::SetLanguage("ES"));
+    EXPECT_EQ(DifficultyMgr::GetDifficultyTranslation(Difficulty::VERY_EASY), "Muy fácil");
+
+    // A table without them falls back to the value name in lower case.
+    const std::filesystem::path shipped = platform::ResourceFolder::Root();
+    const std::filesystem::path bare = platform::DataFolder::Resolve("bare-resources");
+    std::filesystem::create_directories(bare / "localization");
+    std::ofstream(bare / "localization" / "en.json") << "{}";
+    platform::ResourceFolder::SetRoot(bare);
+    platform::Localization::ResetForTest();
+    platform::Localization::SetLanguage("EN");
     EXPECT_EQ(DifficultyMgr::GetDifficultyTranslation(Difficulty::VERY_HARD), "very_hard");
     EXPECT_EQ(DifficultyMgr::GetDifficultyTranslation(Difficulty::VERY_EASY), "very_easy");
     EXPECT_EQ(DifficultyMgr::GetDifficultyTranslation(Difficulty::MASTER), "master");
+    platform::ResourceFolder::SetRoot(shipped);
+    platform::Localization::ResetForTest();
 }
 
 }  // namespace

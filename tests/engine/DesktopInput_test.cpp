@@ -1,6 +1,7 @@
 // A desktop's input: a mouse press and release is a tap; a drag over a scroll view moves its content and
-// flings it, without pressing what it started on; the wheel scrolls; digit and arrow keys reach the game
-// as key events; audio sources tell the sound output what to play.
+// flings it, without pressing what it started on; the wheel scrolls; a press on a slider sets its value
+// and a drag moves it; digit and arrow keys reach the game as key events; audio sources tell the sound
+// output what to play.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,6 +20,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 
 namespace {
 
@@ -102,6 +104,42 @@ TEST_F(ScrollList, TheWheelScrollsTheViewUnderThePointer) {
     Input::Wheel(50, 50, 0, -2);  // Outside the view: nothing.
     app.Step(1);
     EXPECT_FLOAT_EQ(content->AnchoredPosition().y, -2000.0f);
+}
+
+TEST(DesktopSlider, APressSetsTheValueUnderThePointerAndADragMovesIt) {
+    engine::Headless app;
+    Object* canvas = Object::Create("Canvas");
+    canvas->AddComponent<RectTransform>();
+    canvas->AddComponent<engine::CanvasScaler>();
+    canvas->AddComponent<engine::Canvas>();
+    int taps = 0;
+    Node(canvas, "Behind", 0, 0, 1080, 1920)->AddComponent<engine::Button>()->OnClick().Add([&taps] {
+        ++taps;
+    });
+    Object* bar = Node(canvas, "Difficulty", 100, 800, 500, 40);  // Six whole steps, 100 px apart.
+    auto* slider = bar->AddComponent<engine::Slider>();
+    slider->SetMaxValue(5.0f);
+    slider->SetWholeNumbers(true);
+    std::vector<float> values;
+    slider->OnValueChanged().Add([&values](float v) { values.push_back(v); });
+    app.Step(1);
+
+    Input::PointerEvent(PointerPhase::Down, 310, 820);  // 0.42 of the way: step 2.
+    app.Step(1);
+    EXPECT_EQ(slider->Value(), 2.0f);
+    Input::PointerEvent(PointerPhase::Move, 480, 900);  // Dragged off the bar: the value still follows.
+    Input::PointerEvent(PointerPhase::Move, 900, 900);  // Past the end: held at the maximum.
+    Input::PointerEvent(PointerPhase::Up, 900, 900);
+    app.Step(1);
+    EXPECT_EQ(slider->Value(), 5.0f);
+    EXPECT_EQ(values, (std::vector<float>{2.0f, 4.0f, 5.0f}));
+
+    slider->SetInteractable(false);  // Not to be used: the press is an ordinary tap on what lies there.
+    Input::PointerEvent(PointerPhase::Down, 110, 820);
+    Input::PointerEvent(PointerPhase::Up, 110, 820);
+    app.Step(1);
+    EXPECT_EQ(slider->Value(), 5.0f);
+    EXPECT_EQ(taps, 0);  // The bar's own graphic caught it.
 }
 
 TEST(DesktopKeys, DigitsAndArrowsRaiseKeyEventsInTheFrameTheyGoDown) {

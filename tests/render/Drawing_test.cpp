@@ -1,6 +1,6 @@
 // What the window draws, read back from pixels: images in their colour, sprite, sliced border and fill;
 // texts drawn, aligned, coloured, bold, wrapped and best fitted; canvas-group alpha, masks, scroll-view
-// clipping, rotation and scale; a pop-up over a dimmed background.
+// clipping, rotation and scale; a pop-up over a dimmed background; a text field's caret.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include "engine/Headless.h"
 #include "engine/render/ArtCatalog.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/InputField.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/ScrollRect.h"
@@ -309,6 +310,42 @@ TEST_F(Drawing, AMeshDrawsItsTrianglesInItsColour) {
     mesh->Clear();
     shot.Paint();
     EXPECT_TRUE(shot.At(150, 150).IsBlack());
+}
+
+TEST_F(Drawing, AFocusedFieldShowsItsCaretRightAfterItsTextOrAtItsStartWhenEmpty) {
+    Object* box = Node(canvas, "Field", 100, 1500, 880, 150);
+    box->AddComponent<Image>()->SetColor(Color(0, 0, 0));
+    auto* field = box->AddComponent<engine::InputField>();
+    Text* text = Label(box, "", 0, 0, 880, 150);
+    text->SetAlignment(engine::TextAnchor::MiddleLeft);
+    field->SetTextComponent(text);
+    // The rightmost column of ink in the field, in reference units (0 when there is none).
+    auto rightmostInk = [this] {
+        for (float x = 980; x > 100; x -= 2) {
+            if (shot.Count(x - 2, 1500, x, 1650, IsInk) > 0)
+                return x;
+        }
+        return 0.0f;
+    };
+    field->ActivateInputField();
+    app.Step(1);
+    shot.Paint();
+    const float emptyCaret = rightmostInk();
+    EXPECT_GT(emptyCaret, 100);
+    EXPECT_LT(emptyCaret, 120);  // At the start, a thin bar.
+    EXPECT_GT(shot.Count(100, 1500, 120, 1650, IsInk), 20);
+
+    engine::Input::TypeText("Sudoku");
+    app.Step(1);
+    shot.Paint();
+    shot.Save("text_field_caret");
+    const float withCaret = rightmostInk();
+    field->DeactivateInputField();
+    shot.Paint();
+    const float word = rightmostInk();
+    EXPECT_GT(word, 300);
+    EXPECT_GT(withCaret, word + 2);  // The bar lies past the last letter, and close to it.
+    EXPECT_LT(withCaret, word + 40);
 }
 
 }  // namespace

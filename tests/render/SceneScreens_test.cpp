@@ -140,6 +140,20 @@ TEST_F(SceneScreens, SplashTermsGateAndMainMenu) {
     ExpectImageShows("Canvas/PlayButton");
     EXPECT_GT(InkOf("Canvas/PlayButton/Label"), 100);
     EXPECT_GT(InkOf("Canvas/Title"), 200);
+    {
+        // The unfinished game's line (shown after a game) lies in the play button, clear of its label and
+        // of the statistics button below, which once covered it.
+        auto world = [](const char* path) {
+            return UiDriver::Find<engine::RectTransform>(path)->WorldRect();
+        };
+        const engine::Rect line = world("Canvas/PlayButton/Continue");
+        const engine::Rect play = world("Canvas/PlayButton");
+        const engine::Rect label = world("Canvas/PlayButton/Label");
+        const engine::Rect stats = world("Canvas/StatsButton");
+        EXPECT_GE(line.y, play.y);
+        EXPECT_LE(line.y + line.height, label.y + 1.0f);
+        EXPECT_GT(line.y, stats.y + stats.height);
+    }
     const Rgba menuBackground = PixelAt({20, 20});
 
     // A menu button clicks through the sound output.

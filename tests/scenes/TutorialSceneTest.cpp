@@ -21,6 +21,7 @@
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
 #include "engine/Headless.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -357,6 +358,42 @@ TEST_F(TutorialFlows, OpenedWithoutARequestItRunsBasicsFromTheSettingsAndLeaving
     EXPECT_EQ(Property("tutorial_result"), "");  // Only a first run sets the result.
     EXPECT_EQ(EventsStartingWith("tvr_tutorial_abandoned"),
               std::vector<std::string>{"tvr_tutorial_abandoned entry=basic source=setup step=2"});
+}
+
+// As the game is built now: no level map scene answers the prompt's Play now.
+class TutorialPromptWithoutMap : public TutorialFlows {
+  protected:
+    void SetUp() override {}
+};
+
+TEST_F(TutorialPromptWithoutMap, PlayNowOnAFirstRunNeverLeavesThePlayerOnThePrompt) {
+    FirebaseMgr::Instance();
+    app.StepSeconds(3.0);
+    InjectTutorialDraw();
+    SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+    app.Step(3);
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/TutorialPromptPanel/Panel/PlayButton"));
+    ASSERT_FALSE(UiDriver::IsShown("Dialogs/TutorialPromptPanel/Panel/CloseButton"));
+    ASSERT_TRUE(UiDriver::Press("Dialogs/TutorialPromptPanel/Panel/PlayButton")) << UiDriver::LastFailure();
+    // The map is asked for; where it cannot load, the prompt closes rather than staying with no way out.
+    EXPECT_TRUE(app.StepUntil([] { return !UiDriver::IsShown("Dialogs/TutorialPromptPanel"); }, 300));
+    EXPECT_TRUE(TutorialProgress::IsOnboardingSkipped());
+}
+
+TEST_F(TutorialFlows, DigitKeysPressTheTutorialsKeysAsClicksDo) {
+    FirebaseMgr::Instance();
+    app.StepSeconds(3.0);
+    SceneManager::LoadScene(static_cast<int>(MyScenes::TUTORIAL));
+    TutorialSceneMgr* mgr = ReachTutorial();
+    ASSERT_NE(mgr, nullptr);
+    ASSERT_EQ(mgr->CurrentStep()->StepId, 1);
+    engine::Input::TapKey(engine::KeyCode::Digit4);  // Wrong here: only a click.
+    app.Step(2);
+    EXPECT_EQ(mgr->CurrentStep()->StepId, 1);
+    engine::Input::TapKey(engine::KeyCode::Digit5);
+    app.Step(2);
+    EXPECT_EQ(mgr->CurrentStep()->StepId, 2);
+    EXPECT_EQ(mgr->CurrentBoard()[40], 5);
 }
 
 TEST_F(TutorialFlows, PromptButtonsByWhoOpenedThePrompt) {
