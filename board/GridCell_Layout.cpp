@@ -377,6 +377,27 @@ void GridCell_Layout::SetHighlighted(bool value) {
     }
 }
 
+void GridCell_Layout::ShowHighlight(bool value, int noteNumber, bool redraw) {
+    const int slot = noteNumber > 0 ? SlotOfText(std::to_string(noteNumber)) : -1;
+    const int note = slot >= 0 && !IsRed(NoteText(slot)->GetColor()) ? noteNumber : 0;
+    const bool changed = value != highlighted || note != highlightedNoteNumber;
+    highlighted = value;
+    highlightedNoteNumber = note;
+    if (!changed && !redraw)
+        return;
+    if (note != 0) {
+        if (IsSet(GetHighlightedNumberColor()))
+            NoteText(slot)->SetColor(GetHighlightedNumberColor());
+        if (IsSet(Palette::gridBackgroundColorHighlighted)) {
+            if (engine::Image* image = NoteImage(slot)) {
+                image->SetEnabled(true);
+                image->SetColor(Palette::gridBackgroundColorHighlighted);
+            }
+        }
+    }
+    ApplyTheme();
+}
+
 Color GridCell_Layout::GetHighlightedNumberColor() const {
     return has_default_value ? Palette::gridTextColorHighlightedReadOnly
                              : Palette::gridTextColorHighlightedUser;

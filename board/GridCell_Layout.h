@@ -84,6 +84,9 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
 
     void ApplyTheme();
     void SetHighlighted(bool value);
+    // The highlight the board worked out for the cell: lit or not, and the digit whose note stands out
+    // (0 for none; a red note never does). Redrawn only when that changes, or when asked to.
+    void ShowHighlight(bool value, int noteNumber, bool redraw);
     engine::Color GetHighlightedNumberColor() const;
 
     // The pose the completion animation returns to.

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -341,31 +342,36 @@ void Grid_Layout::Set_Cells_Position() {
 
 void Grid_Layout::On_Cell_Selected(int cellIndex) {
     const bool onBoard = cellIndex >= 0 && cellIndex < CELL_COUNT;
-    if (highlightSelection || !onBoard || highlightNumbers) {
-        for (auto& handle : grid_cells) {
-            if (GridCell_Layout* cell = handle.Get())
-                cell->SetHighlighted(false);
-        }
-    }
+    if (!highlightSelection && onBoard && !highlightNumbers)
+        return;  // Nothing is highlighted, and nothing was.
+    // Each cell's highlight is worked out first and set once, so a cell is redrawn only when its highlight
+    // changes, besides the selected cell, whose digit or notes may just have changed. This runs for every
+    // tap and digit; redrawing all lit cells twice (off, then on) was most of such a frame.
     GridCell_Layout* selected = onBoard ? Cell(cellIndex) : nullptr;
+    std::array<bool, CELL_COUNT> lit{};
     if (highlightSelection && selected != nullptr && !selected->HasNumber()) {
         for (const auto& line :
              {Line_Indicator::Get_Horizontal_Line(cellIndex), Line_Indicator::Get_Vertical_Line(cellIndex),
               Line_Indicator::Get_Region(cellIndex)}) {
-            for (int index : line) {
-                if (GridCell_Layout* cell = Cell(index))
-                    cell->SetHighlighted(true);
-            }
+            for (int index : line)
+                lit[static_cast<std::size_t>(index)] = true;
         }
     }
+    int number = 0;  // The digit whose cells and notes stand out; 0 for none.
     if (highlightNumbers) {
         InputModeMgr& input = InputModeMgr::GetInstance();
-        int number = 0;
         if (input.IsInCellSelectionMode())
             number = selected != nullptr && selected->HasNumber() ? selected->Get_Cell_Number() : 0;
         else
             number = input.GetActiveNumber();
-        HighlightNumber(number);
+    }
+    for (int i = 0; i < CellCount(); ++i) {
+        GridCell_Layout* cell = Cell(i);
+        if (cell == nullptr)
+            continue;
+        const bool inLine = i < CELL_COUNT && lit[static_cast<std::size_t>(i)];
+        cell->ShowHighlight(inLine || (number > 0 && cell->Get_Cell_Number() == number), number,
+                            cell == selected);
     }
 }
 

@@ -41,7 +41,11 @@
 //   - Destroying twice is harmless; the second call does nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/Handle.h"
@@ -106,6 +110,35 @@ class Component : public HandleTarget {
     bool started_ = false;
     bool destroyed_ = false;
 };
+
+// A checked cast from a component to one of its classes or interfaces. The per-frame lookups (the UI pass,
+// the press hit test) ask it of every component in the tree, and a plain dynamic_cast walks the class
+// tree with string compares each time; whether a class converts to T is the same for all its objects, so
+// one dynamic_cast per class answers for the rest. The answers sit in a small table per T and thread,
+// keyed by the class's type record: two classes sharing a slot cost a fresh cast, never a wrong answer.
+template <class T>
+T* ComponentCast(Component* c) {
+    if (c == nullptr)
+        return nullptr;
+    struct Slot {
+        const std::type_info* type = nullptr;
+        bool converts = false;
+    };
+    constexpr std::size_t kSlots = 64;
+    thread_local std::array<Slot, kSlots> slots;
+    const std::type_info* type = &typeid(*c);
+    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    if (slot.type != type) {
+        slot.type = type;
+        slot.converts = dynamic_cast<T*>(c) != nullptr;
+    }
+    if (!slot.converts)
+        return nullptr;
+    if constexpr (requires(Component * p) { static_cast<T*>(p); })
+        return static_cast<T*>(c);  // A class derived from the component: no search needed.
+    else
+        return dynamic_cast<T*>(c);  // An interface beside the component: found through the class tree.
+}
 
 }  // namespace engine
 

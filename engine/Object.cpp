@@ -113,6 +113,7 @@ bool Object::SetParent(Object* parent) {
         newScene->roots_.push_back(std::move(self));
     }
     parent_ = parent;
+    NoteStructureChanged();
     if (newScene != scene_) {
         for (Object* o : SubtreeInOrder(true))
             o->scene_ = newScene;
@@ -168,6 +169,7 @@ void Object::SetSiblingIndex(std::size_t index) {
     std::unique_ptr<Object> self = std::move(list[from]);
     list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(to), std::move(self));
+    NoteStructureChanged();
 }
 
 void Object::SetAsLastSibling() {
@@ -192,6 +194,7 @@ void Object::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.object_ = this;
     components_.push_back(std::move(component));
+    NoteStructureChanged();
     if (destroyed_) {
         c.destroyed_ = true;
         c.ReleaseHandleSlot();

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,6 +58,11 @@ class Object final : public HandleTarget {
     Object* FindChild(std::string_view path) const;
     std::string Path() const;  // From the root: "Canvas/Panel/PlayButton".
 
+    // Changes whenever an object moves to another parent or place among its siblings, or a component comes
+    // or goes anywhere, so that what is worked out from the tree (the rectangles of the UI, the lists of
+    // the hook walks) can be kept until it changes.
+    static std::uint64_t StructureVersion() { return structureVersion_; }
+
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);  // Clamped to the last place.
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -76,7 +82,7 @@ class Object final : public HandleTarget {
     template <class T>
     T* GetComponent() const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 return t;
         }
         return nullptr;
@@ -85,7 +91,7 @@ class Object final : public HandleTarget {
     template <class T, class F>
     void ForEachComponent(F&& fn) const {
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 fn(*t);
         }
     }
@@ -103,7 +109,7 @@ class Object final : public HandleTarget {
     std::vector<T*> GetComponents() const {
         std::vector<T*> found;
         for (const auto& c : components_) {
-            if (auto* t = dynamic_cast<T*>(c.get()))
+            if (auto* t = ComponentCast<T>(c.get()))
                 found.push_back(t);
         }
         return found;
@@ -146,6 +152,9 @@ class Object final : public HandleTarget {
 
     Object(std::string name, Scene* scene);
     void Attach(std::unique_ptr<Component> component);
+    static void NoteStructureChanged() { ++structureVersion_; }
+
+    static inline std::uint64_t structureVersion_ = 1;
 
     std::string name_;
     bool activeSelf_ = true;

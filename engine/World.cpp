@@ -2,6 +2,7 @@
 #include "engine/World.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <exception>
 
 #include "engine/Application.h"
@@ -24,10 +25,20 @@ struct State {
     std::vector<std::unique_ptr<Object>> deadObjects;
     std::vector<std::unique_ptr<Scene>> deadScenes;
     // Lists of the hook walks, one per nesting level and kept between frames, so a frame where nothing
-    // changes walks the tree without allocating.
-    std::vector<std::unique_ptr<std::vector<Component*>>> walkLists;
+    // changes walks the tree without allocating. A list is gathered again only when a component went live
+    // or stopped being live, or the tree or the scenes changed since: the three walks of a frame where
+    // nothing changes share one gathering.
+    struct KeptWalk {
+        std::vector<Component*> list;
+        std::uint64_t liveVersion = 0;
+        std::uint64_t structureVersion = 0;
+        const Scene* kept = nullptr;
+        const Scene* active = nullptr;
+    };
+    std::vector<std::unique_ptr<KeptWalk>> walkLists;
     std::vector<const Object*> walkStack;
     int walkDepth = 0;
+    std::uint64_t liveVersion = 1;  // Moved on by every change of a component's live flag.
 };
 
 // Never destroyed, like every engine registry: objects may still be freed by other statics at exit.
@@ -123,9 +134,19 @@ struct World::WalkList {
     WalkList() {
         State& s = S();
         if (static_cast<int>(s.walkLists.size()) <= s.walkDepth)
-            s.walkLists.push_back(std::make_unique<std::vector<Component*>>());
-        list = s.walkLists[static_cast<std::size_t>(s.walkDepth++)].get();
-        CollectLiveComponents(*list);
+            s.walkLists.push_back(std::make_unique<State::KeptWalk>());
+        State::KeptWalk& kept = *s.walkLists[static_cast<std::size_t>(s.walkDepth++)];
+        const Scene* keptScene = &SceneManager::KeptScene();
+        const Scene* activeScene = &SceneManager::GetActiveScene();
+        if (kept.liveVersion != s.liveVersion || kept.structureVersion != Object::StructureVersion() ||
+            kept.kept != keptScene || kept.active != activeScene) {
+            CollectLiveComponents(kept.list);
+            kept.liveVersion = s.liveVersion;
+            kept.structureVersion = Object::StructureVersion();
+            kept.kept = keptScene;
+            kept.active = activeScene;
+        }
+        list = &kept.list;
     }
     ~WalkList() { --S().walkDepth; }
     WalkList(const WalkList&) = delete;
@@ -192,9 +213,11 @@ void World::Sync(Component& c) {
     const bool wanted = !c.destroyed_ && c.enabled_ && c.awoken_ && o->ActiveInHierarchy();
     if (wanted && !c.live_) {
         c.live_ = true;
+        ++S().liveVersion;
         Call(c, Hook::OnEnable);
     } else if (!wanted && c.live_) {
         c.live_ = false;
+        ++S().liveVersion;
         Call(c, Hook::OnDisable);
         StopOwned(c);
     }
@@ -222,6 +245,7 @@ void World::DestroyObject(Object& object) {
             if (!c->live_)
                 continue;
             c->live_ = false;
+            ++S().liveVersion;
             Call(*c, Hook::OnDisable);
             StopOwned(*c);
         }
@@ -251,6 +275,7 @@ void World::DestroyComponent(Component& c) {
     c.destroyed_ = true;
     if (c.live_) {
         c.live_ = false;
+        ++S().liveVersion;
         Call(c, Hook::OnDisable);
     }
     StopOwned(c);
@@ -264,6 +289,7 @@ void World::DestroyComponent(Component& c) {
         if (it != list.end()) {
             S().deadComponents.push_back(std::move(*it));
             list.erase(it);
+            Object::NoteStructureChanged();
         }
     }
 }
@@ -283,6 +309,7 @@ void World::RetireObject(Object& object) {
         return;
     S().deadObjects.push_back(std::move(*it));
     list->erase(it);
+    Object::NoteStructureChanged();
 }
 
 void World::RetireScene(std::unique_ptr<Scene> scene) {
@@ -300,6 +327,7 @@ void World::MoveRoot(Object& root, Scene& to) {
         return;
     to.roots_.push_back(std::move(*it));
     from->roots_.erase(it);
+    Object::NoteStructureChanged();
     for (Object* o : root.SubtreeInOrder(true))
         o->scene_ = &to;
 }

@@ -74,35 +74,48 @@ void Canvas::FitRootToScreen() {
 
 std::vector<Canvas*> Canvas::RootCanvases() {
     std::vector<Canvas*> roots;
-    for (Canvas* c : FindObjectsOfType<Canvas>()) {
-        if (c->IsActiveAndEnabled() && c->IsRootCanvas())
-            roots.push_back(c);
-    }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder_ < b->sortingOrder_; });
+    GatherRootCanvases(roots);
     return roots;
 }
 
-void Canvas::ForceUpdateCanvases() {
-    // Runs every frame: the root canvases are gathered into a kept list and the tree is walked in place,
-    // so a frame where nothing changes allocates nothing.
-    static std::vector<Canvas*> roots;
+namespace {
+
+// No canvas below an enabled one is a root, so the walk stops there; every canvas it reaches is a root.
+void GatherRootCanvasesUnder(Object& o, std::vector<Canvas*>& roots) {
+    if (!o.ActiveSelf())
+        return;
+    bool enabledCanvas = false;
+    o.ForEachComponent<Canvas>([&](Canvas& c) {
+        if (c.IsActiveAndEnabled())
+            roots.push_back(&c);
+        enabledCanvas = enabledCanvas || c.IsEnabled();
+    });
+    if (enabledCanvas)
+        return;
+    for (std::size_t i = 0; i < o.ChildCount(); ++i)
+        GatherRootCanvasesUnder(*o.Child(i), roots);
+}
+
+}  // namespace
+
+void Canvas::GatherRootCanvases(std::vector<Canvas*>& roots) {
     roots.clear();
     for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
-        for (std::size_t i = 0; i < scene->RootCount(); ++i) {
-            scene->Root(i)->VisitSubtree([](Object& o) {
-                o.ForEachComponent<Canvas>([](Canvas& c) {
-                    if (c.IsActiveAndEnabled() && c.IsRootCanvas())
-                        roots.push_back(&c);
-                });
-            });
-        }
+        for (std::size_t i = 0; i < scene->RootCount(); ++i)
+            GatherRootCanvasesUnder(*scene->Root(i), roots);
     }
     // Few canvases, and an insertion sort keeps equal orders in tree order without a scratch buffer.
     for (std::size_t a = 1; a < roots.size(); ++a) {
         for (std::size_t b = a; b > 0 && roots[b - 1]->sortingOrder_ > roots[b]->sortingOrder_; --b)
             std::swap(roots[b - 1], roots[b]);
     }
+}
+
+void Canvas::ForceUpdateCanvases() {
+    // Runs every frame: the root canvases are gathered into a kept list and the tree is walked in place,
+    // so a frame where nothing changes allocates nothing.
+    static std::vector<Canvas*> roots;
+    GatherRootCanvases(roots);
     for (std::size_t i = 0; i < roots.size(); ++i) {
         Canvas* canvas = roots[i];
         canvas->FitRootToScreen();

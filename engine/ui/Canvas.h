@@ -26,6 +26,9 @@ class Canvas : public Component {
 
     // Active and enabled root canvases, bottom first (sorting order, then tree order).
     static std::vector<Canvas*> RootCanvases();
+    // The same into roots (cleared first), walking the tree in place: for the per-frame and per-press
+    // passes, which keep their list.
+    static void GatherRootCanvases(std::vector<Canvas*>& roots);
     static void ForceUpdateCanvases();
 
   protected:

@@ -11,16 +11,20 @@ namespace {
 // parents. visit returns false to stop early.
 template <class F>
 void ForEachGroup(const Object* object, F&& visit) {
+    // Asked by every control's tint refresh, up the whole chain: the components are visited in place.
     for (const Object* o = object; o != nullptr; o = o->Parent()) {
         bool stop = false;
-        for (CanvasGroup* g : o->GetComponents<CanvasGroup>()) {
-            if (!g->IsActiveAndEnabled())
-                continue;
-            if (!visit(*g))
+        bool done = false;
+        o->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (done || !g.IsActiveAndEnabled())
                 return;
-            stop = stop || g->IgnoreParentGroups();
-        }
-        if (stop)
+            if (!visit(g)) {
+                done = true;
+                return;
+            }
+            stop = stop || g.IgnoreParentGroups();
+        });
+        if (done || stop)
             return;
     }
 }

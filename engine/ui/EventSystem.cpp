@@ -68,7 +68,8 @@ Selectable* NearestSelectable(Object* from) {
 }  // namespace
 
 Graphic* EventSystem::Raycast(Vector2 screen) {
-    const std::vector<Canvas*> canvases = Canvas::RootCanvases();
+    static std::vector<Canvas*> canvases;  // Kept: nothing run from the hit test can press again.
+    Canvas::GatherRootCanvases(canvases);
     for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
         if (Graphic* g = HitIn(*(*it)->GetObject(), screen, true))
             return g;
@@ -92,7 +93,7 @@ EventSystem::PressOutcome EventSystem::Press(Vector2 screen) {
     std::vector<Handle<Component>> handlers;
     for (Object* o = outcome.hit; o != nullptr && handlers.empty(); o = o->Parent()) {
         for (Component* c : o->Components()) {
-            if (dynamic_cast<PointerClickHandler*>(c) != nullptr && c->IsActiveAndEnabled()) {
+            if (ComponentCast<PointerClickHandler>(c) != nullptr && c->IsActiveAndEnabled()) {
                 handlers.emplace_back(c);
                 outcome.receiver = o;
             }
@@ -109,9 +110,9 @@ EventSystem::PressOutcome EventSystem::Press(Vector2 screen) {
         Component* c = h.Get();  // An earlier handler may have destroyed it.
         if (c == nullptr || !c->IsActiveAndEnabled())
             continue;
-        if (auto* s = dynamic_cast<Selectable*>(c); s != nullptr && !s->IsInteractable())
+        if (auto* s = ComponentCast<Selectable>(c); s != nullptr && !s->IsInteractable())
             continue;
-        auto* handler = dynamic_cast<PointerClickHandler*>(c);
+        auto* handler = ComponentCast<PointerClickHandler>(c);
         outcome.delivered = true;
         Guarded("press on " + World::Describe(*c), [handler, &data] { handler->OnPointerClick(data); });
     }

@@ -67,36 +67,36 @@ float RectTransform::LocalRotationZ() const {
 }
 
 void RectTransform::SetAnchorMin(Vector2 v) {
-    anchorMin_ = v;
+    Assign(anchorMin_, v);
     NotifyIfSizeChanged();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
-    anchorMax_ = v;
+    Assign(anchorMax_, v);
     NotifyIfSizeChanged();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
-    anchorMin_ = min;
-    anchorMax_ = max;
+    Assign(anchorMin_, min);
+    Assign(anchorMax_, max);
     NotifyIfSizeChanged();
 }
 
 void RectTransform::SetPivot(Vector2 v) {
-    pivot_ = v;
+    Assign(pivot_, v);
 }
 
 void RectTransform::SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition,
                                  Vector2 sizeDelta) {
-    anchorMin_ = anchorMin;
-    anchorMax_ = anchorMax;
-    anchoredPosition_ = anchoredPosition;
-    sizeDelta_ = sizeDelta;
+    Assign(anchorMin_, anchorMin);
+    Assign(anchorMax_, anchorMax);
+    Assign(anchoredPosition_, anchoredPosition);
+    Assign(sizeDelta_, sizeDelta);
     NotifyIfSizeChanged();
 }
 
 void RectTransform::SetSizeDelta(Vector2 v) {
-    sizeDelta_ = v;
+    Assign(sizeDelta_, v);
     NotifyIfSizeChanged();
 }
 
@@ -117,10 +117,14 @@ RectTransform* RectTransform::ParentRect() const {
 }
 
 Rect RectTransform::GetRect() const {
+    if (IsCurrent(cachedRectStamp_))
+        return cachedRect_;
     const RectTransform* parent = ParentRect();
     const Vector2 parentSize = parent != nullptr ? parent->Size() : Vector2::Zero();
     const Vector2 size = Vector2::Scale(parentSize, anchorMax_ - anchorMin_) + sizeDelta_;
-    return Rect(-Vector2::Scale(pivot_, size), size);
+    cachedRect_ = Rect(-Vector2::Scale(pivot_, size), size);
+    Stamp(cachedRectStamp_);
+    return cachedRect_;
 }
 
 Vector2 RectTransform::LocalPosition() const {
@@ -135,7 +139,7 @@ Vector2 RectTransform::LocalPosition() const {
 }
 
 void RectTransform::SetLocalPosition(Vector2 p) {
-    anchoredPosition_ += p - LocalPosition();
+    Assign(anchoredPosition_, anchoredPosition_ + (p - LocalPosition()));
 }
 
 Vector2 RectTransform::Position() const {
@@ -165,8 +169,12 @@ Affine2D RectTransform::LocalToParent() const {
 }
 
 Affine2D RectTransform::LocalToWorld() const {
+    if (IsCurrent(cachedToWorldStamp_))
+        return cachedToWorld_;
     const RectTransform* parent = ParentRect();
-    return parent != nullptr ? parent->LocalToWorld() * LocalToParent() : LocalToParent();
+    cachedToWorld_ = parent != nullptr ? parent->LocalToWorld() * LocalToParent() : LocalToParent();
+    Stamp(cachedToWorldStamp_);
+    return cachedToWorld_;
 }
 
 std::array<Vector3, 4> RectTransform::GetLocalCorners() const {
@@ -227,10 +235,10 @@ void RectTransform::SetInsetAndSizeFromParentEdge(RectEdge edge, float inset, fl
     SetAxis(delta, axis, size);
     const float pivot = Axis(pivot_, axis);
     SetAxis(position, axis, fromEnd ? -inset - size * (1.0f - pivot) : inset + size * pivot);
-    anchorMin_ = min;
-    anchorMax_ = max;
-    sizeDelta_ = delta;
-    anchoredPosition_ = position;
+    Assign(anchorMin_, min);
+    Assign(anchorMax_, max);
+    Assign(sizeDelta_, delta);
+    Assign(anchoredPosition_, position);
     NotifyIfSizeChanged();
 }
 
@@ -251,7 +259,7 @@ void RectTransform::NotifyIfSizeChangedAt(int depth) {
     if (first)
         return;  // Not woken yet: the first size is the starting point, not a change.
     for (Component* c : object->Components()) {
-        auto* listener = dynamic_cast<RectTransformListener*>(c);
+        auto* listener = ComponentCast<RectTransformListener>(c);
         if (listener == nullptr || !c->IsActiveAndEnabled())
             continue;
         Guarded("OnRectTransformDimensionsChange of " + World::Describe(*c),

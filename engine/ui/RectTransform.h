@@ -12,6 +12,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -59,10 +60,10 @@ class RectTransform : public Component {
     void SetAnchorMax(Vector2 v);
     void SetAnchors(Vector2 min, Vector2 max);
     void SetPivot(Vector2 v);  // Keeps the anchored position: the rectangle moves around the new pivot.
-    void SetAnchoredPosition(Vector2 v) { anchoredPosition_ = v; }
+    void SetAnchoredPosition(Vector2 v) { Assign(anchoredPosition_, v); }
     void SetSizeDelta(Vector2 v);
-    void SetLocalScale(Vector3 v) { localScale_ = v; }
-    void SetLocalRotationZ(float degrees) { rotationZ_ = degrees; }
+    void SetLocalScale(Vector3 v) { Assign(localScale_, v); }
+    void SetLocalRotationZ(float degrees) { Assign(rotationZ_, degrees); }
     // Anchors, anchored position and size delta at once, so listeners hear one change, not three.
     void SetPlacement(Vector2 anchorMin, Vector2 anchorMax, Vector2 anchoredPosition, Vector2 sizeDelta);
 
@@ -115,6 +116,30 @@ class RectTransform : public Component {
 
   private:
     void NotifyIfSizeChangedAt(int depth);
+
+    // Every rectangle and world map is worked out from the values of its whole parent chain, and the UI
+    // pass and the press hit test ask for them over the whole tree each frame. So each keeps the last
+    // answer, good while no rectangle's value and nothing in the tree has changed since: a value set
+    // through Assign, or Object::StructureVersion, moves the stamps on.
+    template <class V>
+    void Assign(V& field, V value) {
+        if (field == value)
+            return;
+        field = value;
+        ++geometryVersion_;
+    }
+    bool IsCurrent(const std::uint64_t (&stamp)[2]) const {
+        return stamp[0] == geometryVersion_ && stamp[1] == Object::StructureVersion();
+    }
+    void Stamp(std::uint64_t (&stamp)[2]) const {
+        stamp[0] = geometryVersion_;
+        stamp[1] = Object::StructureVersion();
+    }
+    static inline std::uint64_t geometryVersion_ = 1;
+    mutable Rect cachedRect_;
+    mutable std::uint64_t cachedRectStamp_[2] = {0, 0};
+    mutable Affine2D cachedToWorld_;
+    mutable std::uint64_t cachedToWorldStamp_[2] = {0, 0};
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

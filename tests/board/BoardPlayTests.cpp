@@ -2,6 +2,8 @@
 // digits, notes in both input modes, erasing, digit counts, the completion test, the autosave three
 // seconds after a change and on pause, and the board coming back with its notes.
 #include <algorithm>
+#include <functional>
+#include <utility>
 
 #include "board/Line_Indicator.h"
 #include "tests/board/BoardTestSupport.h"
@@ -179,6 +181,66 @@ TEST_F(BoardFixture, PlaysAWholeBoardSavesItAndResumesItWithItsNotes) {
     engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));
     app.Step(1);
     EXPECT_FALSE(LevelData::FileExists(Mode::MAP));
+}
+
+// The board redraws only the cells whose highlight changes, so after every tap and digit each cell must
+// already look as a fresh redraw of its state would: colours of its tint, digit and notes.
+TEST_F(BoardFixture, EveryCellLooksAsItsStateSaysAfterTapsDigitsAndNotes) {
+    StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
+    Grid_Layout* grid = OpenBoard();
+    ASSERT_NE(grid, nullptr);
+    auto look = [](GridCell_Layout& cell) {
+        std::vector<engine::Color> colors = {cell.Colors().normalColor, cell.Colors().selectedColor,
+                                             cell.NumberColor()};
+        for (int slot = 0; slot < 9; ++slot) {
+            if (engine::Text* text = cell.NoteText(slot))
+                colors.push_back(text->GetColor());
+            if (engine::Image* image = cell.NoteImage(slot))
+                colors.push_back(image->IsEnabled() ? image->GetColor() : engine::Color::Clear());
+        }
+        return colors;
+    };
+    auto expectDrawn = [&](const std::string& step) {
+        for (int i = 0; i < 81; ++i) {
+            GridCell_Layout& cell = *grid->Cell(i);
+            const std::vector<engine::Color> shown = look(cell);
+            cell.ApplyTheme();
+            EXPECT_EQ(shown, look(cell)) << step << ", cell " << i;
+        }
+    };
+
+    const int a = EmptyCell();
+    const int b = EmptyCell(a + 1);  // Often in a's row: some cells stay lit, others go dark.
+    const int c = EmptyCell(b + 1);
+    const std::vector<std::pair<std::string, std::function<void()>>> steps = {
+        {"tap an empty cell", [&] { ASSERT_TRUE(PressCell(a)); }},
+        {"tap another", [&] { ASSERT_TRUE(PressCell(b)); }},
+        {"a wrong digit", [&] { Game_Events::Update_Cell_Number_Method(WrongDigit(b)); }},
+        {"the right digit", [&] { Game_Events::Update_Cell_Number_Method(Right(b)); }},
+        {"tap a given", [&] { ASSERT_TRUE(PressCell(GivenCell())); }},
+        {"notes on a third cell",
+         [&] {
+             Game_Events::On_Note_Active_Method(true);
+             ASSERT_TRUE(PressCell(c));
+             Game_Events::Update_Cell_Number_Method(Right(c));
+             Game_Events::Update_Cell_Number_Method(WrongDigit(c));
+             Game_Events::On_Note_Active_Method(false);
+         }},
+        {"tap the cell of its note's digit", [&] { ASSERT_TRUE(PressCell(a)); }},
+        {"the digit its note holds, next to it", [&] { Game_Events::Update_Cell_Number_Method(Right(a)); }},
+        {"number first, a tap fills",
+         [&] {
+             InputModeMgr::GetInstance().ChangeInputMethod();
+             InputModeMgr::GetInstance().SetActiveNumber(Right(c));
+             ASSERT_TRUE(PressCell(c));
+         }},
+        {"nothing selected", [&] { Game_Events::Cell_Selected_Method(-1); }},
+    };
+    for (const auto& [step, run] : steps) {
+        run();
+        ForgiveWrongDigits();
+        expectDrawn(step);
+    }
 }
 
 }  // namespace

@@ -127,4 +127,53 @@ TEST(Lifecycle, OrderOfHooksThroughBuildFramesActivationPauseAndQuit) {
     EXPECT_TRUE(engine::Application::IsQuitting());
 }
 
+// The walks of a frame keep their list while nothing changes; each change between frames must show in
+// the next frame's order of updates.
+TEST(Lifecycle, EachFrameUpdatesInTheTreeOrderOfThatFrame) {
+    engine::Headless app(0.1);
+    engine::Object* p = engine::Object::Create("P");
+    auto* p1 = p->AddComponent<Recorder>("p1");
+    engine::Object* r = p->CreateChild("R");
+    auto* r1 = r->AddComponent<Recorder>("r1");
+    engine::Object* q = engine::Object::Create("Q");
+    q->AddComponent<Recorder>("q1");
+    auto updates = [&app] {
+        lines.clear();
+        app.Step(1);
+        std::vector<std::string> out;
+        for (const std::string& line : lines) {
+            if (line.ends_with(" Update"))
+                out.push_back(line.substr(0, line.size() - 7));
+        }
+        return out;
+    };
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        std::vector<std::string> expected;
+    };
+    const std::vector<Step> steps = {
+        {"as built", [] {}, {"p1", "r1", "q1"}},
+        {"nothing changed", [] {}, {"p1", "r1", "q1"}},
+        {"Q first among the roots", [q] { q->SetAsFirstSibling(); }, {"q1", "p1", "r1"}},
+        {"R moved under Q", [r, q] { r->SetParent(q); }, {"q1", "r1", "p1"}},
+        {"p1 disabled", [p1] { p1->SetEnabled(false); }, {"q1", "r1"}},
+        {"p1 enabled again", [p1] { p1->SetEnabled(true); }, {"q1", "r1", "p1"}},
+        {"a component added to Q", [q] { q->AddComponent<Recorder>("q2"); }, {"q1", "q2", "r1", "p1"}},
+        {"r1 destroyed", [r1] { engine::Destroy(r1); }, {"q1", "q2", "p1"}},
+        {"Q hidden", [q] { q->SetActive(false); }, {"p1"}},
+        {"Q shown, P kept across loads: kept objects first",
+         [q, p] {
+             q->SetActive(true);
+             engine::SceneManager::DontDestroyOnLoad(p);
+         },
+         {"p1", "q1", "q2"}},
+    };
+    for (const Step& step : steps) {
+        step.change();
+        EXPECT_EQ(updates(), step.expected) << step.what;
+    }
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/Headless.h"
@@ -38,6 +39,19 @@ class Counter : public engine::Component {
 };
 
 class Marker : public engine::Component {};
+
+class Pressable {
+  public:
+    virtual ~Pressable() = default;
+    virtual int Id() const = 0;
+};
+class Base : public engine::Component {};
+class Derived : public Base, public Pressable {
+  public:
+    int Id() const override { return 7; }
+};
+template <int N>
+class Numbered : public engine::Component {};
 
 TEST(Objects, DestroyInUpdateEmptiesHandlesAtOnceAndFreesAtTheEndOfTheFrame) {
     updates.clear();
@@ -151,6 +165,36 @@ TEST(Objects, ReparentingRefusesCyclesAndFollowsTheNewParentsActiveState) {
     EXPECT_TRUE(marker->IsActiveAndEnabled());
     b->SetAsFirstSibling();
     EXPECT_EQ(engine::SceneManager::GetActiveScene().RootObjects().front(), b);
+}
+
+// Lookups remember per class whether it converts; with more classes than that memory has places, every
+// class must still find its own component and no other.
+TEST(Objects, TypedLookupsFindClassesBasesAndInterfacesAmongManyClasses) {
+    engine::Headless app;
+    Object* mixed = Object::Create("Mixed");
+    auto* marker = mixed->AddComponent<Marker>();
+    auto* derived = mixed->AddComponent<Derived>();
+    EXPECT_EQ(mixed->GetComponent<Pressable>(), static_cast<Pressable*>(derived));
+    EXPECT_EQ(mixed->GetComponent<Pressable>()->Id(), 7);
+    EXPECT_EQ(mixed->GetComponent<Base>(), derived);
+    EXPECT_EQ(mixed->GetComponent<Marker>(), marker);
+    EXPECT_EQ(mixed->GetComponent<Counter>(), nullptr);
+    EXPECT_EQ(mixed->GetComponents<engine::Component>().size(), 2u);
+
+    Object* many = Object::Create("Many");
+    std::vector<engine::Component*> all;
+    auto check = [&]<int K>() {
+        EXPECT_EQ(many->GetComponents<Numbered<K>>().size(), 1u) << K;
+        EXPECT_EQ(many->GetComponent<Numbered<K>>(), all[K]) << K;
+    };
+    [&]<int... N>(std::integer_sequence<int, N...>) {
+        (many->AddComponent<Numbered<N>>(), ...);
+        all = many->Components();
+        (check.template operator()<N>(), ...);
+    }
+    (std::make_integer_sequence<int, 100>{});
+    EXPECT_EQ(many->GetComponent<Pressable>(), nullptr);
+    EXPECT_EQ(mixed->GetComponent<Numbered<3>>(), nullptr);
 }
 
 }  // namespace

@@ -216,6 +216,90 @@ TEST(UiGeometry, SizeChangesAreToldToTheObjectAndToStretchedChildren) {
     EXPECT_EQ(stretched->Size(), Vector2(900, 100));
 }
 
+// Rectangles and world maps are kept between changes: each change below must reach a grandchild's
+// world rectangle read just before it.
+TEST(UiGeometry, KeptRectanglesFollowEveryChangeUpTheChain) {
+    engine::Headless app;
+    Object* canvas = MakeCanvas();
+    RectTransform* outer = Box(canvas, "Outer", 100, 100, 400, 400);
+    auto* inner = outer->GetObject()->CreateChild("Inner")->AddComponent<RectTransform>();
+    inner->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    inner->SetPivot(Vector2(0, 0));
+    inner->SetSizeDelta(Vector2(0, 0));
+    RectTransform* leaf = Box(inner->GetObject(), "Leaf", 10, 10, 20, 20);
+    auto* stretchedLeaf = inner->GetObject()->CreateChild("Stretched")->AddComponent<RectTransform>();
+    stretchedLeaf->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    stretchedLeaf->SetPivot(Vector2(0, 0));
+    stretchedLeaf->SetSizeDelta(Vector2(0, 0));
+    ExpectRectNear(leaf->WorldRect(), Rect(110, 110, 20, 20));
+    ExpectRectNear(stretchedLeaf->WorldRect(), Rect(100, 100, 400, 400));
+
+    outer->SetAnchoredPosition(Vector2(200, 100));
+    ExpectRectNear(leaf->WorldRect(), Rect(210, 110, 20, 20));
+    outer->SetSizeDelta(Vector2(300, 200));
+    ExpectRectNear(stretchedLeaf->WorldRect(), Rect(200, 100, 300, 200));
+    outer->SetLocalScale(Vector3(2, 2, 1));
+    ExpectRectNear(leaf->WorldRect(), Rect(220, 120, 40, 40));
+    outer->SetLocalScale(Vector3(1, 1, 1));
+    outer->SetPivot(Vector2(1, 1));  // The rectangle moves around the new pivot.
+    ExpectRectNear(stretchedLeaf->WorldRect(), Rect(-100, -100, 300, 200));
+    outer->SetPivot(Vector2(0, 0));
+    inner->SetLocalPosition(Vector2(5, 5));
+    ExpectRectNear(leaf->WorldRect(), Rect(215, 115, 20, 20));
+
+    // Moves in the tree: to another parent, and a parent gaining or losing its rectangle.
+    RectTransform* other = Box(canvas, "Other", 600, 600, 50, 50);
+    inner->GetObject()->SetParent(other->GetObject());
+    ExpectRectNear(stretchedLeaf->WorldRect(), Rect(605, 605, 50, 50));
+    Object* bare = canvas->CreateChild("Bare");
+    inner->GetObject()->SetParent(bare);
+    EXPECT_EQ(stretchedLeaf->Size(), Vector2(0, 0));  // No rectangle above: a zero one.
+    auto* bareRect = bare->AddComponent<RectTransform>();
+    EXPECT_EQ(stretchedLeaf->Size(), Vector2(100, 100));  // The new rectangle's own size.
+    engine::Destroy(bareRect);
+    EXPECT_EQ(stretchedLeaf->Size(), Vector2(0, 0));
+}
+
+// The root canvases the hit test and the UI pass work on: a canvas below an enabled one is nested, one below
+// a disabled canvas or a plain object is a root, an inactive one is left out; bottom first by sorting order,
+// then tree order.
+TEST(UiGeometry, RootCanvasesAreTheTopEnabledOnesInSortingThenTreeOrder) {
+    engine::Headless app;
+    Object* first = MakeCanvas();
+    first->SetName("First");
+    first->GetComponent<Canvas>()->SetSortingOrder(5);
+    Object* nested = first->CreateChild("Nested");
+    nested->AddComponent<Canvas>();
+    Object* underNested = nested->CreateChild("Panel")->CreateChild("Deeper");
+    underNested->AddComponent<Canvas>();
+    Object* off = Object::Create("Off");
+    off->AddComponent<Canvas>()->SetEnabled(false);
+    Object* belowOff = off->CreateChild("BelowOff");
+    belowOff->AddComponent<Canvas>();
+    Object* plain = Object::Create("Plain");
+    Object* belowPlain = plain->CreateChild("BelowPlain");
+    belowPlain->AddComponent<Canvas>()->SetSortingOrder(5);
+    Object* hidden = Object::Create("Hidden");
+    hidden->AddComponent<Canvas>();
+    hidden->SetActive(false);
+    Object* low = MakeCanvas();
+    low->SetName("Low");
+    low->GetComponent<Canvas>()->SetSortingOrder(-1);
+
+    std::vector<std::string> names;
+    for (Canvas* c : Canvas::RootCanvases())
+        names.push_back(c->GetObject()->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Low", "BelowOff", "First", "BelowPlain"}));
+    EXPECT_FALSE(nested->GetComponent<Canvas>()->IsRootCanvas());
+    EXPECT_FALSE(underNested->GetComponent<Canvas>()->IsRootCanvas());
+
+    first->GetComponent<Canvas>()->SetEnabled(false);  // Its nested canvas comes up as a root.
+    names.clear();
+    for (Canvas* c : Canvas::RootCanvases())
+        names.push_back(c->GetObject()->Name());
+    EXPECT_EQ(names, (std::vector<std::string>{"Low", "Nested", "BelowOff", "BelowPlain"}));
+}
+
 TEST(UiGeometry, LayoutGroupsPlaceAndSizeTheirActiveChildren) {
     engine::Headless app;
     Object* canvas = MakeCanvas();
