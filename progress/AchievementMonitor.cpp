@@ -1,6 +1,8 @@
 // The achievement unlock pop-up's queue.
 #include "progress/AchievementMonitor.h"
 
+#include "platform/Localization.h"
+
 AchievementMonitor* AchievementMonitor::Instance() {
     if (AchievementMonitor* live = instance.Get())
         return live;
@@ -44,6 +46,10 @@ void AchievementMonitor::Update() {
         return;  // Without a pop-up the queue waits.
     if (engine::Image* image = achievementImage.Get())
         image->SetSprite(unlockedList.front().LoadIcon());
+    if (engine::Text* name = achievementName.Get()) {
+        const AchievementMgr::AchievementItem& item = unlockedList.front();
+        name->SetText(platform::Localization::Translate(item.titleLeanPath, item.title));
+    }
     unlockedList.pop_front();
     panel->SetActive(true);
 }

@@ -8,12 +8,14 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 #include "progress/AchievementMgr.h"
 
 class AchievementMonitor : public engine::Component {
   public:
     engine::Handle<engine::Object> unlockedPanel;  // The pop-up, set in the scene; closed by its own control.
     engine::Handle<engine::Image> achievementImage;  // Its picture.
+    engine::Handle<engine::Text> achievementName;    // The unlocked achievement's title under it.
     std::deque<AchievementMgr::AchievementItem> unlockedList;
 
     // The registered monitor; else the first one in the loaded scenes; else a new object carrying one

@@ -12,7 +12,6 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
 #include "progress/AchievementsPanel.h"
@@ -31,23 +30,13 @@
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 #include "scenes/main_menu/ProfileTemplates.h"
 #include "shell/MainScene.h"
 
 namespace {
 
 using L = platform::Localization;
-
-void BuildMenuButton(engine::UiNode& parent, const std::string& name, engine::Vector2 anchor, float width,
-                     const std::string& label, std::function<void()> onClick) {
-    engine::UiNode button = parent.Child(name);
-    button.Anchor(anchor)
-        .Size(width, theme::kButtonHeight)
-        .Image(theme::kButtonSprite, theme::kAccent)
-        .Sliced()
-        .Button(std::move(onClick));
-    button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
-}
 
 // The dialogs other parts of the menu fill in; here each is a titled panel that the player closes.
 void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
@@ -90,11 +79,11 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         scenes::BuildMenuAnimation(canvas);
         header = scenes::BuildUserDataViewer(canvas);
         canvas.Child("Title")
-            .Top(theme::kMargin * 3, 200)
+            .Top(menu_layout::kTitleTop, menu_layout::kTitleHeight)
             .Text("pexla", theme::kFontTitle, theme::kInk)
             .NoRaycast();
         menu->servicesDisabledMessage = canvas.Child("ServicesDisabled")
-                                            .Top(theme::kMargin * 3 + 220, 100)
+                                            .Top(menu_layout::kNoticeTop, menu_layout::kNoticeHeight)
                                             .Image(theme::kWarning)
                                             .NoRaycast()
                                             .Active(false)
@@ -104,8 +93,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         dailyPrizeButton = scenes::BuildDailyPrizeButton(canvas, nullptr);  // Opens the dialog built below.
 
         engine::UiNode play = canvas.Child("PlayButton");
-        play.Anchor({0.5f, 0.3f})
-            .Size(theme::kWideButtonWidth, theme::kButtonHeight * 1.2f)
+        play.Anchor(menu_layout::kPlay)
+            .Size(menu_layout::kPlayWidth, menu_layout::kPlayHeight)
             .Image(theme::kButtonSprite, theme::kAccent)
             .Sliced();
         const engine::Handle<Main_Menu_Button> playButton(play.Add<Main_Menu_Button>());
@@ -119,7 +108,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
             .Text(L::Translate("Menu/play", "Play"), theme::kFontHeading, theme::kAccentText)
             .NoRaycast();
         // The unfinished game in the button's lower part, under its label: its play time and difficulty
-        // (hidden when there is none). Below the button the statistics button covered it.
+        // (hidden when there is none), clear of the row of buttons below.
         const engine::Color resumeInk = theme::kAccentText.WithAlpha(0.85f);
         engine::UiNode resume = play.Child("Continue");
         resume.Anchors({0.1f, 0}, {0.9f, 0}).Pivot({0.5f, 0}).At(0, 8).Size(0, theme::kFontSmall * 1.5f);
@@ -139,10 +128,9 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
 
         Achievements_Button* achievements =
             scenes::BuildAchievementsButton(canvas, call(&MainScene::ButtonAchievements_OnClick));
-        achievements->GetComponent<engine::RectTransform>()->SetAnchors({0.3f, 0.15f}, {0.3f, 0.15f});
         menu->achievementButton = achievements;
-        BuildMenuButton(canvas, "FullSyncButton", {0.7f, 0.15f}, theme::kTileSize * 1.2f,
-                        L::Translate("Menu/sync", "Sync"), call(&MainScene::ButtonFullSync_OnClick));
+        menu_layout::BuildRowButton(canvas, "FullSyncButton", 2, L::Translate("Menu/sync", "Sync"))
+            .Button(call(&MainScene::ButtonFullSync_OnClick));
         scenes::BuildSetupButton(canvas);
         gameModeButton = scenes::BuildGameModeButton(canvas);
         stats = scenes::BuildStatsButton(canvas);

@@ -38,9 +38,15 @@ void BuildTutorialScene(engine::Scene& scene) {
         .Pivot({0.0f, 1.0f})
         .At(layout::kScreenMargin, -layout::kScreenMargin)
         .Size(layout::kExitButtonSize, layout::kExitButtonSize)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button();
-    exit.Child("Label").Stretch().Text("X", theme::kFontHeading, theme::kAccentText).NoRaycast();
+    // The board's back icon: leaving the tutorial is leaving a board.
+    exit.Child("Icon")
+        .Stretch(layout::kExitButtonSize / 5)
+        .Image("Sprites/General/back", theme::kAccentText)
+        .PreserveAspect()
+        .NoRaycast();
     safe.Child("Title")
         .Top(layout::kScreenMargin, layout::kTopBarHeight)
         .Text(platform::Localization::Translate("Tutorial/title", "How to play"), theme::kFontHeading,

@@ -29,13 +29,15 @@ inline constexpr float kDialogHeight = 1600.0f;
 inline constexpr float kDetailHeight = 1100.0f;
 inline constexpr float kPopupWidth = 800.0f;
 inline constexpr float kPopupHeight = 700.0f;
+// The unlock pop-up's picture lies between its title (below the close control) and the name at its foot.
+inline constexpr float kPopupIconSize = 260.0f;
+inline constexpr float kPopupIconY = -20.0f;  // From the card's centre.
+inline constexpr float kPopupNameHeight = 100.0f;
 inline constexpr float kRowWidth = 880.0f;
 inline constexpr float kRowHeight = 200.0f;
 inline constexpr float kHeaderHeight = 90.0f;
 inline constexpr float kIconSize = 150.0f;
 inline constexpr float kBigIconSize = 320.0f;
-inline constexpr float kMarkSize = 56.0f;
-inline constexpr float kButtonSize = 220.0f;
 inline constexpr float kCloseSize = 110.0f;
 inline constexpr float kBarWidth = 560.0f;
 inline constexpr float kBarHeight = 30.0f;

@@ -1,4 +1,5 @@
-// The achievement unlock pop-up with its monitor: dimmer, card, heading, the icon and a close control.
+// The achievement unlock pop-up with its monitor: dimmer, card, heading, the icon, its name and a close
+// control.
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
 #include "progress/AchievementMonitor.h"
@@ -16,6 +17,7 @@ AchievementMonitor* BuildAchievementMonitor(engine::Object& parent) {
     AchievementMonitor* monitor = monitorNode.Add<AchievementMonitor>();
     monitor->unlockedPanel = popup.panel;
     monitor->achievementImage = popup.image;
+    monitor->achievementName = popup.name;
     return monitor;
 }
 

@@ -21,9 +21,7 @@ inline constexpr int kFontBody = theme::kFontBody;
 inline constexpr int kFontSmall = theme::kFontSmall;
 
 inline constexpr float kMargin = 40.0f;
-inline constexpr float kHeaderHeight = 130.0f;  // Above the menu's title.
 inline constexpr float kHeaderAvatar = 120.0f;
-inline constexpr float kHeaderNameWidth = 640.0f;
 inline constexpr float kPickerWidth = 960.0f;
 inline constexpr float kPickerHeight = 1300.0f;
 inline constexpr float kPickerCell = 190.0f;

@@ -12,6 +12,7 @@ class AvatarMonitor;
 
 namespace engine {
 class Image;
+class Text;
 class UiNode;
 }  // namespace engine
 
@@ -29,10 +30,12 @@ AchievementMonitor* BuildAchievementMonitor(engine::Object& parent);
 AvatarMonitor* BuildAvatarMonitor(engine::Object& parent, AchievementMonitor* achievementMonitor);
 
 // What both pop-ups are made of, under the monitor's node: a dimmer named panelName (built hidden) over the
-// scene, a card with the title, a picture named imageName and a close control that hides the pop-up.
+// scene, a card with the title, a picture named imageName, the unlocked thing's name under it ("Name", empty
+// until set) and a close control that hides the pop-up.
 struct UnlockPopup {
     engine::Object* panel = nullptr;
     engine::Image* image = nullptr;
+    engine::Text* name = nullptr;
 };
 UnlockPopup BuildUnlockPopup(engine::UiNode& monitorNode, const char* panelName, const std::string& title,
                              const char* imageName);

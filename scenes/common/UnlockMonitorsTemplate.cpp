@@ -1,4 +1,5 @@
 // The canvas that carries both unlock pop-ups above everything else of a scene, and the pop-up they share.
+#include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "scenes/common/AchievementLayout.h"
 #include "scenes/common/Theme.h"
@@ -19,14 +20,22 @@ UnlockPopup BuildUnlockPopup(engine::UiNode& monitorNode, const char* panelName,
                 .Top(L::kCloseSize + 20, 100)  // Below the close control.
                 .Text(title, L::kFontHeading, L::kInk)
                 .NoRaycast();
-            // Centred in the room below the title, not in the card (which left the lower part empty).
+            // Between the title and the name.
             popup.image = card.Child(imageName)
-                              .At(0, -(L::kCloseSize + 20 + 100) / 2)
-                              .Size(L::kBigIconSize, L::kBigIconSize)
+                              .At(0, L::kPopupIconY)
+                              .Size(L::kPopupIconSize, L::kPopupIconSize)
                               .Image(L::kPanel)
                               .PreserveAspect()
                               .NoRaycast()
                               .Get<engine::Image>();
+            popup.name = card.Child("Name")
+                             .Bottom(L::kMargin, L::kPopupNameHeight)
+                             .Size(-2 * L::kMargin, L::kPopupNameHeight)
+                             .Text("", L::kFontHeading, L::kInk)
+                             .NoRaycast()
+                             .Get<engine::Text>();
+            popup.name->SetResizeTextForBestFit(true);  // Long titles shrink to the card's width.
+            popup.name->SetBestFitRange(L::kFontSmall, L::kFontHeading);
             card.Child("Close")
                 .Anchor({1, 1})
                 .At(-L::kCloseSize / 2 - 10, -L::kCloseSize / 2 - 10)

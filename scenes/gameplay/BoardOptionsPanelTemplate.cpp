@@ -127,18 +127,15 @@ engine::Object* BuildBoardOptionsPanel(UiNode& safeArea, UiNode& dialogs, BoardO
         .At(-(inset + layout::kTopButtonSide + layout::kScreenMargin),
             -(layout::kTopBarHeight / 2 + layout::kScreenMargin))
         .Size(layout::kTopButtonSide, layout::kTopButtonSide)
-        .Image(layout::kTopButton)
+        .Image(theme::kButtonSprite, layout::kTopButton)
+        .Sliced()
         .Button([settingsHandle, rootHandle] {
             if (Game_Settings_Button* b = settingsHandle.Get())
                 b->OnClick();
             if (engine::Object* o = rootHandle.Get())
                 o->SetActive(true);
         });
-    button.Child("Icon")
-        .Size(layout::kTopIconSide, layout::kTopIconSide)
-        .Image(layout::kSettingsIcon)
-        .PreserveAspect()
-        .NoRaycast();
+    BuildTopBarIcon(button, layout::kSettingsIcon);
     return root.Get();
 }
 

@@ -115,7 +115,6 @@ inline constexpr const char* kGemsIcon = "Sprites/General/gem";
 inline constexpr const char* kWatchAdIcon = "Sprites/General/watch_ad";
 inline constexpr const char* kLoadingIcon = "Sprites/General/loading";
 inline constexpr float kPanelWidth = 860.0f;
-inline constexpr float kPanelHeight = 820.0f;
 inline constexpr float kPanelButtonWidth = 620.0f;
 inline constexpr float kPanelButtonHeight = 140.0f;
 

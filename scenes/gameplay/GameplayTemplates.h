@@ -49,6 +49,9 @@ WinPanel* BuildWinPanel(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 DifficultySelectorMgr* BuildDifficultyPicker(engine::UiNode& dialogs, Pause_Panel* pausePanel);
 // The top bar's exit and pause buttons; pause opens the pause panel.
 void BuildGameFlowButtons(engine::UiNode& safeArea, Pause_Panel* pausePanel);
+// Gives a top-bar button (rounded, in the menu's blue until a theme is set) its icon, both following the
+// active theme's accent colours.
+void BuildTopBarIcon(engine::UiNode& button, const char* icon);
 // The board options panel on the dialogs canvas (five switches bound to options, the theme picker, the
 // keypad layout picker with a small keypad of each layout) and the top bar's settings button that opens it.
 // Starts hidden; the demo keypads go to options->panelKeypads. Returns the panel.

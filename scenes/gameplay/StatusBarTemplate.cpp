@@ -21,12 +21,18 @@ namespace {
 namespace layout = gameplay_layout;
 using engine::UiNode;
 
-// A dimmed pop-up with a title, hidden until the lives or the hint key show it.
-UiNode Panel(engine::Object* canvas, const char* name, const char* title) {
+// The pop-ups' rows of buttons start below the title, one row kRowPitch below the other.
+constexpr float kRowsTop = 200.0f;
+constexpr float kRowPitch = layout::kPanelButtonHeight + 30.0f;
+
+// A dimmed pop-up with a title, hidden until the lives or the hint key show it; its box is as tall as its
+// rows of buttons need.
+UiNode Panel(engine::Object* canvas, const char* name, const char* title, int rows) {
     UiNode panel(canvas, name);
     panel.Stretch().Image(theme::kDimmer).Active(false);
     UiNode box = panel.Child("Box");
-    box.Size(layout::kPanelWidth, layout::kPanelHeight).Image(theme::kPanel);
+    const float height = kRowsTop + static_cast<float>(rows) * kRowPitch - 30.0f + theme::kMargin;
+    box.Size(layout::kPanelWidth, height).Image(theme::kPanelSprite, theme::kPanel).Sliced();
     box.Child("Title").Top(40.0f, 120.0f).Text(title, theme::kFontHeading, theme::kInk).NoRaycast();
     return box;
 }
@@ -34,9 +40,10 @@ UiNode Panel(engine::Object* canvas, const char* name, const char* title) {
 UiNode PanelButton(UiNode& box, const char* name, const char* label, int row) {
     UiNode button = box.Child(name);
     button.Anchor({0.5f, 1.0f})
-        .At(0.0f, -220.0f - static_cast<float>(row) * (layout::kPanelButtonHeight + 30.0f))
+        .At(0.0f, -(kRowsTop + layout::kPanelButtonHeight / 2 + static_cast<float>(row) * kRowPitch))
         .Size(layout::kPanelButtonWidth, layout::kPanelButtonHeight)
-        .Image(theme::kAccent)
+        .Image(theme::kButtonSprite, theme::kAccent)
+        .Sliced()
         .Button();
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
     return button;
@@ -108,9 +115,10 @@ void CloseButton(UiNode& box, const char* label, int row) {
     engine::Handle<engine::Object> panel(box.Get()->Parent());
     UiNode button = box.Child("Close");
     button.Anchor({0.5f, 1.0f})
-        .At(0.0f, -220.0f - static_cast<float>(row) * (layout::kPanelButtonHeight + 30.0f))
+        .At(0.0f, -(kRowsTop + layout::kPanelButtonHeight / 2 + static_cast<float>(row) * kRowPitch))
         .Size(layout::kPanelButtonWidth, layout::kPanelButtonHeight)
-        .Image(theme::kInkSoft)
+        .Image(theme::kButtonSprite, theme::kInkSoft)
+        .Sliced()
         .Button([panel] {
             if (engine::Object* p = panel.Get())
                 p->SetActive(false);
@@ -148,12 +156,12 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
         .NoRaycast();
     timerObject->GetComponent<Timer>()->text_clock = clock.Get<engine::Text>();
 
-    UiNode starBack = Panel(canvas, "StarBackPanel", "Get a star back");
+    UiNode starBack = Panel(canvas, "StarBackPanel", "Get a star back", 2);
     PanelButton(starBack, "BuyStar", "1 gem: +1 star", 0).Add<BuyStar_Button>()->basePanel =
         starBack.Get()->Parent();
     CloseButton(starBack, "No thanks", 1);
 
-    UiNode gameOver = Panel(canvas, "GameOverPanel", "Game over");
+    UiNode gameOver = Panel(canvas, "GameOverPanel", "Game over", 3);
     PanelButton(gameOver, "BuyStar", "1 gem: continue", 0).Add<BuyStar_Button>()->basePanel =
         gameOver.Get()->Parent();
     PanelButton(gameOver, "FreeStar", "Free star", 1).Add<FreeStar_Button>()->panelsToHide = {
@@ -180,7 +188,7 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     gems.Add<NumberCounter>();
     gems.Add<CoinViewer>();
 
-    UiNode refill = Panel(canvas, "RefillGemsPanel", "Out of gems");
+    UiNode refill = Panel(canvas, "RefillGemsPanel", "Out of gems", 1);
     refill.Get()->Parent()->AddComponent<RefillGemsPanel>();
     CloseButton(refill, "Close", 0);
 

@@ -33,7 +33,8 @@ engine::UiNode DialogButton(engine::UiNode& box, const std::string& name, float 
     button.Anchor({0.5f, 0.0f})
         .At(x, fromBottom + scenes::panel::kRowHeight / 2)
         .Size(layout::kDialogButtonWidth, scenes::panel::kRowHeight)
-        .Image(primary ? theme::kAccent : layout::kSecondaryButton)
+        .Image(theme::kButtonSprite, primary ? theme::kAccent : layout::kSecondaryButton)
+        .Sliced()
         .Button(std::move(onClick));
     button.Child("Label")
         .Stretch()

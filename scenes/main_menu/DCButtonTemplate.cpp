@@ -4,6 +4,7 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 #include "shell/MainScene.h"
 
 namespace scenes {
@@ -11,7 +12,7 @@ namespace scenes {
 void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
     const engine::Handle<MainScene> handle(&menu);
     engine::UiNode tile = parent.Child("DCButton");
-    tile.Anchor({0.28f, 0.55f}).Size(theme::kTileSize * 1.4f, theme::kTileSize * 1.6f);
+    tile.Anchor(menu_layout::kDCCard).Size(menu_layout::kCardWidth, menu_layout::kCardHeight);
     menu.btnDCBackground = tile.Image(theme::kPanelSprite, theme::kPanel).Sliced().Get<engine::Image>();
     tile.Button([handle] {
         if (MainScene* m = handle.Get())
@@ -21,7 +22,7 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
         t.Child("Title")
             .Top(20, 90)
             .Text(platform::Localization::Translate("Menu/dailyChallenge", "Daily challenge"),
-                  theme::kFontSmall, theme::kInk)
+                  theme::kFontSmall, theme::kAccentText)
             .NoRaycast();
         menu.btnDCIconEmpty = t.Child("IconEmpty")
                                   .Size(theme::kTileSize * 0.8f, theme::kTileSize * 0.8f)
@@ -54,19 +55,18 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
 }
 
 TileMarks BuildTileMarks(engine::UiNode& tile) {
-    auto mark = [&](const char* name, engine::Vector2 anchor, float x, const char* sprite,
-                    engine::Color colour) {
+    // Centred on the corner, clear of the title.
+    auto mark = [&](const char* name, engine::Vector2 corner, const char* sprite, engine::Color colour) {
         return tile.Child(name)
-            .Anchor(anchor)
-            .At(x, -40)
-            .Size(theme::kIconSize, theme::kIconSize)
+            .Anchor(corner)
+            .Size(menu_layout::kBadge, menu_layout::kBadge)
             .Image(sprite, colour)
             .NoRaycast()
             .Active(false)
             .Get<engine::Image>();
     };
-    return {mark("Alert", {1, 1}, -40, "Sprites/buttons/round", theme::kError),
-            mark("NoProfile", {0, 1}, 40, "Sprites/avatar/avatar00", engine::Color::White())};
+    return {mark("Alert", {1, 1}, "Sprites/buttons/round", theme::kError),
+            mark("NoProfile", {0, 1}, "Sprites/avatar/avatar00", engine::Color::White())};
 }
 
 }  // namespace scenes

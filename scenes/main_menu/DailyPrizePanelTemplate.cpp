@@ -33,7 +33,7 @@ DailyPrizePanel* BuildDailyPrizePanel(engine::UiNode& parent) {
     const engine::Handle<DailyPrizePanel> handle(panel);
 
     root.Child("Dialog", [&](engine::UiNode& dialog) {
-        dialog.Size(L::kDialogWidth, L::kDialogHeight).Image(L::kDialog).Sliced();
+        dialog.Size(L::kDialogWidth, L::kDialogHeight).Image(theme::kPanelSprite, L::kDialog).Sliced();
         dialog.Child("Title")
             .Top(40, 120)
             .Text(platform::Localization::Translate("Dialog/DailyPrize/title", "Daily prize"), L::kFontTitle,
@@ -95,7 +95,7 @@ DailyPrizePanel* BuildDailyPrizePanel(engine::UiNode& parent) {
             button.Anchor({0.5f, 0})
                 .At(0, 160)
                 .Size(L::kButtonWidth, L::kButtonHeight)
-                .Image(L::kButton)
+                .Image(theme::kButtonSprite, L::kButton)
                 .Sliced();
             button.Button([handle] {
                 if (DailyPrizePanel* p = handle.Get())

@@ -5,6 +5,7 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 #include "shell/MainScene.h"
 
 namespace scenes {
@@ -12,7 +13,7 @@ namespace scenes {
 void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
     const engine::Handle<MainScene> handle(&menu);
     engine::UiNode tile = parent.Child("EventButton");
-    tile.Anchor({0.72f, 0.55f}).Size(theme::kTileSize * 1.4f, theme::kTileSize * 1.6f);
+    tile.Anchor(menu_layout::kEventCard).Size(menu_layout::kCardWidth, menu_layout::kCardHeight);
     menu.btnEventBackground = tile.Image(theme::kPanelSprite, theme::kPanel).Sliced().Get<engine::Image>();
     tile.Button([handle] {
         if (MainScene* m = handle.Get())
@@ -21,7 +22,8 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
     tile.Children([&](engine::UiNode& t) {
         t.Child("Title")
             .Top(20, 90)
-            .Text(platform::Localization::Translate("Menu/event", "Event"), theme::kFontSmall, theme::kInk)
+            .Text(platform::Localization::Translate("Menu/event", "Event"), theme::kFontSmall,
+                  theme::kAccentText)
             .NoRaycast();
         const float icon = theme::kTileSize * 0.8f;
         menu.btnEventIconSilhouette = t.Child("IconSilhouette")
@@ -39,7 +41,7 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
             BuildProgressBar(bars, "CompletedFill", theme::kTileSize, theme::kBarHeight / 2);
         menu.btnEventTimeLeft = t.Child("TimeLeft")
                                     .Bottom(20, 70)
-                                    .Text("", theme::kFontSmall, theme::kInkSoft)
+                                    .Text("", theme::kFontSmall, theme::kAccentText.WithAlpha(0.85f))
                                     .NoRaycast()
                                     .Get<engine::Text>();
         const TileMarks marks = BuildTileMarks(t);
@@ -47,9 +49,10 @@ void BuildEventButton(engine::UiNode& parent, MainScene& menu) {
         menu.btnEventIconNoProfile = marks.noProfile;
     });
     parent.Child("EventHistoryButton", [&](engine::UiNode& history) {
-        history.Anchor({0.72f, 0.43f})
-            .Size(theme::kTileSize * 1.4f, theme::kButtonHeight * 0.6f)
-            .Image(theme::kPanel)
+        history.Anchor(menu_layout::kEventHistory)
+            .Size(menu_layout::kCardWidth, menu_layout::kHistoryHeight)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced()
             .Active(false);
         menu.btnEventHistory = history
                                    .Button([handle] {

@@ -7,6 +7,7 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/GameModePanel.h"
 
@@ -19,8 +20,8 @@ constexpr int kDifficultyCount = 6;
 
 GameMode_Button* BuildGameModeButton(engine::UiNode& parent) {
     engine::UiNode button = parent.Child("GameModeButton");
-    button.Anchor({0.92f, 0.3f})
-        .Size(theme::kIconSize * 1.2f, theme::kIconSize * 1.2f)
+    button.Anchor(menu_layout::kGameMode)
+        .Size(menu_layout::kGameModeSide, menu_layout::kGameModeSide)
         .Image(theme::kButtonSprite, theme::kAccent)
         .Sliced()
         .Button(panel::ShowAt("Dialogs/GameModePanel"));

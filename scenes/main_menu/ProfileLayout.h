@@ -26,9 +26,6 @@ inline constexpr int kFontButton = theme::kFontButton;
 
 inline constexpr float kMargin = 40.0f;
 inline constexpr float kCloseSize = 120.0f;
-inline constexpr float kStatsButtonWidth = 360.0f;
-inline constexpr float kStatsButtonHeight = 100.0f;
-inline constexpr float kMarkSize = 48.0f;
 
 // The profile card.
 inline constexpr float kProfileWidth = 960.0f;

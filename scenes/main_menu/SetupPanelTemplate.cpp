@@ -6,6 +6,7 @@
 #include "platform/Localization.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/BetaOnlyObject.h"
 #include "shell/MainScene.h"
@@ -94,8 +95,8 @@ engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu) {
 
 engine::Object* BuildSetupButton(engine::UiNode& parent) {
     engine::UiNode button = parent.Child("SetupButton");
-    button.Anchor({0.12f, 0.85f})
-        .Size(theme::kIconSize * 1.3f, theme::kIconSize * 1.3f)
+    button.Anchor(menu_layout::kSetup)
+        .Size(menu_layout::kTopButton, menu_layout::kTopButton)
         .Image(theme::kButtonSprite, theme::kAccent)
         .Sliced()
         .Button(panel::ShowAt("Dialogs/SetupPanel"));

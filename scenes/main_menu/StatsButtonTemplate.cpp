@@ -2,6 +2,7 @@
 #include "engine/Handle.h"
 #include "platform/Localization.h"
 #include "progress/Stats_Button.h"
+#include "scenes/main_menu/MenuLayout.h"
 #include "scenes/main_menu/ProfileLayout.h"
 #include "scenes/main_menu/ProfileTemplates.h"
 
@@ -9,25 +10,18 @@ namespace scenes {
 
 Stats_Button* BuildStatsButton(engine::UiNode& parent) {
     namespace L = profile_layout;
-    engine::UiNode root = parent.Child("StatsButton");
-    root.Anchor({0.5f, 0.22f})
-        .Size(L::kStatsButtonWidth, L::kStatsButtonHeight)
-        .Image(theme::kButtonSprite, L::kAccent)
-        .Sliced();  // Between play and the row below.
+    engine::UiNode root = menu_layout::BuildRowButton(
+        parent, "StatsButton", 0, platform::Localization::Translate("Menu/stats", "Statistics"));
     Stats_Button* button = root.Add<Stats_Button>();
     const engine::Handle<Stats_Button> handle(button);
     root.Button([handle] {
         if (Stats_Button* b = handle.Get())
             b->BtnStats_OnClick();
     });
-    root.Child("Label")
-        .Stretch()
-        .Text(platform::Localization::Translate("Menu/stats", "Statistics"), L::kFontBody, L::kAccentText)
-        .NoRaycast();
     button->newsImage = root.Child("NewsImage")
                             .Anchor({1, 1})
-                            .Size(L::kMarkSize, L::kMarkSize)
-                            .Image(L::kMark)
+                            .Size(menu_layout::kBadge, menu_layout::kBadge)
+                            .Image("Sprites/buttons/round", L::kMark)
                             .NoRaycast()
                             .Active(false)
                             .Get();

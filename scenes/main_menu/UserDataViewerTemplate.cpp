@@ -6,6 +6,7 @@
 #include "scenes/common/AvatarTemplates.h"
 #include "scenes/common/IdentityLayout.h"
 #include "scenes/main_menu/AccountTemplates.h"
+#include "scenes/main_menu/MenuLayout.h"
 
 namespace scenes {
 
@@ -13,14 +14,13 @@ UserDataViewer* BuildUserDataViewer(engine::UiNode& parent) {
     const engine::BuildScope scope;  // Everything wakes once its fields are set.
     namespace L = identity_layout;
     engine::UiNode header = parent.Child("UserDataViewer");
-    header.Top(L::kMargin, L::kHeaderHeight);
+    // In the top bar, between the settings and daily prize buttons.
+    header.Top(menu_layout::kAccountTop, menu_layout::kTopButton)
+        .Size(-2 * menu_layout::kAccountInset, menu_layout::kTopButton);
     UserDataViewer* viewer = header.Add<UserDataViewer>();
     header.Children([&](engine::UiNode& h) {
         engine::UiNode signIn = h.Child("SignIn");
-        signIn.Anchor({0, 0.5f})
-            .Pivot({0, 0.5f})
-            .At(L::kMargin, 0)
-            .Size(L::kHeaderNameWidth, L::kHeaderAvatar);
+        signIn.Stretch();
         viewer->signIn = signIn.Get();
         viewer->signInText = signIn.Child("Text")
                                  .Stretch()
@@ -30,23 +30,23 @@ UserDataViewer* BuildUserDataViewer(engine::UiNode& parent) {
                                  .Get<engine::Text>();
 
         engine::UiNode avatarSlot = h.Child("AvatarSlot");
-        avatarSlot.Anchor({0, 0.5f})
-            .Pivot({0, 0.5f})
-            .At(L::kMargin, 0)
-            .Size(L::kHeaderAvatar, L::kHeaderAvatar);
+        avatarSlot.Anchor({0, 0.5f}).Pivot({0, 0.5f}).Size(L::kHeaderAvatar, L::kHeaderAvatar);
         AvatarLoader* avatar = BuildAvatarView(avatarSlot, "Avatar", L::kHeaderAvatar, true);
         viewer->avatar = avatar->GetObject();
 
-        const float nameX = L::kMargin * 2 + L::kHeaderAvatar;
+        // The name fills the rest of the bar beside the avatar.
+        const float nameX = L::kHeaderAvatar + L::kMargin / 2;
+        const auto beside = [nameX](engine::UiNode& node) {
+            node.Anchors({0, 0}, {1, 1}).At(nameX / 2, 0).Size(-nameX, 0);
+        };
         engine::UiNode plain = h.Child("Name");
-        plain.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At(nameX, 0).Size(L::kHeaderNameWidth, L::kHeaderAvatar);
+        beside(plain);
         plain.Text("", L::kFontName, L::kInk, engine::TextAnchor::MiddleLeft).NoRaycast();
         plain.Get<engine::Text>()->SetSupportRichText(false);
         viewer->profileDescriptorText = plain.Get<engine::Text>();
 
         engine::UiNode highlighted = h.Child("NameHighlighted");
-        highlighted.Anchor({0, 0.5f}).Pivot({0, 0.5f}).At(nameX, 0).Size(L::kHeaderNameWidth,
-                                                                         L::kHeaderAvatar);
+        beside(highlighted);
         highlighted.Text("", L::kFontName, L::kAccent, engine::TextAnchor::MiddleLeft).NoRaycast();
         viewer->profileDescriptorHighlightedText = highlighted.Get<engine::Text>();
     });

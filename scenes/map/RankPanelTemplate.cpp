@@ -35,7 +35,7 @@ RankMonitor* BuildRankPanel(engine::UiNode& parent) {
         r.Child("Dimmer").Stretch().Image(L::kDimmer);
         r.Child("Dialog")
             .Size(L::kDialogWidth, L::kDialogHeight)
-            .Image(L::kPanel)
+            .Image(theme::kPanelSprite, L::kPanel)
             .Sliced()
             .Children([&](engine::UiNode& d) {
                 panel->titleText = d.Child("Title")

@@ -10,7 +10,9 @@ TutorialCompletedParts BuildTutorialCompleted(engine::UiNode& parent) {
     engine::UiNode root = parent.Child("TutorialCompleted");
     root.Stretch().Image(theme::kDimmer);
     root.Child("Panel", [&](engine::UiNode& panel) {
-        panel.Size(theme::kDialogWidth, theme::kDialogHeight * 0.6f).Image(theme::kPanel).Sliced();
+        panel.Size(theme::kDialogWidth, theme::kDialogHeight * 0.6f)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced();
         panel.Child("Title")
             .Top(theme::kMargin, 160)
             .Text(L::Translate("Tutorial/completedTitle", "Well done!"), theme::kFontHeading, theme::kInk)
@@ -25,7 +27,8 @@ TutorialCompletedParts BuildTutorialCompleted(engine::UiNode& parent) {
             .Pivot({0.5f, 0.0f})
             .At(0, theme::kMargin)
             .Size(theme::kWideButtonWidth * 0.8f, theme::kButtonHeight)
-            .Image(theme::kAccent)
+            .Image(theme::kButtonSprite, theme::kAccent)
+            .Sliced()
             .Button();
         button.Child("Label")
             .Stretch()

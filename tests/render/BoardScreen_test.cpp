@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <string>
 
 #include "board/BoardOptionsMgr.h"
 #include "board/Game_Events.h"
@@ -23,6 +24,9 @@
 #include "engine/render/ArtCatalog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
+#include "platform/Localization.h"
+#include "progress/AchievementMgr.h"
+#include "scenes/common/AchievementLayout.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/render/RenderSupport.h"
@@ -149,26 +153,35 @@ TEST_F(BoardScreen, TheCellsLieWhereTheLayoutPutsThemAndTheStartingDigitsAreInke
     EXPECT_GT(givens, 17);
 }
 
-TEST_F(BoardScreen, AnUnlockPopUpShowsOverTheDimmedBoard) {
+TEST_F(BoardScreen, AnUnlockPopUpShowsTheAchievementOverTheDimmedBoard) {
     shot.Paint();
     const engine::Rect cell = CellRect(*grid, 0);
     const engine::Vector2 corner{cell.x + 3, cell.y + cell.height - 3};  // Outside the pop-up's card.
     const Rgba before = PixelAt(corner.x, corner.y);
-    engine::Object* popup =
-        engine::Object::Find("UnlockPopups/AchievementMonitor/AchievementUnlockedPanel", true);
-    ASSERT_NE(popup, nullptr);
-    popup->SetActive(true);
+    // An unlock as the achievements announce it: the monitor fills the pop-up and shows it.
+    const AchievementMgr::AchievementItem item = AchievementMgr::Instance().Achievements().front();
+    ASSERT_FALSE(item.icon.empty());
+    AchievementMgr::OnAchievementUnlocked_Callback.Raise(item);
     app.Step(30);
+    constexpr const char* kCard = "UnlockPopups/AchievementMonitor/AchievementUnlockedPanel/Card";
+    ASSERT_TRUE(engine::UiDriver::IsShown(kCard));
     shot.Paint();
     shot.Save("board_popup");
-    const engine::Rect card = engine::UiDriver::Find<engine::RectTransform>(
-                                  "UnlockPopups/AchievementMonitor/AchievementUnlockedPanel/Card")
-                                  ->WorldRect();
+    const auto rectOf = [](const std::string& path) {
+        return engine::UiDriver::Find<engine::RectTransform>(path)->WorldRect();
+    };
+    const engine::Rect card = rectOf(kCard);
     ASSERT_FALSE(card.Contains(corner));
     const Rgba dimmed = PixelAt(corner.x, corner.y);
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, before.r + before.g + before.b - 200);
     const Rgba inCard = PixelAt(card.x + 12, card.y + card.height / 2);
     EXPECT_GT(inCard.r + inCard.g + inCard.b, dimmed.r + dimmed.g + dimmed.b + 300);
+    // Its picture and its name are drawn on the card, which once stayed empty under the heading.
+    EXPECT_EQ(engine::UiDriver::ReadText(std::string(kCard) + "/Name"),
+              platform::Localization::Translate(item.titleLeanPath, item.title));
+    EXPECT_GT(InkIn(rectOf(std::string(kCard) + "/Name"), achievement_layout::kInk), 100);
+    const engine::Rect icon = rectOf(std::string(kCard) + "/Icon");
+    EXPECT_LT(InkIn(icon, engine::Color::White()), static_cast<int>(icon.width * icon.height * 0.9f));
     // A tap on the board goes to the pop-up, not to the cell.
     engine::UiDriver::PressAt(cell.Center());
     app.Step(1);

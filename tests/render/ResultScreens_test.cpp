@@ -38,6 +38,14 @@ bool Near(const pexla_test::Rgba& p, engine::Color c) {
                   static_cast<int>(c.b * 255.0f + 0.5f));
 }
 
+// A dialog button is drawn with the menu's rounded art: its colour fills its middle but not its very corner.
+void ExpectRoundedButton(const pexla_test::Shot& shot, const std::string& path, engine::Color colour) {
+    const engine::Rect r = UiDriver::Find<engine::RectTransform>(path)->WorldRect();
+    const float k = 1080.0f / static_cast<float>(engine::Screen::Width());
+    EXPECT_TRUE(Near(shot.At((r.x + r.width * 0.1f) * k, (r.y + r.height * 0.5f) * k), colour)) << path;
+    EXPECT_FALSE(Near(shot.At((r.x + 2.0f) * k, (r.y + 2.0f) * k), colour)) << path << " has square corners";
+}
+
 struct ResultScreens : ::testing::Test {
     pexla_test::OnePuzzleStore store;
     engine::Headless app;
@@ -91,6 +99,20 @@ TEST_F(ResultScreens, WinDialogShowsItsStarsAndButtonsOverTheBoard) {
     EXPECT_TRUE(Near(shot.At(next.x, next.y), theme::kAccent)) << "next";
     const engine::Vector2 restart = Point("Dialogs/WinPanel/Panel/RestartButton");
     EXPECT_TRUE(Near(shot.At(restart.x, restart.y), gameplay_layout::kSecondaryButton)) << "restart";
+    ExpectRoundedButton(shot, "Dialogs/WinPanel/Panel/NextButton", theme::kAccent);
+    ExpectRoundedButton(shot, "Dialogs/WinPanel/Panel/RestartButton", gameplay_layout::kSecondaryButton);
+}
+
+TEST_F(ResultScreens, TheLivesPopUpIsARoundedDialogLikeTheOthers) {
+    engine::Object* panel = engine::Object::Find("Canvas/StarBackPanel", true);
+    ASSERT_NE(panel, nullptr);
+    panel->SetActive(true);
+    app.Step(2);
+    shot.Paint();
+    shot.Save("star_back_panel");
+    ExpectRoundedButton(shot, "Canvas/StarBackPanel/Box/BuyStar", theme::kAccent);
+    ExpectRoundedButton(shot, "Canvas/StarBackPanel/Box/Close", theme::kInkSoft);
+    ExpectRoundedButton(shot, "Canvas/StarBackPanel/Box", theme::kPanel);
 }
 
 TEST_F(ResultScreens, PausePanelBarFollowsTheBoard) {

@@ -131,6 +131,17 @@ TEST_F(ThemesScreen, EveryThemeKeepsItsDigitsReadableAndGivenAndPlayerDigitsApar
         app.Step(1);
         shot.Paint();
         shot.Save("theme_" + std::to_string(id));
+        // The top bar's buttons wear the theme's accent, not the menu's blue on every theme.
+        const float k = 1080.0f / static_cast<float>(engine::Screen::Width());
+        const engine::Color a = t.keypadBackgroundColorSelected;
+        const auto channel = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
+        for (const char* button : {"ExitButton", "SettingsButton", "PauseButton"}) {
+            const engine::Rect b =
+                engine::UiDriver::Find<engine::RectTransform>(std::string("Canvas/SafeArea/") + button)
+                    ->WorldRect();
+            const Rgba edge = shot.At((b.x + b.width * 0.1f) * k, (b.y + b.height * 0.5f) * k);
+            EXPECT_TRUE(edge.Near(channel(a.r), channel(a.g), channel(a.b))) << id << " " << button;
+        }
     }
 }
 
