@@ -353,14 +353,7 @@ void GridCell_Layout::SetHighlightNoteNumber(int number) {
     const int slot = SlotOfText(std::to_string(number));
     if (slot >= 0 && !IsRed(NoteText(slot)->GetColor())) {
         highlightedNoteNumber = number;
-        if (IsSet(GetHighlightedNumberColor()))
-            NoteText(slot)->SetColor(GetHighlightedNumberColor());
-        if (IsSet(Palette::gridBackgroundColorHighlighted)) {
-            if (engine::Image* image = NoteImage(slot)) {
-                image->SetEnabled(true);
-                image->SetColor(Palette::gridBackgroundColorHighlighted);
-            }
-        }
+        PaintHighlightedNote(slot);
     }
     if (highlightedNoteNumber != 0)
         ApplyTheme();
@@ -385,17 +378,20 @@ void GridCell_Layout::ShowHighlight(bool value, int noteNumber, bool redraw) {
     highlightedNoteNumber = note;
     if (!changed && !redraw)
         return;
-    if (note != 0) {
-        if (IsSet(GetHighlightedNumberColor()))
-            NoteText(slot)->SetColor(GetHighlightedNumberColor());
-        if (IsSet(Palette::gridBackgroundColorHighlighted)) {
-            if (engine::Image* image = NoteImage(slot)) {
-                image->SetEnabled(true);
-                image->SetColor(Palette::gridBackgroundColorHighlighted);
-            }
+    if (note != 0)
+        PaintHighlightedNote(slot);
+    ApplyTheme();
+}
+
+void GridCell_Layout::PaintHighlightedNote(int slot) {
+    if (IsSet(GetHighlightedNumberColor()))
+        NoteText(slot)->SetColor(GetHighlightedNumberColor());
+    if (IsSet(Palette::gridBackgroundColorHighlighted)) {
+        if (engine::Image* image = NoteImage(slot)) {
+            image->SetEnabled(true);
+            image->SetColor(Palette::gridBackgroundColorHighlighted);
         }
     }
-    ApplyTheme();
 }
 
 Color GridCell_Layout::GetHighlightedNumberColor() const {

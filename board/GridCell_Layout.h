@@ -114,6 +114,8 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     Grid_Layout* Board() const;
     engine::Text* DigitText() const;
     void ClearSlot(int slot);
+    // The note in slot takes the highlighted text and background colours.
+    void PaintHighlightedNote(int slot);
     int SlotOfText(const std::string& text) const;
     void LogPerf(const char* stage, const std::string& details) const;
 
