@@ -11,24 +11,20 @@
 #include "board/Game_Events.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
-#include "board/InputModeMgr.h"
 #include "board/KeypadMgr.h"
 #include "board/Lives.h"
 #include "board/ThemeMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
-#include "engine/Headless.h"
 #include "engine/Object.h"
-#include "engine/SceneManager.h"
-#include "engine/render/ArtCatalog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "platform/Localization.h"
 #include "progress/AchievementMgr.h"
 #include "scenes/common/AchievementLayout.h"
 #include "scenes/gameplay/GameplayLayout.h"
-#include "tests/fixtures/PuzzleStoreSupport.h"
+#include "tests/render/BoardScreenSupport.h"
 #include "tests/render/RenderSupport.h"
 
 namespace {
@@ -37,7 +33,7 @@ using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 using pexla_test::Rgba;
 
-constexpr const char* kGridPath = "Canvas/SafeArea/BoardArea/Square/Grid";
+using pexla_test::kGridPath;
 
 Rgba Expected(engine::Color c) {
     return {static_cast<int>(c.r * 255.0f + 0.5f), static_cast<int>(c.g * 255.0f + 0.5f),
@@ -55,26 +51,8 @@ engine::Rect CellRect(const Grid_Layout& grid, int index) {
     return grid.Cell(index)->GetComponent<engine::RectTransform>()->WorldRect();
 }
 
-struct BoardScreen : ::testing::Test {
-    pexla_test::OnePuzzleStore store;
-    engine::Headless app;
-    pexla_test::Shot shot;
-    Grid_Layout* grid = nullptr;
-
-    void SetUp() override {
-        engine::ArtCatalog::Load(PEXLA_ART_DIR);  // Drawn as a player sees it, icons and all.
-        InputModeMgr::ResetForTest();
-        ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
-        GameData::Instance().SetData(Mode::MAP, Difficulty::NORMAL, 120);
-        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
-        ASSERT_TRUE(app.StepUntil(
-            [&] {
-                grid = engine::UiDriver::Find<Grid_Layout>(kGridPath);
-                return grid != nullptr && grid->IsGridInited();
-            },
-            60));
-        app.Step(1);
-    }
+struct BoardScreen : pexla_test::BoardScreenFixture {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenBoard(Mode::MAP, Difficulty::NORMAL, 120)); }
     // Screen pixels (origin bottom left, as the rectangles are).
     Rgba PixelAt(float x, float y) const {
         return shot.AtPixel(static_cast<int>(x), engine::Screen::Height() - 1 - static_cast<int>(y));

@@ -8,14 +8,11 @@
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
-#include "engine/Headless.h"
-#include "engine/SceneManager.h"
-#include "engine/render/ArtCatalog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "scenes/common/Theme.h"
 #include "scenes/gameplay/GameplayLayout.h"
-#include "tests/fixtures/PuzzleStoreSupport.h"
+#include "tests/render/BoardScreenSupport.h"
 #include "tests/render/RenderSupport.h"
 
 namespace {
@@ -24,7 +21,7 @@ using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 using engine::UiDriver;
 
-constexpr const char* kGridPath = "Canvas/SafeArea/BoardArea/Square/Grid";
+using pexla_test::kGridPath;
 
 // The reference-layout point at the centre of an object, a little off its label.
 engine::Vector2 Point(const std::string& path, float dx = 0.35f) {
@@ -46,25 +43,10 @@ void ExpectRoundedButton(const pexla_test::Shot& shot, const std::string& path, 
     EXPECT_FALSE(Near(shot.At((r.x + 2.0f) * k, (r.y + 2.0f) * k), colour)) << path << " has square corners";
 }
 
-struct ResultScreens : ::testing::Test {
-    pexla_test::OnePuzzleStore store;
-    engine::Headless app;
-    pexla_test::Shot shot;
-    Grid_Layout* grid = nullptr;
-
+struct ResultScreens : pexla_test::BoardScreenFixture {
     void SetUp() override {
-        engine::ArtCatalog::Load(PEXLA_ART_DIR);
         GameModeMgr::SetGameMode(Mode::CLASSIC);
-        ASSERT_TRUE(LevelData::EnsureLevelData(Mode::CLASSIC, Difficulty::HARD, 7));
-        GameData::Instance().SetData(Mode::CLASSIC, Difficulty::HARD, 7);
-        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
-        ASSERT_TRUE(app.StepUntil(
-            [&] {
-                grid = UiDriver::Find<Grid_Layout>(kGridPath);
-                return grid != nullptr && grid->IsGridInited();
-            },
-            60));
-        app.Step(1);
+        ASSERT_NO_FATAL_FAILURE(OpenBoard(Mode::CLASSIC, Difficulty::HARD, 7));
     }
     void Fill(int count) {
         const auto& solved = *GameData::Instance().boardData.solved;

@@ -7,17 +7,13 @@
 
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
-#include "board/InputModeMgr.h"
 #include "board/ThemeMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
-#include "engine/Headless.h"
-#include "engine/SceneManager.h"
-#include "engine/render/ArtCatalog.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
-#include "tests/fixtures/PuzzleStoreSupport.h"
+#include "tests/render/BoardScreenSupport.h"
 #include "tests/render/RenderSupport.h"
 
 namespace {
@@ -26,7 +22,7 @@ using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 using pexla_test::Rgba;
 
-constexpr const char* kGridPath = "Canvas/SafeArea/BoardArea/Square/Grid";
+using pexla_test::kGridPath;
 
 float Luminance(const Rgba& c) {
     return (0.2126f * static_cast<float>(c.r) + 0.7152f * static_cast<float>(c.g) +
@@ -44,26 +40,8 @@ float Contrast(engine::Color a, engine::Color b) {
     return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
 }
 
-struct ThemesScreen : ::testing::Test {
-    pexla_test::OnePuzzleStore store;
-    engine::Headless app;
-    pexla_test::Shot shot;
-    Grid_Layout* grid = nullptr;
-
-    void SetUp() override {
-        engine::ArtCatalog::Load(PEXLA_ART_DIR);
-        InputModeMgr::ResetForTest();
-        ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::NORMAL, 120));
-        GameData::Instance().SetData(Mode::MAP, Difficulty::NORMAL, 120);
-        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::GAMEPLAY));
-        ASSERT_TRUE(app.StepUntil(
-            [&] {
-                grid = engine::UiDriver::Find<Grid_Layout>(kGridPath);
-                return grid != nullptr && grid->IsGridInited();
-            },
-            60));
-        app.Step(1);
-    }
+struct ThemesScreen : pexla_test::BoardScreenFixture {
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(OpenBoard(Mode::MAP, Difficulty::NORMAL, 120)); }
     // A given and an empty cell of the board, for their digit and tint.
     int GivenCell() const {
         for (int i = 0; i < 81; ++i)
