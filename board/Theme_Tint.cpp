@@ -6,16 +6,19 @@
 
 void Theme_Tint::Apply(const Theme& theme) {
     // A colour left unset (alpha 0) keeps what the template drew.
-    const auto paint = [](const std::vector<engine::Handle<engine::Image>>& images, engine::Color colour) {
+    const auto paint = [](const auto& graphics, engine::Color colour) {
         if (colour.a <= 0.0f)
             return;
-        for (const auto& handle : images) {
-            if (engine::Image* image = handle.Get())
-                image->SetColor(colour);
+        for (const auto& handle : graphics) {
+            if (auto* graphic = handle.Get())
+                graphic->SetColor(colour);
         }
     };
     paint(backgrounds, theme.keypadBackgroundColorSelected);
     paint(icons, theme.keypadTextColorSelected);
+    paint(texts, theme.keypadTextColorSelected);
+    paint(keyBackgrounds, theme.keypadBackgroundColor);
+    paint(keyTexts, theme.keypadTextColor);
 }
 
 void Theme_Tint::OnEnable() {

@@ -12,6 +12,7 @@
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
 #include "platform/Localization.h"
 #include "progress/AchievementsPanel.h"
@@ -37,6 +38,23 @@
 namespace {
 
 using L = platform::Localization;
+
+// On the unfinished game's line: keeps the play label above the line while it shows and centres the label
+// in the button while it is hidden (the line hides itself as it starts when there is no game to resume).
+class PlayLabelPlacement : public engine::Component {
+  public:
+    engine::Handle<engine::RectTransform> label;  // Set in the scene.
+
+  protected:
+    void OnEnable() override { Place(0.3f); }
+    void OnDisable() override { Place(0.0f); }
+
+  private:
+    void Place(float bottom) {
+        if (engine::RectTransform* rect = label.Get())
+            rect->SetAnchorMin({0.0f, bottom});
+    }
+};
 
 // The dialogs other parts of the menu fill in; here each is a titled panel that the player closes.
 void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
@@ -102,8 +120,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
             if (Main_Menu_Button* b = playButton.Get())
                 b->PlayButton_OnClick();
         });
-        play.Child("Label")
-            .Anchors({0, 0.3f}, {1, 1})
+        engine::UiNode playLabel = play.Child("Label");
+        playLabel.Anchors({0, 0.3f}, {1, 1})
             .Size(0, 0)
             .Text(L::Translate("Menu/play", "Play"), theme::kFontHeading, theme::kAccentText)
             .NoRaycast();
@@ -113,6 +131,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         engine::UiNode resume = play.Child("Continue");
         resume.Anchors({0.1f, 0}, {0.9f, 0}).Pivot({0.5f, 0}).At(0, 8).Size(0, theme::kFontSmall * 1.5f);
         auto* continueButton = resume.Add<Continue_Button>();
+        resume.Add<PlayLabelPlacement>()->label = playLabel.Get<engine::RectTransform>();
         continueButton->time_text = resume.Child("Time")
                                         .Anchors({0, 0}, {0.5f, 1})
                                         .Size(0, 0)

@@ -39,6 +39,12 @@ inline constexpr float kHeaderHeight = 90.0f;
 inline constexpr float kIconSize = 150.0f;
 inline constexpr float kBigIconSize = 320.0f;
 inline constexpr float kCloseSize = 110.0f;
+inline constexpr float kPopupTitleTop = kCloseSize + 20.0f;  // Below the close control.
+inline constexpr float kPopupTitleHeight = 100.0f;
+// A pop-up without a name line centres its picture in the room between the title and the card's margin.
+inline constexpr float kPopupIconYWithoutName =
+    kPopupHeight / 2 -
+    (kPopupTitleTop + kPopupTitleHeight + (kPopupHeight - kPopupTitleTop - kPopupTitleHeight - kMargin) / 2);
 inline constexpr float kBarWidth = 560.0f;
 inline constexpr float kBarHeight = 30.0f;
 

@@ -17,7 +17,7 @@ UnlockPopup BuildUnlockPopup(engine::UiNode& monitorNode, const char* panelName,
         dimmer.Child("Card", [&](engine::UiNode& card) {
             card.Size(L::kPopupWidth, L::kPopupHeight).Image(theme::kPanelSprite, L::kPanel).Sliced();
             card.Child("Title")
-                .Top(L::kCloseSize + 20, 100)  // Below the close control.
+                .Top(L::kPopupTitleTop, L::kPopupTitleHeight)
                 .Text(title, L::kFontHeading, L::kInk)
                 .NoRaycast();
             // Between the title and the name.

@@ -1,6 +1,7 @@
 // The auto-complete offer: a listening holder and the panel it shows, with the one button that lets the
 // board fill its last cells.
 #include "board/AutoComplete_Button.h"
+#include "board/Theme_Tint.h"
 #include "platform/Localization.h"
 #include "scenes/common/Theme.h"
 #include "scenes/gameplay/GameplayLayout.h"
@@ -28,11 +29,15 @@ void BuildAutoCompleteButton(engine::UiNode& safeArea) {
                 b->AutoComplete_OnClick();
         })
         .Active(false);
-    panel.Child("Label")
-        .Stretch()
+    engine::UiNode label = panel.Child("Label");
+    label.Stretch()
         .Text(L::Translate("Gameboard/autoComplete", "Auto-complete"), theme::kFontButton, theme::kAccentText)
         .NoRaycast();
     button->basePanel = panel.Get();
+    // On the holder, which stays active, so that a hidden offer still follows a theme change.
+    auto* tint = holder.Add<Theme_Tint>();
+    tint->backgrounds.emplace_back(panel.Get<engine::Image>());
+    tint->texts.emplace_back(label.Get<engine::Text>());
 }
 
 }  // namespace gameplay_templates

@@ -4,6 +4,7 @@
 
 #include "board/Hint_Button.h"
 #include "board/Lives.h"
+#include "board/Theme_Tint.h"
 #include "board/Timer.h"
 #include "board/WatchAd_Button.h"
 #include "engine/ui/Resources.h"
@@ -53,7 +54,8 @@ enum class Recovery { Buy, Free, Ad };  // Their slots, left to right.
 
 // One status-bar recovery button, hidden until the lives offer its way back. A vertical one is narrow, its
 // icon over a short label; a horizontal one is wide, its icon beside the label.
-engine::Object* RecoveryButton(UiNode& bar, const std::string& name, Recovery kind, bool vertical) {
+engine::Object* RecoveryButton(UiNode& bar, Theme_Tint& tint, const std::string& name, Recovery kind,
+                               bool vertical) {
     const int slot = static_cast<int>(kind);
     const float width = vertical ? layout::kVerticalRecoveryWidth : layout::kHorizontalRecoveryWidth;
     const float height = vertical ? layout::kStatusBarHeight : layout::kHorizontalRecoveryHeight;
@@ -86,6 +88,9 @@ engine::Object* RecoveryButton(UiNode& bar, const std::string& name, Recovery ki
     }
     icon.Size(0.0f, 0.0f).Image(iconPath).PreserveAspect().NoRaycast();
     text.Size(0.0f, 0.0f).Text(label, fontSize, layout::kTopBarText).NoRaycast();
+    tint.keyBackgrounds.emplace_back(button.Get<engine::Image>());
+    if (kind != Recovery::Free)  // The free star's label takes the theme's free accent from its button.
+        tint.keyTexts.emplace_back(text.Get<engine::Text>());
     switch (kind) {
         case Recovery::Buy:
             button.Add<BuyStar_Button>();
@@ -194,12 +199,16 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
 
     lives->getStarBackPanel = starBack.Get()->Parent();
     lives->gameover_panel = gameOver.Get()->Parent();
-    lives->statusbarBuyStar = RecoveryButton(bar, "BuyStar", Recovery::Buy, true);
-    lives->statusbarFreeStar = RecoveryButton(bar, "FreeStar", Recovery::Free, true);
-    lives->statusbarWatchAd = RecoveryButton(bar, "WatchAd", Recovery::Ad, true);
-    lives->statusbarBuyStarHorizontal = RecoveryButton(bar, "BuyStarHorizontal", Recovery::Buy, false);
-    lives->statusbarFreeStarHorizontal = RecoveryButton(bar, "FreeStarHorizontal", Recovery::Free, false);
-    lives->statusbarWatchAdHorizontal = RecoveryButton(bar, "WatchAdHorizontal", Recovery::Ad, false);
+    // On the bar, which stays active, so that the hidden recovery buttons still follow a theme change, drawn
+    // like the keys; their icons keep their own colours.
+    auto* tint = bar.Add<Theme_Tint>();
+    lives->statusbarBuyStar = RecoveryButton(bar, *tint, "BuyStar", Recovery::Buy, true);
+    lives->statusbarFreeStar = RecoveryButton(bar, *tint, "FreeStar", Recovery::Free, true);
+    lives->statusbarWatchAd = RecoveryButton(bar, *tint, "WatchAd", Recovery::Ad, true);
+    lives->statusbarBuyStarHorizontal = RecoveryButton(bar, *tint, "BuyStarHorizontal", Recovery::Buy, false);
+    lives->statusbarFreeStarHorizontal =
+        RecoveryButton(bar, *tint, "FreeStarHorizontal", Recovery::Free, false);
+    lives->statusbarWatchAdHorizontal = RecoveryButton(bar, *tint, "WatchAdHorizontal", Recovery::Ad, false);
     return refill.Get()->Parent();
 }
 

@@ -27,9 +27,9 @@ inline constexpr int kFontButton = theme::kFontButton;
 inline constexpr float kMargin = 40.0f;
 inline constexpr float kCloseSize = 120.0f;
 
-// The profile card.
+// The profile card, as tall as its content: the badge row ends 1450 from the top.
 inline constexpr float kProfileWidth = 960.0f;
-inline constexpr float kProfileHeight = 1700.0f;
+inline constexpr float kProfileHeight = 1500.0f;
 inline constexpr float kAvatarSide = 220.0f;
 inline constexpr float kLineHeight = 70.0f;
 inline constexpr float kBarWidth = 700.0f;
@@ -39,10 +39,11 @@ inline constexpr float kCounterHeight = 200.0f;
 inline constexpr float kCounterSpacing = 12.0f;
 inline constexpr float kBadgeSide = 130.0f;
 inline constexpr float kBadgeSpacing = 14.0f;
-// The counter pop-ups lie over the card's lower half, leaving the counters and the close button free.
+// The counter pop-ups lie over the card's lower half, just below the counters (which end 780 from the card's
+// top), leaving them and the close button free.
 inline constexpr float kPopupWidth = 900.0f;
 inline constexpr float kPopupHeight = 700.0f;
-inline constexpr float kPopupCentreY = -350.0f;
+inline constexpr float kPopupCentreY = kProfileHeight / 2 - 790.0f - kPopupHeight / 2;
 inline constexpr float kPopupRowHeight = 110.0f;
 inline constexpr float kPopupIcon = 90.0f;
 inline constexpr float kBadgeDetailWidth = 800.0f;

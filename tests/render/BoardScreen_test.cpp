@@ -253,7 +253,7 @@ TEST_F(BoardScreen, EachKeypadArrangementAndTheRecoveryButtonsAreDrawn) {
         auto* button =
             engine::UiDriver::Find<engine::RectTransform>(std::string("Canvas/SafeArea/StatusBar/") + buy);
         ASSERT_TRUE(engine::UiDriver::IsShown(std::string("Canvas/SafeArea/StatusBar/") + buy)) << name;
-        EXPECT_GT(InkIn(button->WorldRect(), gameplay_layout::kKeyBackground), 20) << name;
+        EXPECT_GT(InkIn(button->WorldRect(), ThemeMgr::activeTheme.keypadBackgroundColor), 20) << name;
     }
     // A free star taken from the compact set, then the next one lost: its countdown fits its button.
     ASSERT_TRUE(engine::UiDriver::Press("Canvas/SafeArea/StatusBar/FreeStar"));

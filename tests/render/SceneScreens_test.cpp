@@ -141,18 +141,27 @@ TEST_F(SceneScreens, SplashTermsGateAndMainMenu) {
     EXPECT_GT(InkOf("Canvas/PlayButton/Label"), 100);
     EXPECT_GT(InkOf("Canvas/Title"), 200);
     {
-        // The unfinished game's line (shown after a game) lies in the play button, clear of its label and
-        // of the statistics button below, which once covered it.
         auto world = [](const char* path) {
             return UiDriver::Find<engine::RectTransform>(path)->WorldRect();
         };
-        const engine::Rect line = world("Canvas/PlayButton/Continue");
         const engine::Rect play = world("Canvas/PlayButton");
+        // No unfinished game: its line is hidden and the label sits in the button's middle, not high in it.
+        ASSERT_FALSE(UiDriver::IsShown("Canvas/PlayButton/Continue"));
+        EXPECT_NEAR(world("Canvas/PlayButton/Label").Center().y, play.Center().y, 1.0f);
+
+        // The unfinished game's line (shown after a game) lies in the play button, clear of its label and
+        // of the statistics button below, which once covered it.
+        engine::Object* resume = engine::Object::Find("Canvas/PlayButton/Continue", true);
+        resume->SetActive(true);
+        app.Step(1);
+        const engine::Rect line = world("Canvas/PlayButton/Continue");
         const engine::Rect label = world("Canvas/PlayButton/Label");
         const engine::Rect stats = world("Canvas/StatsButton");
         EXPECT_GE(line.y, play.y);
         EXPECT_LE(line.y + line.height, label.y + 1.0f);
         EXPECT_GT(line.y, stats.y + stats.height);
+        resume->SetActive(false);
+        app.Step(1);
     }
     const Rgba menuBackground = PixelAt({20, 20});
 

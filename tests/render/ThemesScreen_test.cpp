@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
@@ -11,6 +12,7 @@
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
+#include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "tests/render/BoardScreenSupport.h"
@@ -106,14 +108,26 @@ TEST_F(ThemesScreen, EveryThemeKeepsItsDigitsReadableAndGivenAndPlayerDigitsApar
                 break;
             }
         }
+        // The auto-complete offer shown too, as it is near a board's end, and one hidden recovery button.
+        engine::Object::Find("Canvas/SafeArea/AutoComplete/Panel", true)->SetActive(true);
         app.Step(1);
         shot.Paint();
         shot.Save("theme_" + std::to_string(id));
-        // The top bar's buttons wear the theme's accent, not the menu's blue on every theme.
+        // The board's buttons wear the theme's accent, not the menu's blue on every theme, and their labels
+        // the selected key's text colour, readable on it.
         const float k = 1080.0f / static_cast<float>(engine::Screen::Width());
         const engine::Color a = t.keypadBackgroundColorSelected;
         const auto channel = [](float v) { return static_cast<int>(v * 255.0f + 0.5f); };
-        for (const char* button : {"ExitButton", "SettingsButton", "PauseButton"}) {
+        EXPECT_EQ(engine::UiDriver::ReadColor("Canvas/SafeArea/AutoComplete/Panel/Label"),
+                  t.keypadTextColorSelected)
+            << id;
+        // The recovery buttons, hidden here, are drawn like the keys.
+        EXPECT_EQ(engine::UiDriver::ReadColor("Canvas/SafeArea/StatusBar/WatchAdHorizontal"),
+                  t.keypadBackgroundColor)
+            << id;
+        EXPECT_EQ(engine::UiDriver::ReadColor("Canvas/SafeArea/StatusBar/BuyStar/Label"), t.keypadTextColor)
+            << id;
+        for (const char* button : {"ExitButton", "SettingsButton", "PauseButton", "AutoComplete/Panel"}) {
             const engine::Rect b =
                 engine::UiDriver::Find<engine::RectTransform>(std::string("Canvas/SafeArea/") + button)
                     ->WorldRect();

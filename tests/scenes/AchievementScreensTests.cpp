@@ -10,6 +10,7 @@
 #include "core/GameModeMgr.h"
 #include "core/Tavrin.h"
 #include "engine/Headless.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
@@ -24,6 +25,7 @@
 #include "progress/AvatarMonitor.h"
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
+#include "scenes/common/AchievementLayout.h"
 #include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "tests/fixtures/ReportLog.h"
@@ -128,6 +130,21 @@ TEST_F(AchievementScreens, PopUpsFollowOneAnotherInIdOrderWithTheAvatarWaitingBe
     EXPECT_FALSE(UiDriver::IsShown("UnlockPopups/AchievementMonitor/AchievementUnlockedPanel"));
     EXPECT_TRUE(UiDriver::IsShown("UnlockPopups/AvatarMonitor/AvatarUnlockedPanel"));
     EXPECT_EQ(monitors.avatars->avatarImage->GetSprite(), cat);
+    // Avatars have no name: no empty line under the picture, which sits midway between the title and the
+    // card's foot (the achievement pop-up keeps its name line).
+    EXPECT_TRUE(monitors.achievements->achievementName->GetObject()->ActiveSelf());
+    EXPECT_FALSE(UiDriver::IsShown("UnlockPopups/AvatarMonitor/AvatarUnlockedPanel/Card/Name"));
+    const auto rect = [](const char* name) {
+        return UiDriver::Find<engine::RectTransform>(
+                   std::string("UnlockPopups/AvatarMonitor/AvatarUnlockedPanel/Card") + name)
+            ->WorldRect();
+    };
+    const engine::Rect card = rect(""), title = rect("/Title"), avatar = rect("/Avatar");
+    const float above = title.y - avatar.Max().y;
+    const float below = avatar.y - card.y;
+    EXPECT_GT(above, 0.0f);
+    EXPECT_NEAR(above, below - achievement_layout::kMargin * card.height / achievement_layout::kPopupHeight,
+                1.0f);
     EXPECT_TRUE(monitors.avatars->unlockedList.empty());
 }
 
