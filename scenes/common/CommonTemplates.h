@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "shell/NotificationPanel.h"
+#include "shell/ProgressBar.h"
 
 namespace scenes {
 
@@ -22,6 +23,8 @@ engine::Object* BuildToastPanel();
 void BuildMusic(Musicbg::Playlist playlist);
 // A horizontal bar from 0 to 1 under parent, its fill stretched by the value.
 engine::Slider* BuildProgressBar(engine::UiNode& parent, const std::string& name, float width, float height);
+// A progress bar on track (placed and drawn by the caller): a "Fill" child filled horizontally by amount.
+ProgressBar* AddFilledProgressBar(engine::UiNode& track, engine::Color fillColour);
 
 // A modal dialog: dimmer, panel, title, body and one button; starts hidden. onButton runs on a press and the
 // dialog then hides itself (which tells the pop-up queue it closed).

@@ -1,7 +1,9 @@
-// A horizontal progress bar: a track and a fill that the slider stretches with its value.
+// Horizontal progress bars: a track and a fill that a slider stretches with its value, or that a progress
+// bar fills by amount.
 #include "engine/ui/Slider.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "shell/ProgressBar.h"
 
 namespace scenes {
 
@@ -14,6 +16,20 @@ engine::Slider* BuildProgressBar(engine::UiNode& parent, const std::string& name
     slider->SetFillRect(fill.Rect());
     slider->SetInteractable(false);
     return slider;
+}
+
+ProgressBar* AddFilledProgressBar(engine::UiNode& track, engine::Color fillColour) {
+    auto* bar = track.Add<ProgressBar>();
+    engine::Image* fill = track.Child("Fill")
+                              .Stretch()
+                              .Image(fillColour)
+                              .Filled(engine::Image::FillMethod::Horizontal, 0.0f)
+                              .NoRaycast()
+                              .Get<engine::Image>();
+    bar->mask = fill;
+    bar->fill = fill;
+    bar->color = fillColour;
+    return bar;
 }
 
 }  // namespace scenes

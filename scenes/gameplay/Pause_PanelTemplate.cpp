@@ -6,6 +6,7 @@
 #include "board/Pause_Panel.h"
 #include "engine/ui/Image.h"
 #include "platform/Localization.h"
+#include "scenes/common/CommonTemplates.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
@@ -34,17 +35,7 @@ Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid) {
             .Size(layout::kProgressBarWidth, layout::kProgressBarHeight)
             .Image(theme::kBarTrack)
             .NoRaycast();
-        auto* bar = progress.Add<ProgressBar>();
-        engine::Image* fill = progress.Child("Fill")
-                                  .Stretch()
-                                  .Image(theme::kAccent)
-                                  .Filled(engine::Image::FillMethod::Horizontal, 0.0f)
-                                  .NoRaycast()
-                                  .Get<engine::Image>();
-        bar->mask = fill;
-        bar->fill = fill;
-        bar->color = theme::kAccent;
-        pause->progressBar = bar;
+        pause->progressBar = scenes::AddFilledProgressBar(progress, theme::kAccent);
     });
     pause->progressBarText = panel::Line(box, "ProgressText", 2);
     engine::Text* label =

@@ -3,6 +3,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "progress/AchievementDetailPanel.h"
 #include "scenes/common/AchievementLayout.h"
+#include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "shell/NumberCounter.h"
@@ -43,17 +44,7 @@ AchievementDetailPanel* BuildAchievementDetailPanel(engine::Object* parent) {
                 .Size(L::kBarWidth, L::kBarHeight)
                 .Image(L::kBarTrack)
                 .NoRaycast();
-            ProgressBar* bar = progress.Add<ProgressBar>();
-            engine::Image* fill = progress.Child("Fill")
-                                      .Stretch()
-                                      .Image(L::kBarFill)
-                                      .Filled(engine::Image::FillMethod::Horizontal, 0.0f)
-                                      .NoRaycast()
-                                      .Get<engine::Image>();
-            bar->mask = fill;
-            bar->fill = fill;
-            bar->color = L::kBarFill;
-            detail->IconIncrementalPB = bar;
+            detail->IconIncrementalPB = scenes::AddFilledProgressBar(progress, L::kBarFill);
         });
         incremental.Child("Percentage", [&](engine::UiNode& percentage) {
             percentage.Anchor({0.5f, 0})

@@ -4,6 +4,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "progress/AchievementListItemMgr.h"
 #include "scenes/common/AchievementLayout.h"
+#include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "shell/ProgressBar.h"
@@ -54,17 +55,7 @@ engine::Template AchievementListItemTemplate() {
                     .Size(L::kBarWidth, L::kBarHeight)
                     .Image(L::kBarTrack)
                     .NoRaycast();
-                ProgressBar* bar = progress.Add<ProgressBar>();
-                engine::Image* fill = progress.Child("Fill")
-                                          .Stretch()
-                                          .Image(L::kBarFill)
-                                          .Filled(engine::Image::FillMethod::Horizontal, 0.0f)
-                                          .NoRaycast()
-                                          .Get<engine::Image>();
-                bar->mask = fill;
-                bar->fill = fill;
-                bar->color = L::kBarFill;
-                view->incrementalProgressBar = bar;
+                view->incrementalProgressBar = scenes::AddFilledProgressBar(progress, L::kBarFill);
             });
             view->incrementalText = incremental.Child("Percentage")
                                         .Anchor({1, 0})
