@@ -254,9 +254,12 @@ TEST_F(MapDecorations, LayoutNineWithFixedDraws) {
         arrivals.push_back({draws.delays[i] + draws.shared.r[i], i});
     std::sort(arrivals.begin(), arrivals.end());
     for (const auto& [arrival, i] : arrivals) {
-        app.StepSeconds(arrival - 5.0f - elapsed);  // Eased out: still short of the end.
-        EXPECT_GT(std::abs(At(boats[i]).x - ends[i].x), 0.001f) << i;
-        app.StepSeconds(5.3);
+        if (arrival - 5.0f > elapsed) {  // Eased out: still short of the end 5 s before.
+            app.StepSeconds(arrival - 5.0f - elapsed);
+            elapsed = arrival - 5.0f;
+            EXPECT_GT(std::abs(At(boats[i]).x - ends[i].x), 0.01f) << i;
+        }
+        app.StepSeconds(arrival + 0.3f - elapsed);
         elapsed = arrival + 0.3f;
         EXPECT_NEAR(At(boats[i]).x, ends[i].x, 0.01f) << i;
         EXPECT_NEAR(At(boats[i]).y, ends[i].y, 0.01f) << i;
