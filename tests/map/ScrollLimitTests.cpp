@@ -4,12 +4,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "core/PageMgr.h"
+#include "core/Tavrin.h"
 #include "engine/Headless.h"
 #include "map/CloudLayerController.h"
 #include "map/ParallaxLoopScroll.h"
 #include "map/ScrollLimiter.h"
+#include "platform/Log.h"
 #include "progress/UserMgr.h"
 #include "tests/map/MapTestScene.h"
 
@@ -230,6 +237,38 @@ TEST_F(ScrollLimit, ParallaxLoopsBothPictures) {
     auto* broken = lonely.Add<ParallaxLoopScroll>();
     app.Step();
     EXPECT_FALSE(broken->IsEnabled());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ScrollLimit, LogLinesReadAsTheTeamKnowsThem) {
+    Tavrin::TEST_MODE = true;  // Debug lines are written in the test build.
+    std::vector<std::string> lines;
+    platform::Log::SetSinkForTest(
+        [&](platform::LogLevel, std::string_view text) { lines.emplace_back(text); });
+    host.Build(1);
+    ScrollLimiter::SetMaxUnlockedLevelData(1, 100.0f);
+    app.Step();
+    ScrollLimiter::SetVisualEndLimitData(5, 170, 20.0f);
+    ScrollLimiter::ClearVisualEndLimitData(5);
+    host.limiter->ForceRecalculateLimit();
+    ScrollLimiter::SetMaxUnlockedLevelData(1, 99999.0f);
+    app.Step();
+    platform::Log::SetSinkForTest({});
+    const auto logged = [&](const std::string& text) {
+        return std::any_of(lines.begin(), lines.end(), [&](const std::string& l) { return l == text; });
+    };
+    EXPECT_TRUE(logged("TVR_ScrollLimiter: maxUnlockedLevel: 1 is now at Y: 100"));
+    EXPECT_TRUE(logged("TVR_ScrollLimiter: Limit is at -400, mapHeight=2536, content=" +
+                       fmt::format("{}", host.content->Height()) +
+                       ", lastVisibleButtonY=100, visibleMaps=0, margin=300, visualEndLimit=False"));
+    EXPECT_TRUE(logged("TVR_ScrollLimiter: VisualEndLimit set by map 5: level=170, y=20"));
+    EXPECT_TRUE(logged("TVR_ScrollLimiter: VisualEndLimit cleared by map 5"));
+    EXPECT_TRUE(logged("TVR_ScrollLimiter: ForceRecalculateLimit() ejecutado manualmente"));
+    EXPECT_TRUE(logged("TVR_ScrollLimiter: Nivel <401 → tope aplicado en Y=-27500"));
+    EXPECT_TRUE(logged("TVR_CloudLayer: Cloud position at 970"));
 }
 
 }  // namespace
