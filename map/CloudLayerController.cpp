@@ -5,13 +5,15 @@
 
 #include <fmt/format.h>
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "map/ScrollLimiter.h"
 #include "progress/UserMgr.h"
 
 namespace {
 constexpr const char* kTag = "CloudLayer";
-}
+const bool kRunStateRegistered = RunState::Register(&CloudLayerController::ResetForTest);
+}  // namespace
 
 void CloudLayerController::Awake() {
     cloudLayer = GetComponent<engine::RectTransform>();
@@ -103,4 +105,12 @@ void CloudLayerController::SetCloudVisibility(bool visible) {
     }
     if (!visible)
         ClearCloudBounds();
+}
+
+void CloudLayerController::ResetForTest() {
+    hasActiveCloudBounds = false;
+    cloudBottomEdgeY = CLEARED_EDGE;
+    cloudTopEdgeY = CLEARED_EDGE;
+    cloudBottomEdgeWorldY = CLEARED_EDGE;
+    cloudTopEdgeWorldY = CLEARED_EDGE;
 }

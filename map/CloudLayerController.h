@@ -45,6 +45,9 @@ class CloudLayerController : public engine::Component {
     // Raises OnCloudBoundsChanged unless the bounds were clear already.
     static void ClearCloudBounds();
 
+    // A fresh launch: no band, nothing raised (tests run many launches in one process).
+    static void ResetForTest();
+
   protected:
     void Awake() override;
     void Start() override;

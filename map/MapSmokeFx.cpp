@@ -3,26 +3,34 @@
 
 #include <algorithm>
 
+#include "core/RunState.h"
 #include "engine/StartupHooks.h"
 #include "map/MapDCController.h"
 #include "shell/UiOverlayEvents.h"
 
 namespace {
 
-bool listening = false;
+engine::EventToken listenToken;
 
 engine::StartupHook listenHook(engine::StartupPhase::BeforeFirstScene, 40, "MapSmokeFx",
                                [] { MapSmokeFx::EnsureListening(); });
+const bool kRunStateRegistered = RunState::Register(&MapSmokeFx::ResetForTest);
 
 }  // namespace
 
 void MapSmokeFx::EnsureListening() {
-    if (listening)
+    if (listenToken.IsValid())
         return;
-    listening = true;
     // Kept for the whole run: a panel that opens while no smoke exists must still count when smoke
     // appears before it closes.
-    UiOverlayEvents::OnPanelVisibilityChanged.Add([](bool opened) { OnPanelToggled(opened); });
+    listenToken = UiOverlayEvents::OnPanelVisibilityChanged.Add([](bool opened) { OnPanelToggled(opened); });
+}
+
+void MapSmokeFx::ResetForTest() {
+    UiOverlayEvents::OnPanelVisibilityChanged.Remove(listenToken);
+    listenToken = {};
+    blockers = 0;
+    enabledEffects.clear();
 }
 
 void MapSmokeFx::OnPanelToggled(bool opened) {

@@ -30,6 +30,8 @@ class MapSmokeFx : public engine::Component {
 
     // Starts the class-wide listener (at start-up, and at the latest when the first effect wakes).
     static void EnsureListening();
+    // A fresh launch: no panel counted, no effect, no listener (tests run many launches in one process).
+    static void ResetForTest();
 
   protected:
     void Awake() override;

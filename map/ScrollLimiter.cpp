@@ -6,12 +6,14 @@
 #include <fmt/format.h>
 
 #include "core/PageMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "progress/UserMgr.h"
 
 namespace {
 constexpr const char* kTag = "ScrollLimiter";
-}
+const bool kRunStateRegistered = RunState::Register(&ScrollLimiter::ResetForTest);
+}  // namespace
 
 void ScrollLimiter::SetMaxUnlockedLevelData(int levelID, float y) {
     maxUnlockedLevelY = y;
@@ -40,7 +42,7 @@ void ScrollLimiter::ClearVisualEndLimitData(int sourceMapID) {
     Tavrin::LogD(kTag, fmt::format("VisualEndLimit cleared by map {0}", sourceMapID));
 }
 
-void ScrollLimiter::ResetSharedValuesForTest() {
+void ScrollLimiter::ResetForTest() {
     pendingLimit = false;
     maxUnlockedLevelY = -1.0f;
     hasVisualEndLimit = false;

@@ -46,8 +46,8 @@ class ScrollLimiter : public engine::Component {
     engine::RectTransform* Content() const { return content.Get(); }
     engine::ScrollRect* Scroll() const { return scrollRect.Get(); }
 
-    // Tests start each case from the initial shared values.
-    static void ResetSharedValuesForTest();
+    // A fresh launch: the initial shared values (tests run many launches in one process).
+    static void ResetForTest();
 
   protected:
     void Awake() override;

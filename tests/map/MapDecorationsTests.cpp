@@ -55,10 +55,6 @@ struct MapDecorations : ::testing::Test {
     engine::Headless app;
     map_test::MapHost host;
 
-    void SetUp() override {
-        ScrollLimiter::ResetSharedValuesForTest();
-        CloudLayerController::ClearCloudBounds();
-    }
     void Bind(int mapID, std::uint64_t seed) {
         if (host.page == nullptr)
             host.Build(mapID);

@@ -33,13 +33,9 @@ struct MasterSequence : ::testing::Test {
     map_test::MapHost host;
     int finished = 0;
     engine::EventToken token;
-    std::size_t vibrationsBefore = 0;  // The simulated vibrator keeps its record for the whole run.
 
     void SetUp() override {
-        ScrollLimiter::ResetSharedValuesForTest();
-        CloudLayerController::ClearCloudBounds();
         token = MapAnimationsMgr::OnMasterSequenceFinished.Add([this] { ++finished; });
-        vibrationsBefore = platform::AndroidBridge::VibrationsForTest().size();
         SFX_Manager* sfx = SFX_Manager::Instance();
         ASSERT_NE(sfx, nullptr);
         sfx->audioClips.assign(15, engine::AudioClip{});
@@ -58,9 +54,8 @@ struct MasterSequence : ::testing::Test {
     engine::Vector2 Crystal() const {
         return host.DecorationRect(AnimObject::IceCrystal)->AnchoredPosition();
     }
-    std::vector<std::int64_t> Vibrations() const {
-        const auto& all = platform::AndroidBridge::VibrationsForTest();
-        return {all.begin() + static_cast<std::ptrdiff_t>(std::min(vibrationsBefore, all.size())), all.end()};
+    static const std::vector<std::int64_t>& Vibrations() {
+        return platform::AndroidBridge::VibrationsForTest();
     }
     std::size_t Rumbles() const {
         std::size_t n = 0;
@@ -150,8 +145,6 @@ TEST_F(MasterSequence, PlayerResetClearsTheFlag) {
 
 struct SmokeFx : ::testing::Test {
     engine::Headless app;
-
-    void SetUp() override { MapSmokeFx::blockers = 0; }
 
     MapSmokeFx* Effect(const std::string& name, engine::Object* parent = nullptr) {
         engine::UiNode node(parent, name);

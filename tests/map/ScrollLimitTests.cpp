@@ -34,8 +34,6 @@ struct ScrollLimit : ::testing::Test {
     engine::EventToken limitToken, boundsToken;
 
     void SetUp() override {
-        ScrollLimiter::ResetSharedValuesForTest();
-        CloudLayerController::ClearCloudBounds();
         limitToken = ScrollLimiter::OnNewLimitY.Add([this] { ++limitEvents; });
         boundsToken = CloudLayerController::OnCloudBoundsChanged.Add([this] { ++boundsEvents; });
     }
