@@ -127,7 +127,8 @@ void CloseButton(UiNode& box, const char* label, int row) {
         .Button([panel] {
             if (engine::Object* p = panel.Get())
                 p->SetActive(false);
-        });
+        })
+        .BackKey();
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
 }
 
