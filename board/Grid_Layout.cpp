@@ -500,8 +500,9 @@ void Grid_Layout::GiveHint(int hintPrice) {
             continue;
         engine::Object* fx = effect->Instantiate(GetObject());
         if (auto* rect = fx->GetComponent<engine::RectTransform>()) {
+            // On the cell's middle, whatever the cell's pivot: the effects are drawn about their centre.
             if (engine::Image* background = cell->BackgroundImage())
-                rect->SetPosition(background->GetRectTransform()->Position());
+                rect->SetPosition(background->GetRectTransform()->WorldRect().Center());
             rect->SetLocalScale({1.0f, 1.0f, 1.0f});
         }
         fx->SetActive(true);

@@ -19,7 +19,11 @@ inline constexpr float kRegionGap = 6.0f;
 inline constexpr int kDigitFontSize = 64;
 inline constexpr int kNoteFontSize = 26;
 inline constexpr float kNoteSide = kCellSide / 3.0f;
-inline constexpr float kHintEffectSide = 140.0f;
+inline constexpr float kHintEffectSide = 120.0f;  // A little over a cell on the board.
+inline constexpr float kHintStarSide = 44.0f;
+inline constexpr const char* kHintStarSprite = "Sprites/General/star";
+inline constexpr float kHintLightSeconds = 0.5f;
+inline constexpr float kHintStarsSeconds = 0.8f;
 
 // Colours of the screen.
 inline constexpr engine::Color kScreenBackground = theme::kBackground;
