@@ -295,9 +295,14 @@ int WindowLoop::Run(const Options& options) {
             } else {
                 SDL_EnableScreenSaver();
             }
+            // A scene that came in at the frame's end is drawn once it has started: until then the window
+            // keeps the previous picture (a screenshot waits for it).
+            const bool drawable = engine::Application::IsFrameDrawable();
+            const bool done = frames >= 0 && framesRun >= frames && drawable;
+            if (!drawable)
+                continue;
             // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
             engine::Guarded("paint", [&painter] { engine::UiPainter::Paint(painter); });
-            const bool done = frames >= 0 && framesRun >= frames;
             if (screenshot && done) {
                 std::string error;
                 if (!SaveScreenshot(renderer, *options.screenshot, &error)) {

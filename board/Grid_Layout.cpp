@@ -22,6 +22,7 @@
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
+#include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -75,6 +76,9 @@ void Grid_Layout::LogPerf(const char* stage, const std::string& details) const {
 
 void Grid_Layout::Awake() {
     Breadcrumb("grid_awake");
+    // The board's first picture shows its cells: the screen waits while the square is measured and the
+    // cells are made and themed.
+    engine::Application::HoldPicture(this);
     if (engine::Object* locker = screenLocker.Get())
         locker->SetActive(false);
     engine::Object* parent = GetObject()->Parent();
@@ -118,6 +122,12 @@ void Grid_Layout::Start() {
 }
 
 void Grid_Layout::Update() {
+    if (gridInited) {
+        // The cells made in the frame before have started (and taken their theme) by now.
+        if (cellsStarting)
+            engine::Application::ReleasePicture(this);
+        cellsStarting = true;
+    }
     if (!squareReady)
         return;
     gridMeasured = MeasureGrid();
@@ -159,6 +169,7 @@ void Grid_Layout::OnDisable() {
 }
 
 void Grid_Layout::OnDestroy() {
+    engine::Application::ReleasePicture(this);
     engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
     if (SquareFitter* fitter = squareFitter.Get())
         fitter->OnReady.RemoveOwner(this);
