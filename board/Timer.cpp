@@ -61,13 +61,21 @@ void Timer::Update() {
         delay_time += engine::Time::DeltaTime();
         Redraw();
     }
-    if (IsEscapeHeld() && !leaving) {
+    // Only a hold leaves: a tap shorter than the delay ends the wait and hides the fade again.
+    const bool held = IsEscapeHeld();
+    if (held && !leaving) {
         leaving = true;
         if (engine::Object* panel = fade_panel.Get())
             panel->SetActive(true);
-        engine::Tweens::DelayedCall(BACK_KEY_LOAD_DELAY, [] {
-            engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));
-        }).SetTarget(this);
+        engine::Tweens::DelayedCall(
+            BACK_KEY_LOAD_DELAY, [] { engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH)); })
+            .SetUnscaled()
+            .SetTarget(this);
+    } else if (!held && leaving) {
+        leaving = false;
+        engine::Tweens::KillByTarget(this);
+        if (engine::Object* panel = fade_panel.Get())
+            panel->SetActive(false);
     }
 }
 

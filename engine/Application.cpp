@@ -1,6 +1,8 @@
 // The frame loop's steps and the app's state flags.
 #include "engine/Application.h"
 
+#include <set>
+
 #include "engine/FrameSystems.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -18,6 +20,8 @@ namespace {
 
 struct Flags {
     bool started = false;
+    bool drawable = true;
+    int heldFrames = 0;
     bool shutDown = false;
     bool quitting = false;
     bool quitRequested = false;
@@ -26,6 +30,11 @@ struct Flags {
     bool inFrame = false;
 };
 Flags flags;
+
+std::set<const void*>& Holds() {
+    static auto* holds = new std::set<const void*>();
+    return *holds;
+}
 
 void DestroyEverything() {
     for (Object* root : SceneManager::KeptScene().RootObjects())
@@ -63,7 +72,12 @@ void Application::Frame(double unscaledDeltaSeconds) {
     FrameSystems::TickAll();
     World::RunLateUpdate();
     RoutineRunner::ResumeEndOfFrame();
+    const long activations = SceneManager::ActivationCount();
     SceneManager::ServeLoads();
+    // Frames held in a row count while any hold stands, so one stuck hold costs kMaxHeldFrames once.
+    flags.heldFrames = Holds().empty() ? 0 : flags.heldFrames + 1;
+    const bool held = flags.heldFrames > 0 && flags.heldFrames <= kMaxHeldFrames;
+    flags.drawable = SceneManager::ActivationCount() == activations && !held;
     flags.inFrame = false;
     World::FreeDestroyed();
 }
@@ -109,6 +123,15 @@ bool Application::IsFocused() {
 bool Application::IsInFrame() {
     return flags.inFrame;
 }
+bool Application::IsFrameDrawable() {
+    return flags.drawable;
+}
+void Application::HoldPicture(const void* owner) {
+    Holds().insert(owner);
+}
+void Application::ReleasePicture(const void* owner) {
+    Holds().erase(owner);
+}
 
 void Application::Reset() {
     World::Reset();
@@ -119,6 +142,7 @@ void Application::Reset() {
     Screen::Reset();
     Time::Reset();
     flags = Flags{};
+    Holds().clear();
 }
 
 }  // namespace engine

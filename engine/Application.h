@@ -30,6 +30,16 @@ class Application {
     static bool IsPaused();
     static bool IsFocused();
     static bool IsInFrame();  // Inside Application::Frame.
+    // After a frame: false when its end brought in a scene whose objects have not started nor updated, nor
+    // been laid out yet. The window then keeps the previous picture, so the first picture of a scene shows
+    // it as built.
+    static bool IsFrameDrawable();
+    // A component that builds its screen over a few frames (a board measuring its square before making its
+    // cells) holds the picture back until it is built; a hold left longer than kMaxHeldFrames is ignored, so
+    // a fault never freezes the window. Released by owner; a second hold by one owner counts once.
+    static constexpr int kMaxHeldFrames = 30;
+    static void HoldPicture(const void* owner);
+    static void ReleasePicture(const void* owner);
 
     // Tests and benchmarks: drops every object, routine, queued input and pending load, and
     // resets the clock and the flags, as after a fresh launch. Registries (scenes, start-up hooks, frame

@@ -52,42 +52,33 @@ UiNode PanelButton(UiNode& box, const char* name, const char* label, int row) {
 
 enum class Recovery { Buy, Free, Ad };  // Their slots, left to right.
 
-// One status-bar recovery button, hidden until the lives offer its way back. A vertical one is narrow, its
-// icon over a short label; a horizontal one is wide, its icon beside the label.
-engine::Object* RecoveryButton(UiNode& bar, Theme_Tint& tint, const std::string& name, Recovery kind,
-                               bool vertical) {
+// One status-bar recovery button, hidden until the lives offer its way back. The set shown with the clock
+// and the one shown without it are alike, so a button looks the same whichever way the bar is laid out.
+engine::Object* RecoveryButton(UiNode& bar, Theme_Tint& tint, const std::string& name, Recovery kind) {
     const int slot = static_cast<int>(kind);
-    const float width = vertical ? layout::kVerticalRecoveryWidth : layout::kHorizontalRecoveryWidth;
-    const float height = vertical ? layout::kStatusBarHeight : layout::kHorizontalRecoveryHeight;
-    const float left =
-        vertical
-            ? layout::kVerticalRecoveryLeft +
-                  static_cast<float>(slot) * (layout::kVerticalRecoveryWidth + layout::kVerticalRecoveryGap)
-            : layout::kHorizontalRecoveryLeft + static_cast<float>(slot) * (layout::kHorizontalRecoveryWidth +
-                                                                            layout::kHorizontalRecoveryGap);
+    const float width = layout::kRecoveryWidth;
+    const float left = layout::kRecoveryLeft + static_cast<float>(slot) * (width + layout::kRecoveryGap);
     UiNode button = bar.Child(name);
     button.Anchor({0.0f, 0.5f})
         .At(left + width / 2.0f, 0.0f)
-        .Size(width, height)
+        .Size(width, layout::kRecoveryHeight)
         .Image(theme::kButtonSprite, layout::kKeyBackground)
         .Sliced()
         .Button();
     const char* iconPath = kind == Recovery::Buy  ? layout::kGemsIcon
                            : kind == Recovery::Ad ? layout::kWatchAdIcon
                                                   : layout::kStarIcon;
-    const char* label = kind == Recovery::Free ? "Free" : (vertical ? "+1" : "+1 star");
-    const int fontSize = vertical ? layout::kVerticalRecoveryFontSize : layout::kHorizontalRecoveryFontSize;
+    const char* label = kind == Recovery::Free ? "Free" : "+1 star";
     UiNode icon = button.Child("Icon");
     UiNode text = button.Child("Label");
-    if (vertical) {
-        icon.Anchors({0.1f, 0.42f}, {0.9f, 0.95f});
-        text.Anchors({0.0f, 0.02f}, {1.0f, 0.42f});
-    } else {
-        icon.Anchors({0.04f, 0.12f}, {0.34f, 0.88f});
-        text.Anchors({0.34f, 0.0f}, {0.98f, 1.0f});
-    }
+    // The label's box is one line high, so best fit shrinks a long label rather than wrapping it.
+    icon.Anchors({0.03f, 0.18f}, {0.25f, 0.82f});
+    text.Anchors({0.25f, 0.2f}, {0.98f, 0.8f});
     icon.Size(0.0f, 0.0f).Image(iconPath).PreserveAspect().NoRaycast();
-    text.Size(0.0f, 0.0f).Text(label, fontSize, layout::kTopBarText).NoRaycast();
+    text.Size(0.0f, 0.0f).Text(label, layout::kRecoveryFontSize, layout::kTopBarText).NoRaycast();
+    // A longer word (a countdown, a translation) shrinks to fit rather than run over the button's edge.
+    text.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    text.Get<engine::Text>()->SetBestFitRange(layout::kRecoveryMinFontSize, layout::kRecoveryFontSize);
     tint.keyBackgrounds.emplace_back(button.Get<engine::Image>());
     if (kind != Recovery::Free)  // The free star's label takes the theme's free accent from its button.
         tint.keyTexts.emplace_back(text.Get<engine::Text>());
@@ -127,7 +118,8 @@ void CloseButton(UiNode& box, const char* label, int row) {
         .Button([panel] {
             if (engine::Object* p = panel.Get())
                 p->SetActive(false);
-        });
+        })
+        .BackKey();
     button.Child("Label").Stretch().Text(label, theme::kFontButton, theme::kAccentText).NoRaycast();
 }
 
@@ -155,7 +147,8 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     lives->starDisabled = engine::Resources::LoadSprite("Sprites/General/star_empty");
 
     UiNode clock = bar.Child("Clock");
-    clock.Anchor({0.5f, 0.5f})
+    clock.Anchor({0.0f, 0.5f})
+        .At(layout::kClockCentre, 0.0f)
         .Size(layout::kClockWidth, layout::kStatusBarHeight)
         .Text("00:00", layout::kClockFontSize, layout::kTopBarText)
         .NoRaycast();
@@ -202,13 +195,12 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     // On the bar, which stays active, so that the hidden recovery buttons still follow a theme change, drawn
     // like the keys; their icons keep their own colours.
     auto* tint = bar.Add<Theme_Tint>();
-    lives->statusbarBuyStar = RecoveryButton(bar, *tint, "BuyStar", Recovery::Buy, true);
-    lives->statusbarFreeStar = RecoveryButton(bar, *tint, "FreeStar", Recovery::Free, true);
-    lives->statusbarWatchAd = RecoveryButton(bar, *tint, "WatchAd", Recovery::Ad, true);
-    lives->statusbarBuyStarHorizontal = RecoveryButton(bar, *tint, "BuyStarHorizontal", Recovery::Buy, false);
-    lives->statusbarFreeStarHorizontal =
-        RecoveryButton(bar, *tint, "FreeStarHorizontal", Recovery::Free, false);
-    lives->statusbarWatchAdHorizontal = RecoveryButton(bar, *tint, "WatchAdHorizontal", Recovery::Ad, false);
+    lives->statusbarBuyStar = RecoveryButton(bar, *tint, "BuyStar", Recovery::Buy);
+    lives->statusbarFreeStar = RecoveryButton(bar, *tint, "FreeStar", Recovery::Free);
+    lives->statusbarWatchAd = RecoveryButton(bar, *tint, "WatchAd", Recovery::Ad);
+    lives->statusbarBuyStarHorizontal = RecoveryButton(bar, *tint, "BuyStarHorizontal", Recovery::Buy);
+    lives->statusbarFreeStarHorizontal = RecoveryButton(bar, *tint, "FreeStarHorizontal", Recovery::Free);
+    lives->statusbarWatchAdHorizontal = RecoveryButton(bar, *tint, "WatchAdHorizontal", Recovery::Ad);
     return refill.Get()->Parent();
 }
 

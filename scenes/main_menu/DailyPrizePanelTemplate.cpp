@@ -41,11 +41,13 @@ DailyPrizePanel* BuildDailyPrizePanel(engine::UiNode& parent) {
             .NoRaycast();
         dialog.Child("Close", [&](engine::UiNode& close) {
             close.Anchor({1, 1}).At(-80, -80).Size(L::kCloseSize, L::kCloseSize).Image(kCloseSprite);
-            close.Button([handle] {
-                SFX_Manager::PlayClick();
-                if (DailyPrizePanel* p = handle.Get())
-                    p->GetObject()->SetActive(false);
-            });
+            close
+                .Button([handle] {
+                    SFX_Manager::PlayClick();
+                    if (DailyPrizePanel* p = handle.Get())
+                        p->GetObject()->SetActive(false);
+                })
+                .BackKey();
             panel->closeButton = close.Get<engine::Button>();
         });
         dialog.Child("GemBalance", [&](engine::UiNode& balance) {

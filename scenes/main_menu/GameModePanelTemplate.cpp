@@ -81,7 +81,8 @@ engine::Object* BuildGameModePanel(engine::UiNode& parent, GameMode_Button* game
                                      .Get<engine::Text>();
     chooser->MasterRequirement = panel::Line(box, "MasterRequirement", 5);
     chooser->MasterRequirement.Get()->GetObject()->SetActive(false);
-    panel::Button(box, "CloseButton", 6, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()));
+    panel::Button(box, "CloseButton", 6, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()))
+        .BackKey();
     root.Active(false);
     return root.Get();
 }

@@ -54,7 +54,8 @@ engine::Object* BuildLanguagePanel(engine::UiNode& parent) {
         list->languages.emplace_back(entry.Get());
         ++row;
     }
-    panel::Button(box, "CloseButton", 7, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()));
+    panel::Button(box, "CloseButton", 7, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()))
+        .BackKey();
     root.Active(false);
     return root.Get();
 }

@@ -18,6 +18,7 @@
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Resources.h"
@@ -290,6 +291,29 @@ TEST_F(MenuPanels, ConfirmationDialogRaisesItsAnswer) {
     }
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(Clicks(), clicks + 2);
+}
+
+// The phone's back closes the dialog on top through its close control; the confirmation's back answers no.
+TEST_F(MenuPanels, TheBackKeyClosesTheDialogOnTop) {
+    ASSERT_NE(OpenMenu(), nullptr);
+    for (const char* dialog : {"Dialogs/SetupPanel", "Dialogs/GameModePanel", "Dialogs/InformationPanel",
+                               "Dialogs/LanguagePanel"}) {
+        engine::Object::Find(dialog, true)->SetActive(true);
+        app.Step(2);
+        ASSERT_TRUE(UiDriver::IsShown(dialog)) << dialog;
+        app.PressBack();
+        app.Step(2);
+        EXPECT_FALSE(UiDriver::IsShown(dialog)) << dialog;
+    }
+    std::vector<bool> answers;
+    Game_Events::On_ConfirmationPanel_Result.Add([&](bool result) { answers.push_back(result); });
+    engine::Object::Find("Dialogs/ConfirmationPanel", true)->SetActive(true);
+    app.Step(2);
+    app.PressBack();
+    app.Step(2);
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/ConfirmationPanel"));
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "MAIN_MENU");
 }
 
 }  // namespace
