@@ -23,10 +23,10 @@ std::string Continue_Button::FormatPlayTime(double seconds) {
     // A damaged or absurd time shows as zero rather than as a wrapped number.
     const std::int64_t total =
         std::isfinite(seconds) && seconds > 0.0 && seconds < 1e15 ? static_cast<std::int64_t>(seconds) : 0;
-    const int h = static_cast<int>(total / 3600 % 24);
+    const std::int64_t h = total / 3600;  // Total hours, as the board's clock shows them.
     const int m = static_cast<int>(total / 60 % 60);
     const int s = static_cast<int>(total % 60);
-    return Leading_Zero(h) + ":" + Leading_Zero(m) + ":" + Leading_Zero(s);
+    return fmt::format("{0:02d}", h) + ":" + Leading_Zero(m) + ":" + Leading_Zero(s);
 }
 
 void Continue_Button::Start() {

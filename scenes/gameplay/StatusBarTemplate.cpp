@@ -1,9 +1,12 @@
 // The board's status bar (stars, clock, gems and the six recovery buttons) and the lives' panels: star
 // back, game over and gem refill.
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "board/Hint_Button.h"
 #include "board/Lives.h"
+#include "board/StarBackPanel.h"
 #include "board/Theme_Tint.h"
 #include "board/Timer.h"
 #include "board/WatchAd_Button.h"
@@ -116,7 +119,8 @@ engine::Object* RecoveryButton(UiNode& bar, Theme_Tint& tint, const std::string&
     return button.Get();
 }
 
-void CloseButton(UiNode& box, const char* label, int row) {
+// Closes the pop-up, or does what onClose says instead.
+void CloseButton(UiNode& box, const char* label, int row, std::function<void()> onClose = {}) {
     engine::Handle<engine::Object> panel(box.Get()->Parent());
     UiNode button = box.Child("Close");
     button.Anchor({0.5f, 1.0f})
@@ -124,7 +128,7 @@ void CloseButton(UiNode& box, const char* label, int row) {
         .Size(layout::kPanelButtonWidth, layout::kPanelButtonHeight)
         .Image(theme::kButtonSprite, theme::kInkSoft)
         .Sliced()
-        .Button([panel] {
+        .Button(onClose ? std::move(onClose) : [panel] {
             if (engine::Object* p = panel.Get())
                 p->SetActive(false);
         });
@@ -164,7 +168,11 @@ engine::Object* BuildStatusBar(engine::Object* safeArea, engine::Object* canvas,
     UiNode starBack = Panel(canvas, "StarBackPanel", "Get a star back", 2);
     PanelButton(starBack, "BuyStar", "1 gem: +1 star", 0).Add<BuyStar_Button>()->basePanel =
         starBack.Get()->Parent();
-    CloseButton(starBack, "No thanks", 1);
+    auto* offer = starBack.Get()->Parent()->AddComponent<StarBackPanel>();
+    CloseButton(starBack, "No thanks", 1, [handle = engine::Handle<StarBackPanel>(offer)] {
+        if (StarBackPanel* panel = handle.Get())
+            panel->Decline();
+    });
 
     UiNode gameOver = Panel(canvas, "GameOverPanel", "Game over", 3);
     PanelButton(gameOver, "BuyStar", "1 gem: continue", 0).Add<BuyStar_Button>()->basePanel =

@@ -15,14 +15,14 @@ namespace {
 using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 
-TEST(ContinueButton, PlayTimeShowsHoursMinutesAndSecondsWithoutDays) {
+TEST(ContinueButton, PlayTimeShowsTotalHoursMinutesAndSecondsAsTheClockDoes) {
     const struct {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},     {125.9, "00:02:05"}, {3600, "01:00:00"},
-        {86399, "23:59:59"}, {90000, "01:00:00"},  // A whole day is dropped.
-        {-5, "00:00:00"},    {1e300, "00:00:00"},
+        {0, "00:00:00"},     {125.9, "00:02:05"},   {3600, "01:00:00"}, {86399, "23:59:59"},
+        {86400, "24:00:00"},  // A board left open for days keeps its hours.
+        {90000, "25:00:00"}, {360000, "100:00:00"}, {-5, "00:00:00"},   {1e300, "00:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Continue_Button::FormatPlayTime(c.seconds), c.text) << c.seconds;
