@@ -30,7 +30,10 @@ std::string Continue_Button::FormatPlayTime(double seconds) {
 }
 
 void Continue_Button::Start() {
-    const GameModeMgr::Mode mode = GameData::Instance().GetGameMode();
+    // Right after a launch no game has been played yet: the unfinished game is the one Play resumes.
+    GameModeMgr::Mode mode = GameData::Instance().GetGameMode();
+    if (mode == GameModeMgr::Mode::ALL)
+        mode = GameModeMgr::GetPlayButtonMode();
     if (!LevelData::FileExists(mode)) {
         GetObject()->SetActive(false);
         return;

@@ -54,6 +54,32 @@ TEST_F(FlowButtons, ContinueHidesWithoutAnUnfinishedGameAndNamesItsDifficultyWit
     EXPECT_EQ(saved->level_text->GetText(), DifficultyMgr::GetDifficultyTranslation(Difficulty::HARD));
 }
 
+// A relaunch: no game played since, so the unfinished game is the one of the play button's mode.
+TEST_F(FlowButtons, ContinueShowsTheUnfinishedGameOfThePlayButtonRightAfterALaunch) {
+    ASSERT_TRUE(LevelData::EnsureLevelData(Mode::CLASSIC, Difficulty::EASY, 5));
+    ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::HARD, 120));
+    const struct {
+        Mode playButton;
+        Difficulty shown;
+    } cases[] = {{Mode::CLASSIC, Difficulty::EASY}, {Mode::MAP, Difficulty::HARD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.playButton));
+        GameData::Instance().Init();  // As after a launch.
+        ASSERT_EQ(GameData::Instance().GetGameMode(), Mode::ALL);
+        GameModeMgr::SetPlayButtonMode(c.playButton);
+        Continue_Button* button = MakeContinue();
+        app.Step(1);
+        EXPECT_TRUE(button->GetObject()->ActiveSelf());
+        EXPECT_EQ(button->level_text->GetText(), DifficultyMgr::GetDifficultyTranslation(c.shown));
+    }
+    LevelData::DeleteFile(Mode::CLASSIC);
+    GameData::Instance().Init();
+    GameModeMgr::SetPlayButtonMode(Mode::CLASSIC);
+    Continue_Button* none = MakeContinue();
+    app.Step(1);
+    EXPECT_FALSE(none->GetObject()->ActiveSelf());
+}
+
 TEST_F(FlowButtons, AutoCompleteShowsOnReadinessAndHidesThreeSecondsAfterTheLast) {
     engine::Object* base = engine::Object::Create("AutoCompletePanel");
     base->SetActive(false);

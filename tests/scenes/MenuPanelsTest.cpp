@@ -10,6 +10,7 @@
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "board/Game_Events.h"
 #include "core/DifficultyMgr.h"
+#include "core/GameData.h"
 #include "core/GameModeMgr.h"
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
@@ -42,6 +43,7 @@
 #include "shell/NotificationMgr.h"
 #include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
 
 namespace {
@@ -188,6 +190,33 @@ TEST_F(MenuPanels, GameModeChooserTurnsThePlayButtonToClassicHard) {
     EXPECT_EQ(GameModeMgr::GetPlayButtonMode(), GameModeMgr::Mode::MAP);
     EXPECT_EQ(icon(), "map");
     EXPECT_FALSE(UiDriver::IsShown(panel + "ClassicDifficulty"));
+}
+
+// The slider's value is the choice: its name follows a drag, and Play starts that difficulty without a
+// second press of Classic.
+TEST_F(MenuPanels, AClassicSliderDragIsTheDifficultyPlayStarts) {
+    pexla_test::OnePuzzleStore store;
+    ASSERT_NE(OpenMenu(), nullptr);
+    GameModeMgr::SetPlayButtonMode(GameModeMgr::Mode::CLASSIC);
+    DifficultyMgr::SetDifficulty(GameModeMgr::Mode::CLASSIC, DifficultyMgr::Difficulty::EASY);
+    ASSERT_TRUE(UiDriver::Press("Canvas/GameModeButton"));
+    app.Step(1);
+    const std::string panel = "Dialogs/GameModePanel/Panel/";
+    ASSERT_TRUE(UiDriver::IsShown(panel + "ClassicDifficulty"));
+    auto* slider = UiDriver::Find<engine::Slider>(panel + "ClassicDifficulty/Slider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    for (const auto d : {DifficultyMgr::Difficulty::VERY_HARD, DifficultyMgr::Difficulty::NORMAL}) {
+        slider->SetValue(static_cast<float>(d));  // As a drag sets it.
+        app.Step(1);
+        EXPECT_EQ(Text(panel + "ClassicDifficulty/Name"), DifficultyMgr::GetDifficultyTranslation(d));
+        EXPECT_EQ(DifficultyMgr::GetDifficulty(GameModeMgr::Mode::CLASSIC), d);
+    }
+    ASSERT_TRUE(UiDriver::Press(panel + "CloseButton"));
+    ASSERT_TRUE(UiDriver::Press("Canvas/PlayButton"));
+    app.Step(3);
+    EXPECT_EQ(GameData::Instance().difficulty, DifficultyMgr::Difficulty::NORMAL);
+    EXPECT_EQ(GameData::Instance().mode, GameModeMgr::Mode::CLASSIC);
 }
 
 TEST_F(MenuPanels, InformationPanelSharesMailsAndOpensThePages) {
