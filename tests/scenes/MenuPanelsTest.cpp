@@ -303,8 +303,31 @@ TEST_F(MenuPanels, LanguageListHighlightsTheCurrentLanguage) {
     EXPECT_EQ(UiDriver::ReadColor(content + "ES/Background"), engine::Color::White());
     ASSERT_TRUE(UiDriver::Press(content + "ES"));
     EXPECT_EQ(platform::Localization::CurrentLanguage(), "ES");
+    app.Step(2);  // The menu is built again in Spanish; the list shows the choice when opened again.
+    ASSERT_TRUE(UiDriver::Press("Canvas/SetupButton"));
+    ASSERT_TRUE(UiDriver::Press(std::string(kSetup) + "LanguageButton"));
+    app.Step(1);
     EXPECT_EQ(UiDriver::ReadColor(content + "ES/Background"), theme::kHighlight);
     EXPECT_EQ(UiDriver::ReadColor(content + "EN/Background"), engine::Color::White());
+}
+
+// Each language is listed by its own name; the choice rebuilds the menu in that language and is the
+// language of the next start.
+TEST_F(MenuPanels, TheChosenLanguageIsListedByItsOwnNameShownAtOnceAndKeptForTheNextStart) {
+    ASSERT_NE(OpenMenu(), nullptr);
+    const std::string content = "Dialogs/LanguagePanel/Panel/List/Viewport/Content/";
+    EXPECT_EQ(Text(content + "EN/Label"), "English");
+    EXPECT_EQ(Text(content + "ES/Label"), "Español");
+    EXPECT_EQ(Text("Canvas/PlayButton/Label"), "Play");
+    engine::Object::Find("Dialogs/LanguagePanel", true)->SetActive(true);
+    ASSERT_TRUE(UiDriver::Press(content + "ES"));
+    app.Step(3);
+    EXPECT_EQ(Text("Canvas/PlayButton/Label"), "Jugar");
+    EXPECT_EQ(Text(content + "EN/Label"), "English");
+
+    platform::Localization::ResetForTest();  // The next start.
+    EXPECT_EQ(platform::Localization::CurrentLanguage(), "ES");
+    EXPECT_EQ(platform::Localization::Translate("Menu/play", "Play"), "Jugar");
 }
 
 TEST_F(MenuPanels, ConfirmationDialogRaisesItsAnswer) {
