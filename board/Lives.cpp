@@ -10,6 +10,7 @@
 #include "board/YozAssistMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
+#include "core/RunState.h"
 #include "core/SFX_Manager.h"
 #include "core/TavrinPrefs.h"
 
@@ -222,3 +223,11 @@ void Lives::SetActiveSafe(engine::Object* object, bool visible) {
     if (object != nullptr && object->ActiveSelf() != visible)
         object->SetActive(visible);
 }
+
+void Lives::ResetForTest() {
+    pendingRestore.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&Lives::ResetForTest);
+}  // namespace

@@ -56,6 +56,8 @@ class Lives : public engine::Component {
     static void DeclineStarBack();
     bool IsStarBackDeclined() const;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     void Awake() override;
     void OnEnable() override;

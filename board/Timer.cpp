@@ -11,6 +11,7 @@
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
@@ -144,3 +145,11 @@ int Timer::ToWholeSeconds(float seconds) {
         return INT_MIN;
     return static_cast<int>(seconds);
 }
+
+void Timer::ResetForTest() {
+    pendingRestore.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&Timer::ResetForTest);
+}  // namespace

@@ -228,7 +228,12 @@ std::optional<LocalNotifications::Notification> LocalNotifications::GetLastNotif
 }
 
 void LocalNotifications::ReloadForTest() {
-    Shared().loadedFrom.reset();
+    State& state = Shared();
+    state.loadedFrom.reset();
+    // A new launch: no tap until main() hands one over.
+    state.launchId.reset();
+    state.tapResolved = true;
+    state.tapped.reset();
 }
 
 }  // namespace platform

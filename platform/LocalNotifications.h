@@ -51,7 +51,8 @@ class LocalNotifications {
     // tap was first matched; a later answer, or one rescheduled and not fired since, is no tap.
     static std::optional<Notification> GetLastNotificationIntent();
 
-    // Drops what is in memory; the next call reads the file again (a restart, for tests).
+    // Drops what is in memory, the launch's tap included; the next call reads the file again (a restart,
+    // for tests).
     static void ReloadForTest();
 };
 
