@@ -12,6 +12,8 @@
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
 
+class GameData;
+
 class Timer : public engine::Component {
   public:
     static constexpr float BACK_KEY_LOAD_DELAY = 0.7f;
@@ -48,6 +50,7 @@ class Timer : public engine::Component {
     void OnDestroy() override;
 
   private:
+    static float ReadSavedTime(const GameData& game);  // -1 when the board file holds none.
     void Redraw();
 
     static inline engine::Handle<Timer> instance;  // Empty once the board is gone.

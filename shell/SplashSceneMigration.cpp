@@ -232,7 +232,7 @@ bool SplashScene::MigrateLegacyLanguageIfNeeded() {
     if (!TavrinPrefs::TryGetLegacyString(LEGACY_LANG_SELECTED, old) || !old || old->empty())
         return false;
     const std::optional<std::string> mapped = MapLegacyLanguageCode(old);
-    if (!mapped || !platform::Localization::SetLanguage(*mapped)) {
+    if (!mapped || !platform::Localization::ChooseLanguage(*mapped)) {
         Tavrin::LogW(TAG, "Legacy language not supported: '" + *old + "'");
         return false;
     }

@@ -74,6 +74,10 @@ engine::Object* BuildGameModePanel(engine::UiNode& parent, GameMode_Button* game
         .NoRaycast();
     slider->SetHandleRect(knob.Rect());
     chooser->classicSlider = slider;
+    slider->OnValueChanged().Add([handle = engine::Handle<GameModePanel>(chooser)](float value) {
+        if (GameModePanel* p = handle.Get())
+            p->ClassicSlider_OnValueChanged(value);
+    });
     chooser->classicDifficulty = difficulty.Child("Name")
                                      .Bottom(0, panel::kRowHeight)
                                      .Text("", theme::kFontBody, theme::kInk)
