@@ -257,7 +257,14 @@ EventCompetitiveIntegrityMgr::ValidationResult EventCompetitiveIntegrityMgr::Fin
     const GameData& game = GameData::Instance();
     LevelValidationSnapshot& s = *currentLevelSnapshot;
     s.reportedScore = std::max(0, reportedScore);
-    s.activeSeconds = std::max(0, Timer::GetTotalSeconds());
+    int seconds = 0;
+    try {
+        seconds = Timer::GetTotalSeconds();
+    } catch (...) {
+        // No board clock: no time can be vouched for, so the check sees none.
+        Tavrin::HandleException(std::current_exception(), "FinalizeLevelScore play time");
+    }
+    s.activeSeconds = std::max(0, seconds);
     s.finalLives = std::clamp(game.GetfinalLives(), 0, 3);
     s.mistakes = std::max(0, 3 - s.finalLives);
     s.boosterPct = std::max(0.0f, game.GetfinalBooster());
