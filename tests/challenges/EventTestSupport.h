@@ -50,6 +50,14 @@ struct EventFixture : ::testing::Test {
         Tavrin::SetServerTimeZoneOffsetMinutes(0);
         SetServerDay(2026, 2, 15);
     }
+    void TearDown() override {
+        // Later tests of the same process start without this test's calendar and record.
+        ForgetServerTime();
+        UserEventData::Reset();
+        EventCompetitiveAuditLog::ForgetCachedStore();
+        EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking();
+        GameData::Instance().mode = GameModeMgr::Mode::ALL;
+    }
     // The server clock at noon of that day; the calendar follows it.
     static void SetServerDay(int year, int month, int day) {
         Tavrin::SetServerTime(EventUtc(year, month, day, 12));
