@@ -159,7 +159,9 @@ UserEventData::UserEventData(bool autoLoadValues) {
 
 void UserEventData::Reset() {
     TavrinPrefs::DeleteKey(SP_EVENT_DATA);
-    UserData::DeleteData(kLevelsRow);
+    // The player reset has deleted the user data file already: no empty one is written back.
+    if (UserData::FileExist())
+        UserData::DeleteData(kLevelsRow);
     _instance.reset();
 }
 
