@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 #include <algorithm>
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/UserData.h"
 
@@ -162,3 +163,11 @@ std::optional<std::string> EventCompetitiveAuditLog::BuildSupportSection() {
         return std::nullopt;
     return "CompetitiveAudit: " + *row;
 }
+
+void EventCompetitiveAuditLog::ResetForTest() {
+    cachedStore.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&EventCompetitiveAuditLog::ResetForTest);
+}  // namespace

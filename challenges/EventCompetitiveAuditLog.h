@@ -56,8 +56,9 @@ class EventCompetitiveAuditLog {
 
     // "{year}{event id:D2}{level id:D8}{timestamp}".
     static std::string MakeEntryId(const EventCompetitiveAuditEntry& entry);
-    // Forgets the store read from the row, so the next use reads it again (tests, a player reset).
+    // Forgets the store read from the row, so the next use reads it again (a player reset).
     static void ForgetCachedStore() { cachedStore.reset(); }
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
 
   private:
     static EventCompetitiveAuditStore& Store();

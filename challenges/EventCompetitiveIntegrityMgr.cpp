@@ -14,6 +14,7 @@
 #include "challenges/EventCompetitiveAuditLog.h"
 #include "challenges/EventMgr.h"
 #include "core/GameData.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
@@ -309,3 +310,14 @@ void EventCompetitiveIntegrityMgr::ClearLastValidationResult() {
     hasLastValidationResult = false;
     lastValidationResult = ValidationResult{};
 }
+
+void EventCompetitiveIntegrityMgr::ResetForTest() {
+    hasLastValidationResult = false;
+    lastValidationResult = ValidationResult{};
+    currentLevelSnapshot.reset();
+    currentCellFillSource = CellFillSource::Manual;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&EventCompetitiveIntegrityMgr::ResetForTest);
+}  // namespace

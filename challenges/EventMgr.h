@@ -91,6 +91,7 @@ class EventMgr {
     static const std::array<std::string_view, EVENT_COUNT> eventBackgroundColor;
     static const std::array<std::string_view, EVENT_COUNT> eventTextColor;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     // The shared current-or-next event, made with GetNextEvent(0) on first use and afterwards only
     // refreshed in place; nullptr while no server time exists (the next call tries again).
     static EventMgr* Instance();

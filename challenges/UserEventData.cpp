@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "challenges/UserEventHistory.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
@@ -556,3 +557,11 @@ bool UserEventData::MigrateLegacyCurrentEventDataFormatIfNeeded() {
     Tavrin::LogW(TAG, "Legacy current event data has unknown EventId token: '" + token + "'");
     return false;
 }
+
+void UserEventData::ResetForTest() {
+    _instance.reset();  // Only the record in memory: the store stays.
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&UserEventData::ResetForTest);
+}  // namespace

@@ -85,6 +85,8 @@ class UserEventData {
     std::int64_t LeaderboardPlayerTimestamp = 0;
     std::vector<LeaderboardPlayer> LeaderboardPlayers;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
     // The level store as it stands in memory (tests and the event screens read it).
     const EventLevelProgressStore& GetLevelProgressStore() const { return levelProgressStore; }
 
