@@ -73,6 +73,7 @@ nlohmann::json PlayerJson(const LeaderboardPlayer& player) {
             {"uv", player.uv}, {"st", player.st}, {"sc", player.sc}};
 }
 
+// A row that is no JSON object reads as an empty one; it is reported unless the context is empty.
 nlohmann::ordered_json ReadJsonRow(UserData::RowData row, const std::string& context, bool& damaged) {
     damaged = false;
     const std::optional<std::string> raw = UserData::ReadData(row, true);
@@ -84,7 +85,8 @@ nlohmann::ordered_json ReadJsonRow(UserData::RowData row, const std::string& con
             return parsed;
         throw std::invalid_argument("not a JSON object");
     } catch (...) {
-        Tavrin::HandleException(std::current_exception(), context + *raw);
+        if (!context.empty())
+            Tavrin::HandleException(std::current_exception(), context + *raw);
         damaged = true;
         return nlohmann::ordered_json::object();
     }
@@ -216,7 +218,7 @@ void UserEventData::SaveLevelProgressData() {
     // trimming of the oldest member removes one of its own.
     bool damaged = false;
     const nlohmann::ordered_json existing =
-        ReadJsonRow(kLevelsRow, "LoadLevelProgressData rawData: ", damaged);
+        ReadJsonRow(kLevelsRow, "", damaged);  // A damaged row was reported by the load.
     const long long levelIdPrefix =
         static_cast<long long>(levelProgressStore.year) * 100 + levelProgressStore.eventId;
     nlohmann::ordered_json row = nlohmann::ordered_json::object();

@@ -267,6 +267,19 @@ TEST_F(UserEventDataTest, ALeaderboardWithoutThePlayerPlacesThePlayersRowWhenThe
     EXPECT_EQ(Record().Position, 3);
 }
 
+TEST_F(UserEventDataTest, DamagedRowsAreReportedOnceAndReplaced) {
+    UserData::SaveData("{broken", RowData::EVENT_LEVELS_DFFICULTY, true);
+    UserData::SaveData("[1,", RowData::EVENT_DATA_COMPLETED, true);
+    Record().RefreshAggregatesFromLevelProgress();
+    EXPECT_EQ(reports.errors.size(), 1u);
+    EXPECT_TRUE(reports.Contains("LoadLevelProgressData rawData: {broken"));
+    EXPECT_EQ(Levels()["eventId"], 4);  // A new store, saved at once.
+    for (int n = 1; n <= 5; ++n)
+        Win(n, 1000, 3);
+    EXPECT_TRUE(reports.Contains("localUserEventData: [1,"));
+    EXPECT_TRUE(nlohmann::json::parse(Row(RowData::EVENT_DATA_COMPLETED)).contains("202604"));
+}
+
 TEST_F(UserEventDataTest, CloneCopiesTheRecordWithoutItsStore) {
     Win(1, 3000, 3);
     const std::unique_ptr<UserEventData> copy = Record().Clone();
