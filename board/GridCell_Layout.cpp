@@ -162,6 +162,7 @@ void GridCell_Layout::Set_Cell_Number(int number) {
         Set_Number(number);
         if (number == correct_number) {
             has_wrong_value = false;
+            EventCompetitiveIntegrityMgr::RecordCorrectCellFilled();
             Game_Events::On_Right_Number_Method(cellIndex);
         } else {
             has_wrong_value = true;

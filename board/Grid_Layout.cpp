@@ -163,6 +163,7 @@ void Grid_Layout::OnDisable() {
         EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking();
         LevelData::DeleteFile(game.mode);
     } else {
+        EventCompetitiveIntegrityMgr::PersistCurrentLevelTracking();
         FlushPendingSave("disable", true);
     }
     game.continue_previous_game = false;

@@ -85,6 +85,8 @@ void RunStep248() {
     Guarded("MigrateLegacyHistoryPrefsIfNeeded",
             [] { UserEventHistory::MigrateLegacyHistoryPrefsIfNeeded(); });
     Guarded("MigrateLegacyStatsFormatIfNeeded", [] { UserEventHistory::MigrateLegacyStatsFormatIfNeeded(); });
+    // The event history's migrations and the event game's import ran here with everything they need.
+    TavrinPrefs::SetBool(SplashScene::SP_EVENT_MIGRATION_FOLLOW_UP_DONE, true, false);
     Guarded("MigrateLegacyRevenueScoreIfNeeded", [] { RevenueTracker::MigrateLegacyRevenueScoreIfNeeded(); });
 
     if (UserMgr::GetMaxLevelUnlocked() >= LevelMgr::FIRST_LEVEL_MASTER &&
