@@ -1,7 +1,10 @@
 // The frame loop's steps and the app's state flags.
 #include "engine/Application.h"
 
+#include <vector>
+
 #include "engine/FrameSystems.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -24,8 +27,24 @@ struct Flags {
     bool paused = false;
     bool focused = true;
     bool inFrame = false;
+    bool inStep = false;
 };
 Flags flags;
+
+struct StepEnd {
+    const char* name;
+    void (*step)();
+};
+
+std::vector<StepEnd>& StepEnds() {
+    static std::vector<StepEnd> steps;  // Filled at static initialisation.
+    return steps;
+}
+
+void RunStepEnds() {
+    for (const StepEnd& end : StepEnds())
+        Guarded(end.name, end.step);
+}
 
 void DestroyEverything() {
     for (Object* root : SceneManager::KeptScene().RootObjects())
@@ -40,6 +59,7 @@ void Application::Start() {
     if (flags.started)
         return;
     flags.started = true;
+    flags.inStep = true;
     StartupHooks::Run(StartupPhase::BeforeFirstScene);
     if (SceneManager::GetSceneNameByBuildIndex(0).empty()) {
         platform::Log::Write(platform::LogLevel::Warning,
@@ -48,6 +68,8 @@ void Application::Start() {
         SceneManager::LoadScene(0);
     }
     StartupHooks::Run(StartupPhase::AfterFirstScene);
+    RunStepEnds();
+    flags.inStep = false;
     World::FreeDestroyed();
 }
 
@@ -55,6 +77,7 @@ void Application::Frame(double unscaledDeltaSeconds) {
     if (flags.shutDown)
         return;
     flags.inFrame = true;
+    flags.inStep = true;
     Time::BeginFrame(unscaledDeltaSeconds);
     Input::BeginFrame();
     World::RunStart();
@@ -64,7 +87,9 @@ void Application::Frame(double unscaledDeltaSeconds) {
     World::RunLateUpdate();
     RoutineRunner::ResumeEndOfFrame();
     SceneManager::ServeLoads();
+    RunStepEnds();
     flags.inFrame = false;
+    flags.inStep = false;
     World::FreeDestroyed();
 }
 
@@ -108,6 +133,13 @@ bool Application::IsFocused() {
 }
 bool Application::IsInFrame() {
     return flags.inFrame;
+}
+bool Application::IsInStep() {
+    return flags.inStep;
+}
+bool Application::AddStepEnd(const char* name, void (*step)()) {
+    StepEnds().push_back(StepEnd{name, step});
+    return true;
 }
 
 void Application::Reset() {
