@@ -40,6 +40,12 @@ class Application {
     static constexpr int kMaxHeldFrames = 30;
     static void HoldPicture(const void* owner);
     static void ReleasePicture(const void* owner);
+    // Inside Start or Frame: work a step asks for may wait for the step's end (IsInFrame is the frame only).
+    static bool IsInStep();
+    // Game code, at static initialisation: a step run at the very end of Start and of every frame, after
+    // the scene loads, through the guarded boundary (a store writes there once what the step changed).
+    // Answers true, so that it can initialise a namespace-scope constant.
+    static bool AddStepEnd(const char* name, void (*step)());
 
     // Tests and benchmarks: drops every object, routine, queued input and pending load, and
     // resets the clock and the flags, as after a fresh launch. Registries (scenes, start-up hooks, frame
