@@ -12,9 +12,9 @@ namespace scenes {
 
 namespace level_button {
 inline constexpr float kSize = 80.0f;
-inline constexpr float kStarsWidth = 96.0f;
-inline constexpr float kStarsHeight = 36.0f;
-inline constexpr float kStarsY = -44.0f;  // Under the button.
+inline constexpr float kStarsWidth = 108.0f;
+inline constexpr float kStarsHeight = 41.0f;
+inline constexpr float kStarsY = -46.0f;  // Under the button.
 inline constexpr float kLockSize = 40.0f;
 inline constexpr float kLockOffset = 30.0f;  // From the centre, towards the lower right.
 inline constexpr float kHaloSize = 108.0f;

@@ -9,6 +9,7 @@
 #include "core/MyScenes.h"
 #include "core/SceneMgr.h"
 #include "core/TavrinPrefs.h"
+#include "core/UserData.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
@@ -20,6 +21,7 @@
 #include "engine/ui/UiDriver.h"
 #include "map/PooledViewMap.h"
 #include "platform/LinkOpener.h"
+#include "progress/UserMgr.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
@@ -38,6 +40,26 @@ std::string ActiveScene() {
 }
 
 struct MapScreen : ::testing::Test {
+    // Through the terms gate and the menu's play button to the settled map.
+    void OpenMap() {
+        app.Start();
+        ASSERT_TRUE(app.StepUntil([] { return UiDriver::IsShown("Canvas/TermsGatePanel"); }, kMaxFrames));
+        ASSERT_TRUE(UiDriver::Press("Canvas/TermsGatePanel/Panel/AcceptButton")) << UiDriver::LastFailure();
+        ASSERT_TRUE(app.StepUntil(
+            [] {
+                const MainScene* menu = engine::FindObjectOfType<MainScene>();
+                return ActiveScene() == "MAIN_MENU" && menu != nullptr && menu->HasStarted() &&
+                       !SceneMgr::Instance()->IsLoading();
+            },
+            kMaxFrames));
+        ASSERT_EQ(GameModeMgr::GetPlayButtonMode(), GameModeMgr::Mode::MAP);
+        ASSERT_TRUE(UiDriver::Press("Canvas/PlayButton")) << UiDriver::LastFailure();
+        ASSERT_TRUE(app.StepUntil(
+            [] { return ActiveScene() == "MAP_LEVELS" && !SceneMgr::Instance()->IsLoading(); }, kMaxFrames));
+        app.Step(30);
+        shot.Paint();
+    }
+
     pexla_test::OnePuzzleStore store;
     engine::Headless app;
     pexla_test::Shot shot;
@@ -71,22 +93,7 @@ struct MapScreen : ::testing::Test {
 };
 
 TEST_F(MapScreen, ANewcomerLandsOnTheFirstPageWithLevelOneToPlay) {
-    app.Start();
-    ASSERT_TRUE(app.StepUntil([] { return UiDriver::IsShown("Canvas/TermsGatePanel"); }, kMaxFrames));
-    ASSERT_TRUE(UiDriver::Press("Canvas/TermsGatePanel/Panel/AcceptButton")) << UiDriver::LastFailure();
-    ASSERT_TRUE(app.StepUntil(
-        [] {
-            const MainScene* menu = engine::FindObjectOfType<MainScene>();
-            return ActiveScene() == "MAIN_MENU" && menu != nullptr && menu->HasStarted() &&
-                   !SceneMgr::Instance()->IsLoading();
-        },
-        kMaxFrames));
-    ASSERT_EQ(GameModeMgr::GetPlayButtonMode(), GameModeMgr::Mode::MAP);
-    ASSERT_TRUE(UiDriver::Press("Canvas/PlayButton")) << UiDriver::LastFailure();
-    ASSERT_TRUE(app.StepUntil(
-        [] { return ActiveScene() == "MAP_LEVELS" && !SceneMgr::Instance()->IsLoading(); }, kMaxFrames));
-    app.Step(30);
-    shot.Paint();
+    OpenMap();
     shot.Save("map_newcomer");
 
     engine::Object* page = Page(1);
@@ -104,6 +111,26 @@ TEST_F(MapScreen, ANewcomerLandsOnTheFirstPageWithLevelOneToPlay) {
     EXPECT_GT(CountNear(one, number->EffectiveColor(), 40), 20);
     EXPECT_TRUE(second->FindChild("Lock")->ActiveInHierarchy());
     EXPECT_FALSE(first->FindChild("Lock")->ActiveInHierarchy());
+}
+
+TEST_F(MapScreen, APlayerWithProgressSeesStarsUnderThePassedLevels) {
+    UserData::SaveData("3" + std::string(20, '3') + "2121", UserData::RowData::GAME_PROGRESS, true);
+    UserMgr::SetMaxLevelUnlocked(25);
+    OpenMap();
+    // The rank reached opens its dialog over the map first.
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/RankPanel"));
+    ASSERT_TRUE(UiDriver::Press("Dialogs/RankPanel/Dialog/CloseButton")) << UiDriver::LastFailure();
+    app.Step(60);
+    ASSERT_FALSE(UiDriver::IsShown("Dialogs/RankPanel"));
+    shot.Paint();
+    shot.Save("map_progress");
+    engine::Object* page = Page(1);
+    ASSERT_NE(page, nullptr);
+    engine::Object* stars = page->FindChild("Biome/Level22/Stars");
+    ASSERT_TRUE(stars->ActiveInHierarchy());
+    // The filled stars' gold shows under the button.
+    EXPECT_GT(CountNear(WorldOf(stars), engine::Color{0.99f, 0.77f, 0.10f}, 40), 30);
+    EXPECT_TRUE(page->FindChild("Biome/Level25/Halo")->ActiveInHierarchy());
 }
 
 }  // namespace
