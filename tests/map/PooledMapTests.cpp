@@ -13,6 +13,7 @@
 #include "core/MyScenes.h"
 #include "core/PageMgr.h"
 #include "core/SceneMgr.h"
+#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
 #include "engine/ui/CanvasGroup.h"
@@ -153,6 +154,30 @@ TEST_F(PooledMap, APressWithNoBoardSavesAFreshOneAndLoadsTheBoardOnce) {
     platform::PreferenceBackend::ResetForTest();
     EXPECT_TRUE(platform::PreferenceBackend::Instance().HasKey(
         PooledScrollRectBase::SP_LAST_LEVEL_V_NORMALIZED_POSITION));
+}
+
+TEST_F(PooledMap, TheStartIsTimedInTheTestModeOnly) {
+    pexla_test::ReportLog log;  // The test mode.
+    Open();
+    ASSERT_TRUE(host.Press(1));
+    for (const char* stage :
+         {"stage:map_click_start level:1 theme:1", "stage:map_proceed_start",
+          "stage:map_read_unfinished clicked:1 unfinished:-1 difficulty:", "stage:map_create_level_start",
+          "stage:map_create_level_end", "stage:map_before_load_scene level:1 elapsed_ms:"})
+        EXPECT_TRUE(pexla_test::ReportLog::Has(log.lines, stage)) << stage;
+}
+
+TEST_F(PooledMap, OutsideTheTestModeNothingIsTimed) {
+    pexla_test::ReportLog log;
+    struct ShippedBuild {
+        bool was = Tavrin::TEST_MODE;
+        ShippedBuild() { Tavrin::TEST_MODE = false; }
+        ~ShippedBuild() { Tavrin::TEST_MODE = was; }
+    } shipped;
+    Open();
+    ASSERT_TRUE(host.Press(1));
+    EXPECT_TRUE(SceneMgr::Instance()->IsLoading());
+    EXPECT_FALSE(pexla_test::ReportLog::Has(log.lines, "MapPerf"));
 }
 
 TEST_F(PooledMap, ASecondPressDuringTheStartIsIgnoredEvenOnAnotherButton) {

@@ -22,12 +22,14 @@
 #include "engine/ui/UiDriver.h"
 #include "map/CloudLayerController.h"
 #include "map/LevelButtonProperties.h"
+#include "map/MapAnimationsMgr.h"
 #include "map/MapLayoutDatabase.h"
 #include "map/MapSequenceMgr.h"
 #include "platform/PreferenceBackend.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
+#include "tests/fixtures/ReportLog.h"
 #include "tests/map/MapPagesHost.h"
 
 namespace {
@@ -153,6 +155,39 @@ TEST_F(MapLevelsScene, APressStartsTheLevelOnTheBoardAndThePositionOutlivesARest
         EXPECT_FALSE(platform::PreferenceBackend::Instance().HasKey(
             PooledScrollRectBase::SP_LAST_LEVEL_V_NORMALIZED_POSITION));
     }
+}
+
+TEST_F(MapLevelsScene, AtTheMasterRankMapTwelveShowsTheMasterLevelsOnceTheRankPanelCloses) {
+    pexla_test::ReportLog log;
+    map_test::StoreProgress(std::string(400, '3'));  // 400 completed: the master rank.
+    engine::Headless app;
+    ASSERT_TRUE(OpenMap(app));
+    Adopt();
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/RankPanel"));
+    PooledViewMap* page = view.Page(12);
+    ASSERT_NE(page, nullptr);
+    LevelButton* first = view.Button(401);
+    LevelButton* second = view.Button(402);
+    ASSERT_FALSE(first->GetObject()->ActiveSelf());
+    ASSERT_FALSE(second->GetObject()->ActiveSelf());
+    EXPECT_TRUE(view.Button(400)->GetObject()->ActiveSelf());
+
+    app.StepSeconds(4.0);  // Nothing plays while the panel stays open.
+    EXPECT_FALSE(first->GetObject()->ActiveSelf());
+    ASSERT_TRUE(UiDriver::Press("Dialogs/RankPanel/Dialog/CloseButton")) << UiDriver::LastFailure();
+    // The crystal waits 1.5 s and moves for 2 s; then the levels fade in one by one.
+    app.StepSeconds(3.4);
+    EXPECT_FALSE(first->GetObject()->ActiveSelf());
+    ASSERT_TRUE(app.StepUntil([&] { return first->GetObject()->ActiveSelf(); }, 30));
+    EXPECT_FALSE(second->GetObject()->ActiveSelf());
+    EXPECT_TRUE(first->animator->GetBool("active"));
+    EXPECT_TRUE(first->button->IsInteractable());
+    EXPECT_TRUE(pexla_test::ReportLog::Has(log.lines, "ScrollLimiter recargado tras Master Sequence."));
+    app.StepSeconds(0.1);
+    EXPECT_TRUE(second->GetObject()->ActiveSelf());
+    app.StepSeconds(2.5);
+    EXPECT_TRUE(view.Button(420)->GetObject()->ActiveSelf());
+    EXPECT_TRUE(MapAnimationsMgr::HasPlayedMasterSequence());
 }
 
 }  // namespace
