@@ -7,6 +7,7 @@
 #include "map/LevelButton.h"
 #include "map/MapAnimationsMgr.h"
 #include "map/MapLayout.h"
+#include "map/MapSmokeFx.h"
 #include "map/PageButtonGroup.h"
 #include "map/PooledMapController.h"
 #include "map/PooledViewMap.h"
@@ -46,12 +47,22 @@ void BuildPage(engine::Object& object) {
     view->Background->SetEnabled(false);  // Until the page's picture arrives.
 
     auto* decorations = page.Add<MapAnimationsMgr>();
+    auto* smokeFx = page.Add<MapSmokeFx>();
     for (std::size_t i = 0; i < kDecorations.size(); ++i) {
         const DecorationArt& art = kDecorations[i];
         // Children of the page itself: their paths and spots are anchored positions on the page.
         engine::UiNode d = page.Child(art.name);
-        d.Size(art.width, art.height).Image(art.sprite, art.colour).NoRaycast().Active(false);
+        d.Size(art.width, art.height).Active(false);
         decorations->animatedObjetcs[i] = d.Get();
+        if (i >= static_cast<std::size_t>(MapAnimationsMgr::AnimObject::Smoke)) {
+            // The decorations' manager places and shows the smoke, the effect hides its picture while an
+            // overlay is open: each switches its own object.
+            engine::UiNode fx = d.Child("Fx");
+            fx.Stretch().Image(art.sprite, art.colour).NoRaycast();
+            smokeFx->fxRoots.emplace_back(fx.Get());
+        } else {
+            d.Image(art.sprite, art.colour).NoRaycast();
+        }
     }
 
     engine::UiNode biome = page.Child("Biome");

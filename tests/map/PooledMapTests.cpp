@@ -279,6 +279,10 @@ TEST_F(PooledMap, MasterLevelsStayHiddenUntilTheSequenceThenFadeInOneByOne) {
     app.StepSeconds(2.5);
     EXPECT_TRUE(host.Button(420)->GetObject()->ActiveSelf());
     EXPECT_FLOAT_EQ(master->GetComponent<engine::CanvasGroup>()->Alpha(), 1.0f);
+    // Prepared while hidden, listener included: the level can be played at once.
+    ASSERT_TRUE(host.Press(401));
+    EXPECT_EQ(host.selected, std::vector<int>{401});
+    EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 401);
 }
 
 TEST_F(PooledMap, ALayoutWithFewerEntriesMovesAndThemesOnlyThatMany) {

@@ -128,6 +128,13 @@ TEST_F(MapLevelsScene, OpensFromTheMenuAtThePageOfTheHighestUnlockedLevel) {
     engine::Object* band = engine::Object::Find("Canvas/ScrollView/Viewport/Content/CloudLayer", true);
     ASSERT_NE(band, nullptr);
     EXPECT_EQ(band->Parent()->Children().back(), band);  // Drawn over the pages.
+
+    // The arrow at the top leads back to the menu, once the rank reached has been announced.
+    ASSERT_TRUE(UiDriver::IsShown("Dialogs/RankPanel"));
+    ASSERT_TRUE(UiDriver::Press("Dialogs/RankPanel/Dialog/CloseButton")) << UiDriver::LastFailure();
+    app.Step(60);
+    ASSERT_TRUE(UiDriver::Press("Canvas/TopBar/BackButton")) << UiDriver::LastFailure();
+    EXPECT_TRUE(app.StepUntil([] { return ActiveScene() == "MAIN_MENU"; }, kMaxFrames));
 }
 
 TEST_F(MapLevelsScene, APressStartsTheLevelOnTheBoardAndThePositionOutlivesARestartNotAReset) {
