@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "challenges/TrophyMgr.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
@@ -96,6 +97,10 @@ class MainScene : public engine::Component {
     bool pendingSignIn = false;
     TutorialLaunchSource tutorialPromptLaunchSource = TutorialLaunchSource::FirstRun;
 
+    // The trophy the daily-challenge button shows for this month's days completed and star total: no day
+    // completed BRONZE, about 3 stars a day GOLD, about 1 BRONZE, anything else SILVER.
+    static TrophyMgr::TYPE DCButtonTrophyType(int daysCompleted, int stars);
+
   protected:
     void Start() override;
     void OnEnable() override;
@@ -103,6 +108,7 @@ class MainScene : public engine::Component {
 
   private:
     void UpdateDCButton();
+    void LoadDCButtonTrophy();  // The trophies and the two sliders, once the calendar is ready.
     void UpdateEventButton();
     void ApplyStartupAction();
     void CheckAppUpdatePanel();
