@@ -416,13 +416,13 @@ void UserDCMgr::SetDailyChallengeTrophyData(int year, int month112, int value) {
         return;
     // The counters follow what the text keeps, the higher of the two; a month counts once in the total,
     // when its value first passes the won mark.
+    // The kind goes first: while no kind's key exists, GOLD reads the total.
     const int kept = std::max(old, value);
-    if (old > kWonOffset) {
+    if (old > kWonOffset)
         RemoveTrophy(KindOfValue(year, month112, old));
-    } else {
-        SetTotalTrophyCount(GetTotalTrophyCount() + 1);
-    }
     AddTrophy(KindOfValue(year, month112, kept));
+    if (old <= kWonOffset)
+        SetTotalTrophyCount(GetTotalTrophyCount() + 1);
     if (year == DailyChallengeMgr::YEAR_ZERO && month112 == DailyChallengeMgr::MONTH_ZERO)
         BadgeMgr::RefreshDailyFirstBadgeForSync();
 }
@@ -605,17 +605,23 @@ void UserDCMgr::SyncDailyChallengeTrophies(const std::string& cloudDCTrophies) {
                 starSum += value - kWonOffset;
                 counts.Add(KindOfValue(year, month112, value));
             }
+        }
+        const std::size_t merged = i;
+        // The merged text first: the wins below generate the progress of months the server restored, and
+        // must spread the merged star totals, not the ones this device had before.
+        if (changed)
+            SetRawTrophyData(local);
+        for (std::size_t k = 0; k < merged; ++k) {
+            const auto [year, month112] = DailyChallengeMgr::GetYearMonthFromPosition(static_cast<int>(k));
             wins += CalculateWinsForMonth(year, month112);
         }
-        if (i <= current)  // The loop stopped short of the current month, which still counts once.
+        if (merged <= current)  // The loop stopped short of the current month, which still counts once.
             wins += CalculateWinsForMonth(today.GetYear(), today.GetMonth112());
         UserMgr::SyncStars(GameModeMgr::Mode::DAILY_CHALLENGE, starSum);
         counts.Store();
         AchievementMgr::CheckAll(AchievementMgr::AchievementType::TROPHY);
         AchievementMgr::CheckAll(AchievementMgr::AchievementType::GOLD_TROPHY);
         UserStatsMgr::SyncWon(GameModeMgr::Mode::DAILY_CHALLENGE, wins);
-        if (changed)
-            SetRawTrophyData(std::move(local));
         TavrinPrefs::Save();
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), "UserDCMgr.SyncDailyChallengeTrophies");
