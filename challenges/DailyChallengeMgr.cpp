@@ -179,3 +179,9 @@ DailyChallengeMgr::CustomInstance DailyChallengeMgr::GetCustomInstance() {
 void DailyChallengeMgr::ResetCustomYM() {
     TavrinPrefs::DeleteKey(SP_DC_CUSTOM_YM);
 }
+
+void DailyChallengeMgr::ResetForTest() {
+    DailyChallengeMgr& today = Instance();
+    today.year = today.month112 = today.day = today.daysInMonth = 0;
+    today.Ready = false;
+}

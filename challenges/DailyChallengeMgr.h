@@ -76,6 +76,9 @@ class DailyChallengeMgr {
     // Forgets the month the month map was browsing, so that it opens at the current month.
     static void ResetCustomYM();
 
+    // Tests: today's calendar as before any server time, for a test that follows another in one process.
+    static void ResetForTest();
+
     // Fields of a calendar.
     int year = 0;  // 0 until ready.
     int month112 = 0;

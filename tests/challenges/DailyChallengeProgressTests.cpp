@@ -60,6 +60,7 @@ class DailyChallengeProgress : public ::testing::Test {
         UserDCMgr::Reset();
         ReplyToday();
     }
+    void TearDown() override { DailyChallengeMgr::ResetForTest(); }
     pexla_test::ReportLog log;
 };
 
