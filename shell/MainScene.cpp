@@ -97,15 +97,15 @@ std::optional<int> MainScene::GetFullSyncWaitMinutes(std::int64_t lastMillis, st
     return static_cast<int>(std::ceil(FULL_SYNC_COOLDOWN_MINUTES - elapsed));
 }
 
-MainScene::DCTrophyType MainScene::GetDCTrophyType(int daysCompleted, int stars) {
+TrophyMgr::TYPE MainScene::GetDCTrophyType(int daysCompleted, int stars) {
     if (daysCompleted <= 0)
-        return DCTrophyType::BRONZE;
+        return TrophyMgr::TYPE::BRONZE;
     const float ratio = static_cast<float>(stars) / static_cast<float>(daysCompleted);
     if (Approximately(ratio, 3.0f))
-        return DCTrophyType::GOLD;
+        return TrophyMgr::TYPE::GOLD;
     if (Approximately(ratio, 1.0f))
-        return DCTrophyType::BRONZE;
-    return DCTrophyType::SILVER;
+        return TrophyMgr::TYPE::BRONZE;
+    return TrophyMgr::TYPE::SILVER;
 }
 
 void MainScene::OnEnable() {
@@ -294,23 +294,6 @@ void MainScene::UpdateDCButton() {
     }
 }
 
-TrophyMgr::TYPE MainScene::DCButtonTrophyType(int daysCompleted, int stars) {
-    if (daysCompleted <= 0)
-        return TrophyMgr::TYPE::BRONZE;
-    // Float closeness, as the engine's own comparison: relative to the larger value, never below a few
-    // of the smallest floats.
-    const auto about = [](float a, float b) {
-        const float scale = std::max(std::fabs(a), std::fabs(b));
-        return std::fabs(a - b) < std::max(1e-6f * scale, 8.0f * std::numeric_limits<float>::denorm_min());
-    };
-    const float perDay = static_cast<float>(stars) / static_cast<float>(daysCompleted);
-    if (about(perDay, 3.0f))
-        return TrophyMgr::TYPE::GOLD;
-    if (about(perDay, 1.0f))
-        return TrophyMgr::TYPE::BRONZE;
-    return TrophyMgr::TYPE::SILVER;
-}
-
 void MainScene::LoadDCButtonTrophy() {
     const DailyChallengeMgr& dc = DailyChallengeMgr::Instance();
     if (!dc.Ready)
@@ -319,7 +302,7 @@ void MainScene::LoadDCButtonTrophy() {
     const int daysCompleted = dc.GetDaysCompleted();
     const int stars = UserDCMgr::GetDailyChallengeTrophyData(dc.GetYear(), month)[1];
     if (engine::Image* i = btnDCIconCompleted.Get()) {
-        i->SetSprite(TrophyMgr::GetTrophy(DCButtonTrophyType(daysCompleted, stars), month, false));
+        i->SetSprite(TrophyMgr::GetTrophy(GetDCTrophyType(daysCompleted, stars), month, false));
         i->SetColor(engine::Color::White());
     }
     if (engine::Image* i = btnDCIconUnlocked.Get())
