@@ -45,6 +45,60 @@ struct Caches {
     std::uint64_t trophyGeneration = 0;
 };
 
+// While a merge reads many months: the file read once at its start, the months it stores written in one
+// rewrite at its end.
+struct MonthBatch {
+    std::vector<std::array<std::string, 2>> months;  // By position.
+    std::vector<DCData::MonthTexts> pending;
+    std::filesystem::path folder;
+};
+
+std::optional<MonthBatch>& Batch() {
+    static std::optional<MonthBatch> batch;
+    return batch;
+}
+
+// The batch's place for a month, or nullopt when the month goes to the file itself.
+std::optional<std::size_t> BatchSlot(int year, int month112) {
+    const std::optional<MonthBatch>& batch = Batch();
+    if (!batch || batch->folder != platform::DataFolder::Root() || month112 < 1 || month112 > 12 ||
+        year > DailyChallengeMgr::YEAR_LAST || year < DailyChallengeMgr::YEAR_ZERO ||
+        (year == DailyChallengeMgr::YEAR_ZERO && month112 < DailyChallengeMgr::MONTH_ZERO))
+        return std::nullopt;
+    const auto position = static_cast<std::size_t>(DailyChallengeMgr::GetMonthPosition(year, month112));
+    if (position >= batch->months.size())
+        return std::nullopt;
+    return position;
+}
+
+std::array<std::string, 2> ReadMonth(int year, int month112) {
+    if (const std::optional<std::size_t> slot = BatchSlot(year, month112))
+        return Batch()->months[*slot];
+    return DCData::ReadData(year, month112);
+}
+
+void SaveMonth(const std::string& progress, const std::string& difficulty, int year, int month112) {
+    if (const std::optional<std::size_t> slot = BatchSlot(year, month112)) {
+        MonthBatch& batch = *Batch();
+        batch.months[*slot] = {progress, difficulty};
+        batch.pending.push_back({year, month112, progress, difficulty});
+        return;
+    }
+    DCData::SaveData(progress, difficulty, year, month112);
+}
+
+void BeginMonthBatch(int lastPosition) {
+    Batch() = MonthBatch{DCData::ReadAllData(lastPosition), {}, platform::DataFolder::Root()};
+}
+
+// Ends the batch before writing, so that a failed write leaves no batch behind; throws as SaveAllData.
+void FlushMonthBatch() {
+    std::optional<MonthBatch> batch = std::move(Batch());
+    Batch().reset();
+    if (batch && !batch->pending.empty() && batch->folder == platform::DataFolder::Root())
+        DCData::SaveAllData(batch->pending);
+}
+
 Caches& Cache() {
     static Caches caches;
     return caches;
@@ -86,18 +140,16 @@ struct DayId {
     int day = 0;
 };
 
-// yyyyMMdd, by its characters; anything that is no day of a calendar month throws.
+// yyyyMMdd: eight digits, characters 1-4, 5-6 and 7-8; anything that is no day of a calendar month throws.
 DayId ParseLevelId(int levelID) {
-    const std::string text = std::to_string(levelID);
-    const platform::Culture& invariant = platform::Culture::Invariant();
-    const std::optional<int> year = text.size() == 8 ? invariant.ParseInt(text.substr(0, 4)) : std::nullopt;
-    const std::optional<int> month = text.size() == 8 ? invariant.ParseInt(text.substr(4, 2)) : std::nullopt;
-    const std::optional<int> day = text.size() == 8 ? invariant.ParseInt(text.substr(6, 2)) : std::nullopt;
-    if (!year || !month || !day || *month < 1 || *month > 12 || *day < 1 ||
-        *day > DailyChallengeMgr::DaysInMonth(*year, *month))
+    if (levelID < 10000000 || levelID > 99999999)
         throw std::invalid_argument("Invalid daily challenge level id: " + std::to_string(levelID));
-    DailyChallengeMgr::GetMonthPosition(*year, *month);  // Throws for a month the calendar never had.
-    return {*year, *month, *day};
+    const DayId id{levelID / 10000, levelID / 100 % 100, levelID % 100};
+    if (id.month112 < 1 || id.month112 > 12 || id.day < 1 ||
+        id.day > DailyChallengeMgr::DaysInMonth(id.year, id.month112))
+        throw std::invalid_argument("Invalid daily challenge level id: " + std::to_string(levelID));
+    DailyChallengeMgr::GetMonthPosition(id.year, id.month112);  // Throws for a month the calendar never had.
+    return id;
 }
 
 UserDCMgr::TrophyType KindOfValue(int year, int month112, int value) {
@@ -158,12 +210,12 @@ std::string UserDCMgr::GetDCProgress(int year, int month112) {
     try {
         if (MonthCached(year, month112) && !Cache().dcProgress.empty())
             return Cache().dcProgress;
-        const std::array<std::string, 2> month = DCData::ReadData(year, month112);
+        const std::array<std::string, 2> month = ReadMonth(year, month112);
         CacheMonth(year, month112, Padded(month[0]), month[1]);
         if (!HasAnyProgress(Cache().dcProgress)) {
             if (std::optional<std::string> generated = GenerateProgressFromTrophyData(year, month112)) {
                 Cache().dcProgress = *generated;
-                DCData::SaveData(*generated, OrDefault(Cache().dcDifficulty), year, month112);
+                SaveMonth(*generated, OrDefault(Cache().dcDifficulty), year, month112);
             }
         }
         return Cache().dcProgress;
@@ -177,7 +229,7 @@ std::string UserDCMgr::GetDCProgress(int year, int month112) {
 std::string UserDCMgr::GetDCDifficulty(int year, int month112) {
     if (MonthCached(year, month112) && !Cache().dcDifficulty.empty())
         return Cache().dcDifficulty;
-    const std::array<std::string, 2> month = DCData::ReadData(year, month112);
+    const std::array<std::string, 2> month = ReadMonth(year, month112);
     CacheMonth(year, month112, Padded(month[0]), Padded(month[1]));
     return Cache().dcDifficulty;
 }
@@ -611,12 +663,22 @@ void UserDCMgr::SyncDailyChallengeTrophies(const std::string& cloudDCTrophies) {
         // must spread the merged star totals, not the ones this device had before.
         if (changed)
             SetRawTrophyData(local);
-        for (std::size_t k = 0; k < merged; ++k) {
-            const auto [year, month112] = DailyChallengeMgr::GetYearMonthFromPosition(static_cast<int>(k));
-            wins += CalculateWinsForMonth(year, month112);
+        // Every month up to the current one is read, and many get a generated progress: one read and one
+        // rewrite of the month file for all of them.
+        BeginMonthBatch(static_cast<int>(current));
+        try {
+            for (std::size_t k = 0; k < merged; ++k) {
+                const auto [year, month112] =
+                    DailyChallengeMgr::GetYearMonthFromPosition(static_cast<int>(k));
+                wins += CalculateWinsForMonth(year, month112);
+            }
+            if (merged <= current)  // The loop stopped short of the current month, which still counts once.
+                wins += CalculateWinsForMonth(today.GetYear(), today.GetMonth112());
+        } catch (...) {
+            FlushMonthBatch();
+            throw;
         }
-        if (merged <= current)  // The loop stopped short of the current month, which still counts once.
-            wins += CalculateWinsForMonth(today.GetYear(), today.GetMonth112());
+        FlushMonthBatch();
         UserMgr::SyncStars(GameModeMgr::Mode::DAILY_CHALLENGE, starSum);
         counts.Store();
         AchievementMgr::CheckAll(AchievementMgr::AchievementType::TROPHY);
@@ -714,8 +776,11 @@ bool UserDCMgr::RebuildLegacyTrophyCountersAfterMigration() {
             return false;
         const std::u16string text = GetRawTrophyData();
         std::string preview;
-        for (std::size_t i = 0; i < text.size() && i < 16; ++i)
-            preview += (i > 0 ? "|" : "") + std::to_string(static_cast<int>(text[i]));
+        for (std::size_t i = 0; i < text.size() && i < 16; ++i) {
+            if (i > 0)
+                preview += '|';
+            preview += std::to_string(static_cast<int>(text[i]));
+        }
         Tavrin::LogD(kLegacyTag, platform::Format("DC trophies raw loaded len={0} previewAscii={1}",
                                                   text.size(), preview));
         const platform::CivilTime now = platform::CivilTime::FromUnixMs(

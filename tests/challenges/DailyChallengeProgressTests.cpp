@@ -10,6 +10,7 @@
 #include "core/DCData.h"
 #include "core/DebugMgr.h"
 #include "core/GameModeMgr.h"
+#include "core/SaveFileLines.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
@@ -294,6 +295,32 @@ TEST_F(DailyChallengeProgress, MergesTheCurrentMonthsProgressUpToToday) {
     UserDCMgr::SyncDailyChallenge(202611, Progress("3333"), "");  // Another month: ignored.
     EXPECT_EQ(UserDCMgr::GetDCProgress(2026, 12), Progress("1302"));
     EXPECT_EQ(DCData::ReadData(2026, 11)[0], DCData::DEFAULT_MONTH_TEXT);
+}
+
+TEST_F(DailyChallengeProgress, MergeReadsDamagedAndForeignMonthLinesAsEmpty) {
+    SetTrophy(2020, 8, 131);
+    SetTrophy(2020, 10, 9);
+    SetTrophy(2020, 11, 12);
+    DCData::SaveData(Progress("2"), Progress("3"), 2020, 9);     // Kept as it is.
+    DCData::SaveData(Progress("111"), Progress("1"), 2020, 12);  // Copied below as October's line.
+    std::vector<std::string> lines = *SaveFileLines::Read(DCData::fullPathName());
+    lines.resize(5);
+    lines[2] = lines[4];             // Another month's line.
+    lines[3] = "not a cipher text";  // Damaged.
+    lines[4].clear();
+    SaveFileLines::Write(DCData::fullPathName(), lines);
+    UserDCMgr::Reset();
+    SetTrophy(2020, 8, 131);
+    SetTrophy(2020, 10, 9);
+    SetTrophy(2020, 11, 12);
+
+    UserDCMgr::SyncDailyChallengeTrophies(UserDCMgr::EncodeTrophyText(u"\0"));
+    EXPECT_TRUE(log.Contains("Year: 2020 Month:11"));
+    EXPECT_EQ(DCData::ReadData(2020, 8)[0], Progress(std::string(31, '1')));
+    EXPECT_EQ(DCData::ReadData(2020, 9), (std::array<std::string, 2>{Progress("2"), Progress("3")}));
+    EXPECT_EQ(DCData::ReadData(2020, 10)[0], Progress("333"));
+    EXPECT_EQ(DCData::ReadData(2020, 11)[0], Progress("3333"));
+    EXPECT_EQ(UserStatsMgr::GetWon(kDC), 31 + 1 + 3 + 4);
 }
 
 TEST_F(DailyChallengeProgress, NormalizesLegacyProgress) {
