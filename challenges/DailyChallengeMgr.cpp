@@ -1,12 +1,15 @@
 // The daily-challenge calendar: today from the server clock, month positions from August 2020.
 #include "challenges/DailyChallengeMgr.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
 #include <string>
 
 #include "challenges/UserDCMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
@@ -26,9 +29,24 @@ bool IsCalendarMonth(int year, int month112) {
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<DailyChallengeMgr>& DailyChallengeMgrSlot() {
+    static std::unique_ptr<DailyChallengeMgr> slot;
+    return slot;
+}
+
+}  // namespace
+
 DailyChallengeMgr& DailyChallengeMgr::Instance() {
-    static DailyChallengeMgr instance;
-    return instance;
+    std::unique_ptr<DailyChallengeMgr>& slot = DailyChallengeMgrSlot();
+    if (!slot)
+        slot.reset(new DailyChallengeMgr());
+    return *slot;
+}
+
+void DailyChallengeMgr::ResetForTest() {
+    DailyChallengeMgrSlot().reset();
 }
 
 DailyChallengeMgr::DailyChallengeMgr() {
@@ -180,8 +198,6 @@ void DailyChallengeMgr::ResetCustomYM() {
     TavrinPrefs::DeleteKey(SP_DC_CUSTOM_YM);
 }
 
-void DailyChallengeMgr::ResetForTest() {
-    DailyChallengeMgr& today = Instance();
-    today.year = today.month112 = today.day = today.daysInMonth = 0;
-    today.Ready = false;
-}
+namespace {
+const bool kRunStateRegistered = RunState::Register(&DailyChallengeMgr::ResetForTest);
+}  // namespace

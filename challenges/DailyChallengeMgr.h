@@ -76,9 +76,6 @@ class DailyChallengeMgr {
     // Forgets the month the month map was browsing, so that it opens at the current month.
     static void ResetCustomYM();
 
-    // Tests: today's calendar as before any server time, for a test that follows another in one process.
-    static void ResetForTest();
-
     // Fields of a calendar.
     int year = 0;  // 0 until ready.
     int month112 = 0;
@@ -86,6 +83,8 @@ class DailyChallengeMgr {
     int daysInMonth = 0;
     bool isCustomYearMonthMode = false;
     bool Ready = false;  // The date fields hold a valid date.
+
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
 
   private:
     DailyChallengeMgr();

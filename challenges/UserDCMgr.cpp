@@ -12,6 +12,7 @@
 #include "core/DCData.h"
 #include "core/DebugMgr.h"
 #include "core/GameModeMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
@@ -815,3 +816,10 @@ void UserDCMgr::Reset() {
     DropMonthCache();
     Cache().rawTrophyData.reset();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register([] {
+    Cache() = Caches{};
+    Batch().reset();
+});
+}  // namespace
