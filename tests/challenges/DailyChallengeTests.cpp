@@ -158,16 +158,14 @@ TEST(DailyChallengeTrophies, NotReadyShowsSilver) {
     EXPECT_EQ(invalid.GetTrophyType(), TrophyMgr::TYPE::SILVER);
     EXPECT_EQ(invalid.GetDaysCompleted(), 0);
 
-    engine::Resources::Clear();
     engine::Resources::RegisterSprite("Sprites/trophies/trophy_08s", 64, 64);
     engine::Resources::RegisterSprite("Sprites/trophies/trophy_08g", 64, 64);
     EXPECT_EQ(invalid.GetTrophy(false).Name(), "trophy_08s");  // August's silver.
     EXPECT_FALSE(invalid.GetTrophy(true).IsEmpty());
-    engine::Resources::Clear();
 }
 
 TEST(DailyChallengeTrophies, PicturesFallBackToTheMonthsSilverThenJanuarys) {
-    engine::Resources::Clear();
+    // Sprites stay registered for the whole run (templates share the registry): these are the first.
     EXPECT_TRUE(TrophyMgr::GetTrophy(TrophyMgr::TYPE::GOLD, 3, false).IsEmpty());
     for (const char* path : {"Sprites/trophies/trophy_01s", "Sprites/trophies/trophy_03g",
                              "Sprites/trophies/trophy_03s", "Sprites/trophies/trophy_12b"})
@@ -185,7 +183,6 @@ TEST(DailyChallengeTrophies, PicturesFallBackToTheMonthsSilverThenJanuarys) {
     for (const Case& c : cases)
         EXPECT_EQ(TrophyMgr::GetTrophy(c.type, c.month, false).Name(), c.expected) << c.month;
     EXPECT_FALSE(TrophyMgr::GetTrophy(TrophyMgr::TYPE::GOLD, 3, true).IsEmpty());
-    engine::Resources::Clear();
 }
 
 TEST(DailyChallengeCalendar, DaysCompletedCountsTheLeadingWonDays) {

@@ -118,8 +118,6 @@ TEST_F(MenuFixture, DailyChallengeButtonShowsTheDaysWonAndTheMonthsTrophy) {
         EXPECT_EQ(menu->btnDCIconCompleted.Get()->GetSprite().Name(), c.trophy);
         EXPECT_EQ(menu->btnDCIconAlert.Get()->GetObject()->ActiveSelf(), c.alert);
     }
-    DailyChallengeMgr::ResetForTest();
-    engine::Resources::Clear();
 }
 
 TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinutes) {
