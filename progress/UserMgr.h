@@ -193,6 +193,8 @@ class UserMgr {
         gameProgressUnsaved = false;
     }
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     UserMgr() = default;
 
