@@ -187,11 +187,6 @@ class UserMgr {
     // Test seam: called with each reset step's name ("DeleteKeys", "BadgeMgr", ...) just before it runs;
     // what it throws counts as a failure of that step.
     static inline std::function<void(std::string_view)> resetStepHookForTest;
-    // Tests that stand for a new start: forgets the cached map progress as a new process would.
-    static void ForgetCachesForTest() {
-        gameProgress.reset();
-        gameProgressUnsaved = false;
-    }
 
     static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
 

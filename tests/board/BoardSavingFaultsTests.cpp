@@ -38,7 +38,7 @@ struct BoardSaving : BoardFixture {
     void TearDown() override {
         platform::Files::SetRemoveFailureHookForTest({});
         platform::Files::SetBeforeRenameHookForTest({});
-        UserMgr::ForgetCachesForTest();  // The map progress these wins cached is this test's alone.
+        UserMgr::ResetForTest();  // The map progress these wins cached is this test's alone.
         BoardFixture::TearDown();
     }
     int ToastsWith(const std::string& text) {

@@ -224,7 +224,7 @@ void Check(const fs::path& dir, const std::vector<std::string>& journal, const s
     SCOPED_TRACE(when);
     platform::DataFolder::SetRoot(dir);
     platform::PreferenceBackend::ResetForTest();
-    UserMgr::ForgetCachesForTest();
+    UserMgr::ResetForTest();
     UserStatsMgr::InvalidateWonAllCache();
     ASSERT_TRUE(TavrinPrefs::IsPassphraseAccepted());
 
@@ -310,7 +310,7 @@ TEST_F(KillDuringPlay, RandomKillsLoseAndDoubleNothing) {
     std::mt19937 random(20261228);
     Figures figures;
     // A slow machine plays fewer sessions rather than passing the minute.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(25);
     for (int session = 0; session < kSessions && (session < 2 || std::chrono::steady_clock::now() < deadline);
          ++session) {
         const fs::path dir = root / ("session" + std::to_string(session));

@@ -256,7 +256,7 @@ TEST_F(MapProgress, ALegacyImportKilledAtAnyWriteIsCompletedByTheNextStart) {
         for (const fs::directory_entry& entry : fs::directory_iterator(pexla_test::DataDir()))
             fs::remove_all(entry.path());
         pexla_test::ReloadPrefsFromDisk();
-        UserMgr::ForgetCachesForTest();
+        UserMgr::ResetForTest();
         UserStatsMgr::InvalidateWonAllCache();
         TavrinPrefs::SetString(UserMgr::SP_USER_GEMS, "x0123", true);
 
@@ -268,7 +268,7 @@ TEST_F(MapProgress, ALegacyImportKilledAtAnyWriteIsCompletedByTheNextStart) {
 
         // The next start.
         pexla_test::ReloadPrefsFromDisk();
-        UserMgr::ForgetCachesForTest();
+        UserMgr::ResetForTest();
         UserStatsMgr::InvalidateWonAllCache();
         UserMgr::MigrateLegacyMapProgressIfNeeded();
         EXPECT_EQ(StoredRow().substr(0, 5), "30123");
