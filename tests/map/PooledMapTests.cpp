@@ -206,6 +206,18 @@ TEST_F(PooledMap, WithoutASceneLoaderAPressStartsNothingAndThePageTakesTheNext) 
     EXPECT_EQ(host.selected, (std::vector<int>{1, 1}));
 }
 
+TEST_F(PooledMap, AFailingStartIsReportedAndThePageTakesTheNextPress) {
+    pexla_test::ReportLog log;
+    Open();
+    PooledMapController* controller = host.Controller(1);
+    controller->LevelButton_OnClick(20000, 1);  // No puzzle has that number.
+    EXPECT_FALSE(log.errors.empty());
+    EXPECT_FALSE(controller->IsLoadingLevel());
+    EXPECT_FALSE(LevelData::FileExists(Mode::MAP));
+    ASSERT_TRUE(host.Press(1));
+    EXPECT_TRUE(SceneMgr::Instance()->IsLoading());
+}
+
 TEST_F(PooledMap, TheSameLevelSavedResumesWithNothingWritten) {
     SaveMapBoard(1);
     const auto written = std::filesystem::last_write_time(LevelData::GetFullPathName(Mode::MAP));
