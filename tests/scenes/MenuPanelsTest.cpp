@@ -253,7 +253,7 @@ TEST_F(MenuPanels, PrivacyOptionsByConsentStatus) {
     EXPECT_FALSE(UiDriver::IsShown("Dialogs/InformationPanel"));
     EXPECT_EQ(platform::ConsentSdk::RecordForTest().resets, 1);
     EXPECT_EQ(platform::ConsentSdk::RecordForTest().consentFormsShown, 1);
-    EXPECT_FALSE(ConsentPanelMgr::GetConsentShown());
+    EXPECT_FALSE(ConsentPanelMgr::IsConsentShown());
     EXPECT_EQ(closedForms, 1);
 
     platform::Settings::SetForTest("consent.status", "notRequired");
