@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ads/ConsentMonitor.h"
 #include "ads/ConsentPanelMgr.h"
@@ -51,6 +52,7 @@ class ConsentFlowTest : public ::testing::Test {
 };
 
 TEST_F(ConsentFlowTest, TheAdSdkStartsOnlyOnceTheTermsAreAccepted) {
+    pexla_test::LogCapture log;
     GoogleMobileAdsController* ads = MakeControllers();
     Step(30);
     ads->EnsureInitialization();
@@ -67,7 +69,13 @@ TEST_F(ConsentFlowTest, TheAdSdkStartsOnlyOnceTheTermsAreAccepted) {
     // The test devices go to both SDKs.
     EXPECT_EQ(platform::AdNetworkSdk::TestDeviceIdsForTest().front(), "SIMULATOR");
     EXPECT_EQ(platform::ConsentSdk::RecordForTest().lastRequest.testDeviceHashedIds.front(), "SIMULATOR");
-    ads->EnsureInitialization();  // Started: nothing more.
+    EXPECT_EQ(
+        platform::AdNetworkSdk::TestDeviceIdsForTest(),
+        (std::vector<std::string>{"SIMULATOR", "PLACEHOLDER-TEST-DEVICE-1", "PLACEHOLDER-TEST-DEVICE-2"}));
+    for (const auto level :
+         {platform::LogLevel::Debug, platform::LogLevel::Warning, platform::LogLevel::Error})
+        EXPECT_FALSE(log.Has(level, "PLACEHOLDER-TEST-DEVICE"));  // The ids are never logged.
+    ads->EnsureInitialization();                                  // Started: nothing more.
     Step(3);
     EXPECT_EQ(platform::ConsentSdk::RecordForTest().gathers, 1);
 }

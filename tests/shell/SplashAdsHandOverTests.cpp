@@ -1,6 +1,6 @@
 // The splash's hand-over to the main menu with the simulated ad SDKs: online, it leaves as soon as the ad
-// network's start (after the terms and the consent check) has completed, and waits for the grace time when
-// the start never completes.
+// network's start (after the terms and the consent check) has completed (the wait for the grace time when
+// the start never completes is FirstLaunch's).
 #include <gtest/gtest.h>
 
 #include "ads/AdsSetup.h"
@@ -10,7 +10,6 @@
 #include "core/TermsGate.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
-#include "platform/Settings.h"
 #include "shell/SplashScene.h"
 
 namespace {
@@ -35,21 +34,6 @@ TEST(SplashAdsHandOver, TheMenuIsAskedForAsSoonAsTheAdsAreReady) {
     EXPECT_TRUE(GoogleMobileAdsController::IsInitialized());
     EXPECT_TRUE(AdsSetup::Existing()->IsInitialized());
     EXPECT_LT(TavrinTools::GetNowMillis() - Splash()->splashEndedAtMillis,
-              SplashScene::ADS_INIT_GRACE_MILLIS);
-}
-
-TEST(SplashAdsHandOver, WithoutReadyAdsTheMenuWaitsForTheGraceTime) {
-    platform::Settings::SetForTest("adNetwork.initStatus", "none");  // The start never completes.
-    TermsGate::Accept();
-    engine::Headless app;
-    app.Start();
-    GoOnline();
-    ASSERT_TRUE(app.StepUntil([] { return Splash()->splashEnded; }, 400));
-    app.StepSeconds(7.5);
-    EXPECT_FALSE(Splash()->mainMenuCalled);
-    EXPECT_FALSE(AdsSetup::Existing()->IsInitialized());
-    ASSERT_TRUE(app.StepUntil([] { return Splash()->mainMenuCalled; }, 60));
-    EXPECT_GE(TavrinTools::GetNowMillis() - Splash()->splashEndedAtMillis,
               SplashScene::ADS_INIT_GRACE_MILLIS);
 }
 
