@@ -3,6 +3,7 @@
 
 #include "ads/FirebaseMgr.h"
 #include "core/DebugMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 
@@ -150,3 +151,7 @@ void AdsNetworkManager::ResetForTest() {
     s_startupNetwork = AdsNetwork::AdMob;
     FirebaseMgr::OnRemoteConfigActivated.RemoveOwner(&s_startupNetwork);
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&AdsNetworkManager::ResetForTest);
+}  // namespace

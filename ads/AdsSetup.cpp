@@ -10,6 +10,7 @@
 #include "board/Lives.h"
 #include "core/GameData.h"
 #include "core/GameModeMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/Application.h"
 #include "engine/Object.h"
@@ -470,3 +471,7 @@ void AdsSetup::LogCrashlyticsAdsBreadcrumb(const std::string& stage, const std::
         Tavrin::HandleException(std::current_exception(), "AdsSetup.LogCrashlyticsAdsBreadcrumb");
     }
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&AdsSetup::ResetForTest);
+}  // namespace

@@ -2,6 +2,7 @@
 #include "ads/AppLovinMaxSetup.h"
 
 #include "ads/AdsNetworkManager.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -46,3 +47,7 @@ void AppLovinMaxSetup::EnsureInitialized() {
 void AppLovinMaxSetup::LoadParameters() {
     // Nothing is held, so nothing is reloaded.
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&AppLovinMaxSetup::ResetForTest);
+}  // namespace

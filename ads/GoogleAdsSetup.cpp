@@ -1,6 +1,8 @@
 // The ad-network provider's readiness and its one live copy.
 #include "ads/GoogleAdsSetup.h"
 
+#include "core/RunState.h"
+
 #include "ads/GoogleMobileAdsController.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -27,3 +29,7 @@ bool GoogleAdsSetup::IsInitialized() {
 void GoogleAdsSetup::LoadParameters() {
     // Nothing is held, so nothing is reloaded.
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&GoogleAdsSetup::ResetForTest);
+}  // namespace

@@ -5,6 +5,7 @@
 #include "ads/GoogleMobileAdsController.h"
 #include "ads/IABController.h"
 #include "core/DebugMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
@@ -159,3 +160,7 @@ void GoogleMobileAdsConsentController::ResetForTest() {
     s_consentPanelRequestPending = false;
     _instance.Reset();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&GoogleMobileAdsConsentController::ResetForTest);
+}  // namespace

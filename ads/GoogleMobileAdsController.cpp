@@ -6,6 +6,7 @@
 #include "ads/ConsentPanelMgr.h"
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "core/InternetChecker.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TermsGate.h"
 #include "engine/Object.h"
@@ -166,3 +167,7 @@ void GoogleMobileAdsController::ResetForTest() {
     _isInitialized.reset();
     sInstance.Reset();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&GoogleMobileAdsController::ResetForTest);
+}  // namespace
