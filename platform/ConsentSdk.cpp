@@ -20,6 +20,7 @@ struct State {
     std::optional<ConsentSdk::ConsentStatus> status;  // Set once this run updated, showed a form or reset.
     ConsentSdk::DebugGeography geography = ConsentSdk::DebugGeography::Disabled;
     ConsentSdk::Record record;
+    bool forgotten = false;  // A reset in this run dropped the consent the settings say was obtained.
 };
 
 State& S() {
@@ -49,11 +50,12 @@ ConsentSdk::ConsentStatus StatusFromSettings() {
     const std::string value = Settings::GetString("consent.status", "notRequired");
     if (value == "unknown")
         return ConsentSdk::ConsentStatus::Unknown;
-    if (value == "required")
-        return StoredObtained() ? ConsentSdk::ConsentStatus::Obtained : ConsentSdk::ConsentStatus::Required;
-    if (value == "obtained")
+    if (value != "required" && value != "obtained")
+        return ConsentSdk::ConsentStatus::NotRequired;
+    // Both mean a region where consent is needed; a consent given once holds until a reset forgets it.
+    if (StoredObtained() || (value == "obtained" && !S().forgotten))
         return ConsentSdk::ConsentStatus::Obtained;
-    return ConsentSdk::ConsentStatus::NotRequired;
+    return ConsentSdk::ConsentStatus::Required;
 }
 
 bool Accepts() {
@@ -154,6 +156,7 @@ void ConsentSdk::ShowPrivacyOptionsForm(Completion onDone) {
 
 void ConsentSdk::Reset() {
     S().status = ConsentStatus::Unknown;
+    S().forgotten = true;
     ++S().record.resets;
     AndroidBridge::WriteDefaultSharedPreferenceStrings({{IAB_PURPOSE_CONSENTS, std::nullopt},
                                                         {IAB_PURPOSE_LEGITIMATE_INTERESTS, std::nullopt},

@@ -7,8 +7,9 @@
 //
 // Settings, read at each call:
 //   "consent.status"                 what an update answers: unknown, notRequired (default), required or
-//                                    obtained; a consent obtained in an earlier launch answers obtained
-//                                    where the setting says required
+//                                    obtained; a consent obtained on a form (in this or an earlier launch)
+//                                    answers obtained where the setting says required, and after a reset
+//                                    obtained answers required until a form obtains it again
 //   "consent.privacyOptionsRequired" "true" or "false" (default)
 //   "consent.updateError"            when set, every update fails with this text (an offline launch)
 //   "consent.formError"              when set, the forms fail with this text and write nothing
