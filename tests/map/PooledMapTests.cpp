@@ -25,6 +25,7 @@
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "platform/PreferenceBackend.h"
+#include "tests/ads/AdsTestSupport.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/map/MapPagesHost.h"
@@ -35,6 +36,7 @@ using Mode = GameModeMgr::Mode;
 
 struct PooledMap : ::testing::Test {
     pexla_test::OnePuzzleStore store;
+    pexla_test::RecordingProvider provider;  // Outlives the app, whose facade may hold it.
     engine::Headless app;
     map_test::MapPagesHost host;
 
@@ -214,6 +216,50 @@ TEST_F(PooledMap, AFailingStartIsReportedAndThePageTakesTheNextPress) {
     EXPECT_FALSE(log.errors.empty());
     EXPECT_FALSE(controller->IsLoadingLevel());
     EXPECT_FALSE(LevelData::FileExists(Mode::MAP));
+    ASSERT_TRUE(host.Press(1));
+    EXPECT_TRUE(SceneMgr::Instance()->IsLoading());
+}
+
+TEST_F(PooledMap, WithAnInterstitialShownTheLevelStartsOnlyWhenItCloses) {
+    pexla_test::FacadeWith(provider);
+    Open();
+    ASSERT_TRUE(host.Press(1));
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 1);
+    EXPECT_FALSE(LevelData::FileExists(Mode::MAP));
+    EXPECT_FALSE(SceneMgr::Instance()->IsLoading());
+    ASSERT_TRUE(host.Press(1));
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 1);
+    EXPECT_EQ(host.selected, std::vector<int>{1});
+
+    ASSERT_TRUE(provider.lastClosed);
+    provider.lastClosed();
+    EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 1);
+    EXPECT_TRUE(SceneMgr::Instance()->IsLoading());
+}
+
+TEST_F(PooledMap, WhenTheProviderShowsNoAdTheLevelStartsAtOnce) {
+    provider.interstitialShows = false;
+    pexla_test::FacadeWith(provider);
+    Open();
+    ASSERT_TRUE(host.Press(1));
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 1);
+    EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 1);
+    EXPECT_TRUE(SceneMgr::Instance()->IsLoading());
+}
+
+TEST_F(PooledMap, AStartFailingFromTheAdsCloseIsReportedAndThePageTakesTheNextPress) {
+    pexla_test::ReportLog log;
+    pexla_test::FacadeWith(provider);
+    Open();
+    PooledMapController* controller = host.Controller(1);
+    controller->LevelButton_OnClick(20000, 1);  // No puzzle has that number.
+    ASSERT_TRUE(provider.lastClosed);
+    EXPECT_TRUE(controller->IsLoadingLevel());
+    const std::size_t errors = log.errors.size();
+    provider.lastClosed();
+    EXPECT_GT(log.errors.size(), errors);
+    EXPECT_FALSE(controller->IsLoadingLevel());
+    provider.interstitialShows = false;
     ASSERT_TRUE(host.Press(1));
     EXPECT_TRUE(SceneMgr::Instance()->IsLoading());
 }
