@@ -301,7 +301,9 @@ void WebImageHelper::SetFileNameWithFallback(const std::string& newFileName,
     fallbackFileName = fallback;
     attemptedFileFallback = false;
     attemptedRedownload = false;
-    LogDebug("FileName is now set to " + fileName + (fallback.empty() ? "" : " (fallback " + fallback + ")"));
+    if (WebImage::IsWebImageHelperLogEnabled())
+        LogDebug("FileName is now set to " + fileName +
+                 (fallback.empty() ? "" : " (fallback " + fallback + ")"));
     Configure();
 }
 
@@ -405,7 +407,8 @@ bool WebImageHelper::LoadImageFromCache() {
         if (image->GetSprite().Texture() != texture || image->GetSprite().TextureRect() != rect)
             image->SetSprite(engine::Sprite::Create(fileName, texture, rect, engine::Vector2{0.0f, 0.0f}));
         image->SetColor(engine::Color::White());
-        LogDebug("File " + fileName + " loaded from cache");
+        if (WebImage::IsWebImageHelperLogEnabled())
+            LogDebug("File " + fileName + " loaded from cache");
         return true;
     } catch (...) {
         Tavrin::HandleException(std::current_exception());
@@ -491,6 +494,8 @@ void WebImageHelper::OnConnectivityChanged(bool connected) {
 
 void WebImageHelper::SetStatus(Status newStatus) {
     status = newStatus;
+    if (!WebImage::IsWebImageHelperLogEnabled())
+        return;
     const engine::Object* object = GetObject();
     LogDebug(platform::Format("[{0}] Status: {1} for {2}", object != nullptr ? object->Name() : std::string(),
                               StatusName(newStatus), fileName));

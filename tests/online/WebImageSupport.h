@@ -52,7 +52,11 @@ struct WebImageFixture : ::testing::Test {
 
     void SetUp() override {
         ResetWebImageState();
-        engine::SceneManager::RegisterScene(kWebImageScene, "WEB_IMAGE_TEST", [](engine::Scene&) {});
+        static const bool registered = [] {
+            engine::SceneManager::RegisterScene(kWebImageScene, "WEB_IMAGE_TEST", [](engine::Scene&) {});
+            return true;
+        }();
+        (void)registered;
         engine::SceneManager::LoadScene(kWebImageScene);
         server.Get("/probe",
                    [this](const httplib::Request&, httplib::Response& res) { res.status = probeStatus; });
