@@ -315,3 +315,32 @@ TEST_F(WebImageFixture, ACacheDownloadAndAComponentShareOneTransfer) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(WebImageFixture, APictureDownloadedIntoMemoryBecomesASprite) {
+    Serve("/m/pic.webp", pexla_test::PictureBytes(pexla_test::kWebp), "image/webp");
+    Serve("/m/page.html", "<html></html>", "text/html");
+    std::vector<std::pair<std::string, engine::Sprite>> seen;
+    WebImage::OnDownloadImageFinished_Callback.Add(
+        [&](const std::string& url, const engine::Sprite& sprite, platform::HttpResult) {
+            seen.emplace_back(url, sprite);
+        },
+        this);
+    WebImage::DownloadImageFromURL(server.Url("/m/pic.webp"));
+    WebImage::DownloadImageFromURL(server.Url("/m/page.html"));
+    ASSERT_TRUE(StepUntil([&] { return seen.size() == 2; }));
+    WebImage::OnDownloadImageFinished_Callback.RemoveOwner(this);
+    for (const auto& [url, sprite] : seen) {
+        if (url == server.Url("/m/pic.webp")) {
+            ASSERT_TRUE(sprite);
+            EXPECT_EQ(sprite.Width(), 4.0f);
+            EXPECT_EQ(sprite.Pivot().x, 0.0f);
+        } else {
+            EXPECT_FALSE(sprite);
+        }
+    }
+    EXPECT_FALSE(std::filesystem::exists(WebImageHelper::FilePath()));  // Nothing written.
+}
+
+}  // namespace
