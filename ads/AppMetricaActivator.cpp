@@ -1,6 +1,7 @@
 // The second analytics SDK's activation.
 #include "ads/AppMetricaActivator.h"
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/StartupHooks.h"
@@ -30,3 +31,11 @@ bool AppMetricaActivator::IsUpdateInstall() {
     const int lastRunVersion = TavrinPrefs::GetInt("sp1", 0);
     return lastRunVersion > 0 && Tavrin::GetAppBuildCodeInt() >= lastRunVersion;
 }
+
+void AppMetricaActivator::ResetForTest() {
+    activated = false;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&AppMetricaActivator::ResetForTest);
+}  // namespace

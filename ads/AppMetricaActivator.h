@@ -15,6 +15,8 @@ class AppMetricaActivator {
     // True when the stored version code of the last run ("sp1") is above 0 and this build's is at least it.
     static bool IsUpdateInstall();
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     static inline bool activated = false;
 };

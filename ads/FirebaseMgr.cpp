@@ -5,6 +5,7 @@
 #include <typeinfo>
 
 #include "ads/GoogleMobileAdsConsentController.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/Application.h"
 #include "engine/Object.h"
@@ -483,3 +484,7 @@ void FirebaseMgr::ResetForTest() {
     OnFirebaseReady.Clear();
     OnRemoteConfigActivated.Clear();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&FirebaseMgr::ResetForTest);
+}  // namespace

@@ -2,6 +2,7 @@
 #include "ads/GoogleMobileAdsConsentController.h"
 
 #include "core/DebugMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/ConsentSdk.h"
@@ -19,3 +20,7 @@ void GoogleMobileAdsConsentController::Awake() {
     if (DebugMgr::CONSENT_RESET)
         platform::ConsentSdk::Reset();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&GoogleMobileAdsConsentController::ResetForTest);
+}  // namespace

@@ -1,6 +1,7 @@
 // The ad-revenue book: the first server time seen.
 #include "ads/RevenueTracker.h"
 
+#include "core/RunState.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
 
@@ -49,3 +50,11 @@ void RevenueTracker::ResolveNewUserFromAccountCreationDate(int creationDateYYYYM
 bool RevenueTracker::MigrateLegacyRevenueScoreIfNeeded() {
     return false;  // The lifetime-value totals are not kept yet; the old score stays where it is.
 }
+
+void RevenueTracker::ResetForTest() {
+    s_initialized = false;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&RevenueTracker::ResetForTest);
+}  // namespace

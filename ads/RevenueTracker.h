@@ -22,6 +22,8 @@ class RevenueTracker {
     // lifetime-value book is not kept.
     static bool MigrateLegacyRevenueScoreIfNeeded();
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     static void EnsureInitialized();  // The one-time set-up of a run.
 

@@ -3,6 +3,7 @@
 
 #include "board/Grid_Layout.h"
 #include "board/KeypadMgr.h"
+#include "core/RunState.h"
 #include "core/TavrinPrefs.h"
 
 bool BoardOptionsMgr::GetNumberUsage() {
@@ -109,3 +110,11 @@ void BoardOptionsMgr::LoadActiveKeypad() {
             keypad->SetActive(i == active);
     }
 }
+
+void BoardOptionsMgr::ResetForTest() {
+    cachedTimerVisible.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&BoardOptionsMgr::ResetForTest);
+}  // namespace

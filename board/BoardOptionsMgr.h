@@ -47,6 +47,8 @@ class BoardOptionsMgr : public engine::Component {
     bool numberUsage = false;
     bool timerVisible = false;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     void Awake() override;
     void Start() override;

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "challenges/FortunePanel.h"
+#include "core/RunState.h"
 #include "core/SFX_Manager.h"
 #include "engine/ui/RectTransform.h"
 
@@ -44,3 +45,11 @@ void DifficultySelectorMgr::DifficultySelector_OnClick(int newValue) {
         panel->SetManualDifficulty(newValue);
     LoadUI();
 }
+
+void DifficultySelectorMgr::ResetForTest() {
+    levelID = 0;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&DifficultySelectorMgr::ResetForTest);
+}  // namespace

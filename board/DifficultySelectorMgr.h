@@ -33,6 +33,8 @@ class DifficultySelectorMgr : public engine::Component {
     static int GetLevelID() { return levelID; }
     void LoadUI();
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     void OnEnable() override;
 

@@ -4,6 +4,7 @@
 #include "board/GridCell_Layout.h"
 #include "board/Grid_Layout.h"
 #include "board/Theme.h"
+#include "core/RunState.h"
 #include "engine/Object.h"
 
 void GridThemeMgr::applyTheme(const Theme& t) {
@@ -31,3 +32,24 @@ void GridThemeMgr::applyTheme(const Theme& t) {
     for (GridCell_Layout* cell : grid->GetObject()->GetComponentsInChildren<GridCell_Layout>(true))
         cell->ApplyTheme();
 }
+
+void GridThemeMgr::ResetForTest() {
+    gridCellLineColor = engine::Color::Clear();
+    gridSectorLineColor = engine::Color::Clear();
+    gridTextColor = engine::Color::Clear();
+    gridTextColorReadOnly = engine::Color::Clear();
+    gridTextColorSelected = engine::Color::Clear();
+    gridTextColorHighlighted = engine::Color::Clear();
+    gridTextColorHighlightedReadOnly = engine::Color::Clear();
+    gridTextColorHighlightedUser = engine::Color::Clear();
+    gridTextColorNote = engine::Color::Clear();
+    gridBackgroundColor = engine::Color::Clear();
+    gridBackgroundColorSecondary = engine::Color::Clear();
+    gridBackgroundColorReadOnly = engine::Color::Clear();
+    gridBackgroundColorSelected = engine::Color::Clear();
+    gridBackgroundColorHighlighted = engine::Color::Clear();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&GridThemeMgr::ResetForTest);
+}  // namespace

@@ -10,6 +10,8 @@ class Theme;
 
 class GridThemeMgr : public engine::Component {
   public:
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
     static inline engine::Color gridCellLineColor = engine::Color::Clear();
     static inline engine::Color gridSectorLineColor = engine::Color::Clear();
     static inline engine::Color gridTextColor = engine::Color::Clear();

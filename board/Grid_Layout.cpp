@@ -18,6 +18,7 @@
 #include "core/DebugMgr.h"
 #include "core/DifficultyMgr.h"
 #include "core/LevelData.h"
+#include "core/RunState.h"
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
@@ -734,3 +735,11 @@ engine::Routine Grid_Layout::AutoCompleteBoard() {
     if (engine::Object* l = screenLocker.Get())
         l->SetActive(false);
 }
+
+void Grid_Layout::ResetForTest() {
+    hintsGiven = 0;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&Grid_Layout::ResetForTest);
+}  // namespace

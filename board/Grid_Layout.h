@@ -133,6 +133,8 @@ class Grid_Layout : public engine::Component {
     bool HighlightNumbersOption() const { return highlightNumbers; }
     bool OpaqueGridOption() const { return opaqueGrid; }
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     void Awake() override;
     void OnEnable() override;

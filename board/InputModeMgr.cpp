@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "board/Game_Events.h"
+#include "core/RunState.h"
 #include "core/TavrinPrefs.h"
 
 namespace {
@@ -44,3 +45,7 @@ void InputModeMgr::SetActiveNumber(int number) {
     TavrinPrefs::SetInt(SP_ACTIVE_NUMBER, number, true);
     Game_Events::On_Input_Mode_Change_Method(activeInputMode, number);
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&InputModeMgr::ResetForTest);
+}  // namespace

@@ -9,6 +9,7 @@
 #include "board/YozAssistMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
+#include "core/RunState.h"
 #include "core/SFX_Manager.h"
 
 void Lives::Awake() {
@@ -193,3 +194,11 @@ void Lives::SetActiveSafe(engine::Object* object, bool visible) {
     if (object != nullptr && object->ActiveSelf() != visible)
         object->SetActive(visible);
 }
+
+void Lives::ResetForTest() {
+    pendingRestore.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&Lives::ResetForTest);
+}  // namespace

@@ -49,6 +49,8 @@ class Lives : public engine::Component {
     void HideAllStatusbarRecoveryButtons();
     static GameModeMgr::Mode GetCurrentGameMode();
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     void Awake() override;
     void OnEnable() override;

@@ -5,6 +5,7 @@
 
 #include "board/Game_Events.h"
 #include "board/GridThemeMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/Random.h"
@@ -150,3 +151,12 @@ void ThemeMgr::ChangeTheme(int newThemeID) {
     ApplyTheme();
     Game_Events::On_Theme_Change_Method(activeTheme);
 }
+
+void ThemeMgr::ResetForTest() {
+    activeTheme = Theme{};
+    hasActiveTheme = false;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&ThemeMgr::ResetForTest);
+}  // namespace

@@ -28,6 +28,7 @@ class ThemeMgr : public engine::Component {
     static constexpr const char* SP_THEME_ID_MAP = "kvx.m_ThM_005";
 
     static inline ThemeMgr* Instance = nullptr;  // The board scene's manager while it lives.
+    static void ResetForTest();       // A fresh launch in the same process: what the run kept is forgotten.
     static inline Theme activeTheme;  // Read by the keypads, the hint key and the free-star button.
     static bool HasActiveTheme() { return hasActiveTheme; }
 

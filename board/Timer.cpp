@@ -10,6 +10,7 @@
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
+#include "core/RunState.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -131,3 +132,11 @@ int Timer::ToWholeSeconds(float seconds) {
         return INT_MIN;
     return static_cast<int>(seconds);
 }
+
+void Timer::ResetForTest() {
+    pendingRestore.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&Timer::ResetForTest);
+}  // namespace

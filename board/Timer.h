@@ -39,6 +39,8 @@ class Timer : public engine::Component {
     engine::Handle<engine::Object> fade_panel;  // Set in the scene.
     engine::Handle<engine::Text> text_clock;    // The text on the clock's object unless the scene sets one.
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     void Awake() override;
     void Update() override;

@@ -1,16 +1,34 @@
 // The free assists: cooldowns, taking one, and their stored state.
 #include "board/YozAssistMgr.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <vector>
 
+#include "core/RunState.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
 #include "platform/Clock.h"
 
+namespace {
+
+std::unique_ptr<YozAssistMgr>& YozAssistMgrSlot() {
+    static std::unique_ptr<YozAssistMgr> slot;
+    return slot;
+}
+
+}  // namespace
+
 YozAssistMgr& YozAssistMgr::Instance() {
-    static YozAssistMgr instance;
-    return instance;
+    std::unique_ptr<YozAssistMgr>& slot = YozAssistMgrSlot();
+    if (!slot)
+        slot.reset(new YozAssistMgr());
+    return *slot;
+}
+
+void YozAssistMgr::ResetForTest() {
+    YozAssistMgrSlot().reset();
 }
 
 YozAssistMgr::YozAssistMgr()
@@ -188,3 +206,7 @@ void YozAssistMgr::SaveIntArray(const char* key, const ModeState& values) {
     TavrinPrefs::SetString(
         key, TavrinTools::ArrayInt2String(std::vector<int>(values.begin(), values.end()), '|'), true);
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&YozAssistMgr::ResetForTest);
+}  // namespace

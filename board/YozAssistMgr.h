@@ -56,6 +56,8 @@ class YozAssistMgr {
     // Reloads the stored state (tests that change the store underneath).
     void ReloadForTest();
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     YozAssistMgr();
     struct Cooldowns {

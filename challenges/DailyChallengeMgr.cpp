@@ -1,11 +1,14 @@
 // The daily-challenge calendar: today from the server clock, month positions from August 2020.
 #include "challenges/DailyChallengeMgr.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <climits>
 #include <stdexcept>
 #include <string>
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
@@ -16,9 +19,24 @@ constexpr std::int64_t kMillisPerDay = 86400000;
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<DailyChallengeMgr>& DailyChallengeMgrSlot() {
+    static std::unique_ptr<DailyChallengeMgr> slot;
+    return slot;
+}
+
+}  // namespace
+
 DailyChallengeMgr& DailyChallengeMgr::Instance() {
-    static DailyChallengeMgr instance;
-    return instance;
+    std::unique_ptr<DailyChallengeMgr>& slot = DailyChallengeMgrSlot();
+    if (!slot)
+        slot.reset(new DailyChallengeMgr());
+    return *slot;
+}
+
+void DailyChallengeMgr::ResetForTest() {
+    DailyChallengeMgrSlot().reset();
 }
 
 DailyChallengeMgr::DailyChallengeMgr() {
@@ -90,3 +108,7 @@ int DailyChallengeMgr::DaysInMonth(int year, int month112) {
 void DailyChallengeMgr::ResetCustomYM() {
     TavrinPrefs::DeleteKey(SP_DC_CUSTOM_YM);
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&DailyChallengeMgr::ResetForTest);
+}  // namespace

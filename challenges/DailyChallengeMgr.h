@@ -52,6 +52,8 @@ class DailyChallengeMgr {
     bool isCustomYearMonthMode = false;
     bool Ready = false;  // The date fields hold a valid date.
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     DailyChallengeMgr();
 };

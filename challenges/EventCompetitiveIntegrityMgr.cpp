@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "core/GameData.h"
+#include "core/RunState.h"
 #include "core/TavrinPrefs.h"
 
 namespace {
@@ -93,3 +94,14 @@ void EventCompetitiveIntegrityMgr::ClearLastValidationResult() {
     hasLastValidationResult = false;
     lastValidationResult = ValidationResult{};
 }
+
+void EventCompetitiveIntegrityMgr::ResetForTest() {
+    hasLastValidationResult = false;
+    lastValidationResult = ValidationResult{};
+    currentLevelSnapshot.reset();
+    currentCellFillSource = CellFillSource::Manual;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&EventCompetitiveIntegrityMgr::ResetForTest);
+}  // namespace

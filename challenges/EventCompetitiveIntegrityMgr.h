@@ -68,6 +68,7 @@ class EventCompetitiveIntegrityMgr {
 
     static bool HasCurrentLevelSnapshot() { return currentLevelSnapshot.has_value(); }
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static inline bool hasLastValidationResult = false;  // Read by the win dialog.
     static ValidationResult lastValidationResult;        // Defined out of line: it needs the complete type.
     static CellFillSource GetCurrentCellFillSource() { return currentCellFillSource; }

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "challenges/UserEventHistory.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/RichText.h"
@@ -507,3 +508,11 @@ const char* EventMgr::GetIdName(EventId id) {
     const int value = static_cast<int>(id);
     return value >= 0 && value < EVENT_COUNT ? kEventNames[static_cast<std::size_t>(value)] : "UNKNOWN";
 }
+
+void EventMgr::ResetForTest() {
+    SharedRecord().reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&EventMgr::ResetForTest);
+}  // namespace

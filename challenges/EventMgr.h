@@ -93,6 +93,7 @@ class EventMgr {
 
     // The shared current-or-next event, made with GetNextEvent(0) on first use and afterwards only
     // refreshed in place; nullptr while no server time exists (the next call tries again).
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static EventMgr* Instance();
 
     // A new record of the current or next event at the instant (server-zone Unix ms; 0 or less: now on

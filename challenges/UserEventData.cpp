@@ -4,6 +4,7 @@
 #include <string>
 
 #include "challenges/EventMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/AsciiText.h"
@@ -63,3 +64,11 @@ void UserEventData::SaveEventData() {
                                (HasTicket ? "1" : "0") + "|" + (IsCompleted ? "1" : "0");
     TavrinPrefs::SetString(SP_EVENT_DATA, record, true);
 }
+
+void UserEventData::ResetForTest() {
+    instance.reset();  // Only the record in memory: the store stays.
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&UserEventData::ResetForTest);
+}  // namespace

@@ -30,6 +30,8 @@ class UserEventData {
     int Score = 0;
     bool HasTicket = false;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   protected:
     static inline std::unique_ptr<UserEventData> instance;
 };

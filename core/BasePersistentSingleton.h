@@ -9,6 +9,7 @@
 #include <string>
 #include <typeinfo>
 
+#include "core/RunState.h"
 #include "engine/Application.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
@@ -43,6 +44,7 @@ class BasePersistentSingleton : public engine::Component {
     // Null once the app is quitting; else the live object; else the first T in the loaded scenes; else a
     // new object "<T> (Auto-Created)" carrying a T. What is found or made is kept across scene loads.
     static T* Instance() {
+        (void)runStateRegistered;
         if (IsQuitting())
             return nullptr;
         if (T* live = instance.Get())
@@ -68,6 +70,7 @@ class BasePersistentSingleton : public engine::Component {
   protected:
     // The wake step: the first copy becomes the live one and is kept; a later copy destroys its object.
     void Awake() override {
+        (void)runStateRegistered;
         T* live = instance.Get();
         if (live != nullptr && live != Self()) {
             engine::Destroy(GetObject());
@@ -88,4 +91,5 @@ class BasePersistentSingleton : public engine::Component {
 
     static inline engine::Handle<T> instance;
     static inline bool quitting = false;
+    static inline const bool runStateRegistered = RunState::Register(&BasePersistentSingleton::ResetForTest);
 };

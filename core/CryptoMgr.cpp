@@ -1,9 +1,12 @@
 // The string cipher over the platform's primitives; every failure is thrown to the caller, which decides.
 #include "core/CryptoMgr.h"
 
+#include <memory>
+
 #include <stdexcept>
 #include <vector>
 
+#include "core/RunState.h"
 #include "core/TavrinTools.h"
 #include "platform/Settings.h"
 #include "platform/Utf8.h"
@@ -29,9 +32,24 @@ std::string CryptoMgr::encryptionKey() {
     return key;
 }
 
+namespace {
+
+std::unique_ptr<CryptoMgr>& CryptoMgrSlot() {
+    static std::unique_ptr<CryptoMgr> slot;
+    return slot;
+}
+
+}  // namespace
+
 CryptoMgr& CryptoMgr::Instance() {
-    static CryptoMgr instance;
-    return instance;
+    std::unique_ptr<CryptoMgr>& slot = CryptoMgrSlot();
+    if (!slot)
+        slot.reset(new CryptoMgr());
+    return *slot;
+}
+
+void CryptoMgr::ResetForTest() {
+    CryptoMgrSlot().reset();
 }
 
 std::string CryptoMgr::Encrypt(std::string_view plainText) const {
@@ -140,3 +158,7 @@ std::string CryptoMgr::DecryptECB(std::string_view cipherText, std::string_view 
 platform::Bytes CryptoMgr::GenerateKey(std::string_view key) {
     return platform::crypto::Sha256(platform::crypto::ToBytes(key));
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&CryptoMgr::ResetForTest);
+}  // namespace

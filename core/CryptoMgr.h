@@ -53,6 +53,8 @@ class CryptoMgr {
     // SHA-256 of the UTF-8 bytes of key: the key of the deterministic mode.
     static platform::Bytes GenerateKey(std::string_view key);
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     CryptoMgr() = default;
 };

@@ -2,6 +2,7 @@
 #include "core/DebugMgr.h"
 
 #include "ads/GoogleMobileAdsController.h"
+#include "core/RunState.h"
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
@@ -58,3 +59,20 @@ void DebugMgr::ExecCustomCode() {
         TavrinPrefs::DeleteKey(key);
     TavrinPrefs::SetInt(SplashScene::SP_VERSION_CODE, CUSTOM_CODE_VERSION, true);
 }
+
+void DebugMgr::ResetForTest() {
+    FORCE_AD_MEDIATION_NETWORK = 2;
+    MAX_LEVEL_UNLOCKED = 0;
+    OVERRIDE_USER_GAME_ID = 0;
+    SERVER_LAST_SYNC.reset();
+    WEBIMAGEHELPER_LOGS = false;
+    CONSENT_RESET = false;
+    CONSENT_DEBUG_GEOGRAPHY = platform::ConsentSdk::DebugGeography::EEA;
+    DC_TROPHY_MIN_UNLOCKED_TROPHY = 202007;
+    MAP_DIFFICULTY_SHOW_DIALOG = false;
+    AUTO_COMPLETE_AT_START = false;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&DebugMgr::ResetForTest);
+}  // namespace

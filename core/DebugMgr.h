@@ -15,6 +15,7 @@
 class DebugMgr : public engine::Component {
   public:
     // The ad provider of the launch: 1 forces AdMob, 2 forces AppLovin, any other value forces nothing.
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static inline int FORCE_AD_MEDIATION_NETWORK = 2;
     // When above 0, the highest unlocked map level reads at least this value.
     static inline int MAX_LEVEL_UNLOCKED = 0;

@@ -1,6 +1,8 @@
 // The current-game context and the final result of a finished game.
 #include "core/GameData.h"
 
+#include <memory>
+
 #include <algorithm>
 #include <array>
 #include <exception>
@@ -13,6 +15,7 @@
 #include "board/Timer.h"
 #include "board/YozAssistMgr.h"
 #include "challenges/EventCompetitiveIntegrityMgr.h"
+#include "core/RunState.h"
 #include "core/Sudoku_Tokens.h"
 #include "core/Tavrin.h"
 #include "platform/Random.h"
@@ -38,9 +41,24 @@ GameData::Board_Data::Cells CopyCells(const GameData::Board_Data::Cells& cells) 
 
 }  // namespace
 
+namespace {
+
+std::unique_ptr<GameData>& GameDataSlot() {
+    static std::unique_ptr<GameData> slot;
+    return slot;
+}
+
+}  // namespace
+
 GameData& GameData::Instance() {
-    static GameData instance;
-    return instance;
+    std::unique_ptr<GameData>& slot = GameDataSlot();
+    if (!slot)
+        slot.reset(new GameData());
+    return *slot;
+}
+
+void GameData::ResetForTest() {
+    GameDataSlot().reset();
 }
 
 GameData::GameData() {
@@ -197,3 +215,7 @@ std::string GameData::GetGameStatusName(GameStatus status) {
     return value >= 0 && value < static_cast<int>(kStatusNames.size()) ? kStatusNames[value]
                                                                        : std::to_string(value);
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&GameData::ResetForTest);
+}  // namespace

@@ -94,6 +94,8 @@ class GameData {
     float finalTimeMillis = 0.0f;  // Seconds of the play clock.
     float finalBooster = 0.0f;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     GameData();
     void Reset();

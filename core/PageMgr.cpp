@@ -7,6 +7,7 @@
 
 #include "challenges/DailyChallengeMgr.h"
 #include "core/LevelMgr.h"
+#include "core/RunState.h"
 #include "core/SudokuTokenizer.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
@@ -65,3 +66,11 @@ int PageMgr::GetLegacyMapPageToSync() {
 void PageMgr::RecalculateTotalLevelsForMigration() {
     totalLevels = 0;
 }
+
+void PageMgr::ResetForTest() {
+    totalLevels = 0;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&PageMgr::ResetForTest);
+}  // namespace

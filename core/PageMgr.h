@@ -17,6 +17,8 @@ class PageMgr {
     static int GetLegacyMapPageToSync();               // The page of the highest unlocked map level.
     static void RecalculateTotalLevelsForMigration();  // Forgets the cached number (start-up migration).
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     static inline int totalLevels = 0;  // 0 while not computed.
 };

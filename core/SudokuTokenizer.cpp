@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "core/CryptoMgr.h"
+#include "core/RunState.h"
 #include "core/Sudoku_Tokens.h"
 #include "core/Tavrin.h"
 #include "core/TavrinTools.h"
@@ -34,6 +35,9 @@ std::vector<std::string> ToStrings(const Tables& tables) {
         out.emplace_back(table);
     return out;
 }
+
+// Tests set their own tokens; a fresh launch reads the store again.
+const bool kRunStateRegistered = RunState::Register([] { TokenSourceOverride() = nullptr; });
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "ads/FirebaseMgr.h"
+#include "core/RunState.h"
 #include "engine/Guard.h"
 #include "engine/StartupHooks.h"
 #include "platform/AndroidBridge.h"
@@ -330,3 +331,22 @@ std::string_view Tavrin::InstallStoreName(InstallStore store) {
     }
     return "Unknown";
 }
+
+void Tavrin::ResetForTest() {
+#ifdef PEXLA_TEST_MODE
+    TEST_MODE = true;
+#else
+    TEST_MODE = false;
+#endif
+    installSourceLoaded = false;
+    installerPackageName.reset();
+    installStore = InstallStore::Unknown;
+    serverTime = 0;
+    serverTimeZoneOffsetMinutes = 0;
+    serverTimeZoneOffsetLoaded = false;
+    serverTimeRefreshHookForTest = nullptr;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&Tavrin::ResetForTest);
+}  // namespace

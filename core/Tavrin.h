@@ -82,6 +82,10 @@ class Tavrin {
     static InstallStore MapInstallStore(std::optional<std::string_view> installer);
     static void EnsureInstallSourceLoaded();
 
+    // A fresh launch in the same process: the build switch, the install source and the server clock's
+    // caches as the build starts them.
+    static void ResetForTest();
+
   private:
     static std::string_view InstallStoreName(InstallStore store);
 

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "platform/AndroidBridge.h"
 
@@ -21,3 +22,11 @@ void VibrationHelper::Vibrate(long milliseconds) {
         Tavrin::HandleException(std::current_exception(), "VibrationHelper.Vibrate");
     }
 }
+
+void VibrationHelper::ResetForTest() {
+    vibratorObtained.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&VibrationHelper::ResetForTest);
+}  // namespace

@@ -10,6 +10,8 @@ class VibrationHelper {
     // Does nothing when the device gave no vibrator.
     static void Vibrate(long milliseconds);
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     static bool ObtainVibrator();
 

@@ -2,6 +2,9 @@
 // and the hold on frees every raise takes.
 #include "engine/Event.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/World.h"
 
 namespace engine::detail {
@@ -19,4 +22,29 @@ void EndRaise() {
     World::ReleaseFrees();
 }
 
+namespace {
+// Never freed: static events of other files unregister during exit, after this file's statics are gone.
+std::vector<ListenerSet*>& LiveEvents() {
+    static auto* live = new std::vector<ListenerSet*>();
+    return *live;
+}
+}  // namespace
+
+ListenerSet::ListenerSet() {
+    LiveEvents().push_back(this);
+}
+
+ListenerSet::~ListenerSet() {
+    std::erase(LiveEvents(), this);
+}
+
 }  // namespace engine::detail
+
+namespace engine {
+
+void ClearEveryEventForTest() {
+    for (detail::ListenerSet* event : detail::LiveEvents())
+        event->Clear();
+}
+
+}  // namespace engine

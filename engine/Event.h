@@ -35,12 +35,28 @@ std::uint64_t NextEventTokenId();
 // frame frees what was destroyed meanwhile.
 void BeginRaise();
 void EndRaise();
+
+// What every event is to the list of live events, so that all of them can drop their listeners at once.
+class ListenerSet {
+  public:
+    virtual void Clear() = 0;
+
+  protected:
+    ListenerSet();
+    ~ListenerSet();
+    ListenerSet(const ListenerSet&) = delete;
+    ListenerSet& operator=(const ListenerSet&) = delete;
+};
 }  // namespace detail
+
+// Tests that run many launches in one process: every live event drops its listeners, as in a fresh
+// process. A listener left behind by one test (a lambda over its locals) would otherwise run in the next.
+void ClearEveryEventForTest();
 
 // Raising with no listener does nothing. A listener removed during a raise is not called after its removal;
 // listeners added during a raise are first called by the next raise. Raises may nest.
 template <class... Args>
-class Event {
+class Event : public detail::ListenerSet {
   public:
     using Listener = std::function<void(Args...)>;
 
@@ -86,7 +102,7 @@ class Event {
         return removed;
     }
 
-    void Clear() {
+    void Clear() override {
         for (auto& entry : entries_)
             Drop(*entry);
         Compact();

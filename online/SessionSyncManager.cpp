@@ -1,6 +1,8 @@
 // The synchronisation scheduler's start-up gate.
 #include "online/SessionSyncManager.h"
 
+#include "core/RunState.h"
+
 void SessionSyncManager::MarkMigrationCompleted() {
     waitingForMigration = false;
 }
@@ -12,3 +14,7 @@ bool SessionSyncManager::IsWaitingForMigration() {
 void SessionSyncManager::ResetForTest() {
     waitingForMigration = true;
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&SessionSyncManager::ResetForTest);
+}  // namespace

@@ -1,14 +1,32 @@
 // The game-server client's checks, its throttle and the user synchronisation's choice of service.
 #include "online/WSManager.h"
 
+#include <memory>
+
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinTools.h"
 #include "online/WSEvents.h"
 #include "progress/UserMgr.h"
 
+namespace {
+
+std::unique_ptr<WSManager>& WSManagerSlot() {
+    static std::unique_ptr<WSManager> slot;
+    return slot;
+}
+
+}  // namespace
+
 WSManager& WSManager::Instance() {
-    static WSManager instance;
-    return instance;
+    std::unique_ptr<WSManager>& slot = WSManagerSlot();
+    if (!slot)
+        slot.reset(new WSManager());
+    return *slot;
+}
+
+void WSManager::ResetForTest() {
+    WSManagerSlot().reset();
 }
 
 bool WSManager::IsWebserviceReady(int index) const {
@@ -49,3 +67,7 @@ void WSManager::Send(int index, const std::string& wsName) {
     slot = 0;
     WSEvents::WebserviceCallbackFinished_Method(wsName, -1);
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&WSManager::ResetForTest);
+}  // namespace

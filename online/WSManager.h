@@ -32,7 +32,7 @@ class WSManager {
 
     // Test seam: called for each progress post that passed its checks.
     static inline std::function<void()> gameProgressSyncHookForTest;
-    void ResetForTest() { webServicesLastRun.fill(0); }
+    static void ResetForTest();  // A fresh launch in the same process: the throttle slots are forgotten.
 
   private:
     WSManager() = default;

@@ -13,6 +13,7 @@
 #include "challenges/UserDCMgr.h"
 #include "challenges/UserEventHistory.h"
 #include "core/GameModeMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
@@ -471,3 +472,11 @@ std::optional<std::string> AchievementMgr::GetRarityLabel(AchievementRarity rari
     }
     return std::nullopt;
 }
+
+void AchievementMgr::ResetForTest() {
+    instance.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&AchievementMgr::ResetForTest);
+}  // namespace

@@ -119,6 +119,8 @@ class AchievementMgr {
     // Reads a status as a calendar date; none for 0 and for a number that is no date.
     static std::optional<platform::CivilTime> StatusDate(int status);
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     AchievementMgr() = default;
 

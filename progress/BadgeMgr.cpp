@@ -10,6 +10,7 @@
 #include "challenges/EventMgr.h"
 #include "challenges/UserDCMgr.h"
 #include "challenges/UserEventHistory.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
@@ -482,3 +483,12 @@ BadgeMgr::BadgeData BadgeMgr::GetBadgeData(BadgeId id) {
     }
     return badge;
 }
+
+void BadgeMgr::ResetForTest() {
+    badgesCache.clear();
+    badgesLoaded = false;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&BadgeMgr::ResetForTest);
+}  // namespace

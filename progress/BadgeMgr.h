@@ -85,6 +85,8 @@ class BadgeMgr {
     // The number as "yyyyMMdd", or as "yyyyMM" on day 1; false for other lengths and for no calendar date.
     static bool TryParseCreationDate(int creationDateRaw, platform::CivilTime& creationDate);
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     static std::vector<int> FitRecord(std::vector<int> record);
     static void SaveBadgesCache(const std::vector<int>& data, bool markSync);

@@ -19,6 +19,7 @@
 #include "core/LevelData.h"
 #include "core/LevelMgr.h"
 #include "core/PageMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
@@ -1031,3 +1032,14 @@ void UserMgr::ResetPlayer() {
         step("UserSignedOut", [] { UserSignedOut_Method(); });
     step("Save", [] { TavrinPrefs::Save(); });
 }
+
+void UserMgr::ResetForTest() {
+    instance.reset();
+    hasAlternativeID.reset();
+    gameProgress.reset();
+    gameProgressUnsaved = false;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&UserMgr::ResetForTest);
+}  // namespace

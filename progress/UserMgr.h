@@ -188,6 +188,8 @@ class UserMgr {
     // what it throws counts as a failure of that step.
     static inline std::function<void(std::string_view)> resetStepHookForTest;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     UserMgr() = default;
 

@@ -10,6 +10,7 @@
 #include "ads/OfflineHeavySyncTracker.h"
 #include "challenges/EventMgr.h"
 #include "challenges/UserEventData.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
@@ -733,3 +734,12 @@ std::string UserStatsMgr::GetWeekDescription(StatsHistoryDataIndex week) {
     const platform::Culture& culture = platform::Culture::Current();
     return culture.FormatDate(*monday, "d") + " - " + culture.FormatDate(*monday + 6 * kDayMs, "d");
 }
+
+void UserStatsMgr::ResetForTest() {
+    instance.reset();
+    wonAllCached.reset();
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&UserStatsMgr::ResetForTest);
+}  // namespace

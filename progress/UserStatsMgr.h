@@ -128,6 +128,8 @@ class UserStatsMgr {
     // Tests: drops the loaded week records, so the next use reads the store again.
     static void ReloadForTest() { instance.reset(); }
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
+
   private:
     UserStatsMgr();
 

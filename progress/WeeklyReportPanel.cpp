@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "core/RunState.h"
 #include "core/SFX_Manager.h"
 #include "platform/Format.h"
 #include "platform/Localization.h"
@@ -84,3 +85,11 @@ void WeeklyReportPanel::BtnInfo_OnClick() {
     if (engine::CanvasGroup* group = radarChartCanvasGroup.Get())
         group->SetAlpha(show ? 0.0f : 1.0f);
 }
+
+void WeeklyReportPanel::ResetForTest() {
+    statsHistoryDataIndex = Slot::CURRENT_WEEK;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&WeeklyReportPanel::ResetForTest);
+}  // namespace

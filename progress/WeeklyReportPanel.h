@@ -30,6 +30,7 @@ class WeeklyReportPanel : public engine::Component {
     std::vector<engine::Handle<engine::Button>> reportButtons;  // Past weeks, oldest first; at most three.
 
     // The slot the next opening draws; back to CURRENT_WEEK whenever the dialog closes.
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static void SetStatsHistoryDataIndex(Slot slot) { statsHistoryDataIndex = slot; }
     static Slot GetStatsHistoryDataIndex() { return statsHistoryDataIndex; }
 

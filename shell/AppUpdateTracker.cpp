@@ -1,6 +1,7 @@
 // The update state carried across launches.
 #include "shell/AppUpdateTracker.h"
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 
@@ -50,3 +51,7 @@ std::optional<std::string> AppUpdateTracker::GetUpdatePackageName() {
         return std::nullopt;
     return value;
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&AppUpdateTracker::ResetForTest);
+}  // namespace

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -255,3 +256,7 @@ void DeepLinkMgr::ResetForTest() {
     s_pendingDailyChallenge = false;
     s_lastProcessedNotificationKey.reset();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&DeepLinkMgr::ResetForTest);
+}  // namespace

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "core/RunState.h"
 #include "core/TavrinPrefs.h"
 #include "online/TavrinLoginMgr.h"
 
@@ -50,3 +51,7 @@ void DeferredPopupTracker::ClearSignUpPopup() {
     TavrinPrefs::DeleteKeys({SP_SIGNUP_REQUESTED, SP_SIGNUP_LAUNCH});
     TavrinPrefs::Save();
 }
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&DeferredPopupTracker::ResetForTest);
+}  // namespace

@@ -2,6 +2,7 @@
 #include "shell/TutorialRuntime.h"
 
 #include "core/MyScenes.h"
+#include "core/RunState.h"
 #include "core/SceneMgr.h"
 #include "engine/SceneManager.h"
 
@@ -13,3 +14,12 @@ void TutorialRuntime::Open(TutorialEntryPoint entryPoint, TutorialLaunchSource l
     else
         engine::SceneManager::LoadScene(static_cast<int>(MyScenes::TUTORIAL));
 }
+
+void TutorialRuntime::ResetForTest() {
+    PendingEntryPoint = TutorialEntryPoint::Basics;
+    PendingLaunchSource = TutorialLaunchSource::Setup;
+}
+
+namespace {
+const bool kRunStateRegistered = RunState::Register(&TutorialRuntime::ResetForTest);
+}  // namespace

@@ -18,6 +18,7 @@ class TutorialRuntime {
         Open(TutorialEntryPoint::Techniques, TutorialLaunchSource::FirstRun);
     }
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static inline TutorialEntryPoint PendingEntryPoint = TutorialEntryPoint::Basics;
     static inline TutorialLaunchSource PendingLaunchSource = TutorialLaunchSource::Setup;
 };

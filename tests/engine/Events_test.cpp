@@ -58,4 +58,20 @@ TEST(Events, RemoveOwnerDropsAllOfItsListeners) {
     EXPECT_EQ(event.ListenerCount(), 1u);
 }
 
+// A fresh launch in one process: every live event, static or not, forgets the listeners of the run before.
+TEST(Events, AFreshLaunchDropsTheListenersOfEveryLiveEvent) {
+    static engine::Event<int> shared("OnShared");
+    engine::Event<> local("OnLocal");
+    int calls = 0;
+    shared.Add([&](int) { ++calls; });
+    local.Add([&] { ++calls; });
+    engine::ClearEveryEventForTest();
+    shared.Raise(1);
+    local.Raise();
+    EXPECT_EQ(calls, 0);
+    shared.Add([&](int) { ++calls; });  // Listeners of the new run are heard again.
+    shared.Raise(2);
+    EXPECT_EQ(calls, 1);
+}
+
 }  // namespace

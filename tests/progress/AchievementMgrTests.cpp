@@ -107,6 +107,7 @@ TEST_F(Achievements, OwnersOfMeasuredValuesUnlockDatedAndUnseen) {
     UserMgr::SetStars(Mode::MAP, 10);                                      // Ten stars.
     EXPECT_EQ(unlocked, (std::vector<int>{0, 6, 11, 16}));
     const std::vector<int>& status = AchievementMgr::Instance().Status();
+    ASSERT_GT(status.size(), 16u);
     for (int id : unlocked)
         EXPECT_EQ(status[static_cast<std::size_t>(id)], kToday) << id;
     EXPECT_EQ(AchievementMgr::GetCompletedAchievementsCount(), 4);
