@@ -13,6 +13,7 @@
 
 #include "core/DebugMgr.h"
 #include "core/HttpPump.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "engine/ui/Rect.h"
 #include "engine/ui/Texture2D.h"
@@ -38,6 +39,8 @@ std::map<std::string, Flight>& Flights() {
     static std::map<std::string, Flight> flights;
     return flights;
 }
+
+const bool kRunStateRegistered = RunState::Register(&WebImage::ResetForTest);
 
 void Record(const std::string& url, std::int64_t code, std::string error) {
     LastResponses()[url] = WebImage::ResponseData{code, std::move(error)};

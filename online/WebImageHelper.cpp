@@ -11,6 +11,7 @@
 #include "ads/FirebaseMgr.h"
 #include "core/CryptoMgr.h"
 #include "core/InternetChecker.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/ToastMgr.h"
 #include "engine/ui/Color.h"
@@ -31,6 +32,8 @@ bool s_reportedRemoteRoot = false;
 bool s_reportedBuiltInRoot = false;
 // The fallback root deciphered, with the cipher text it came from (a setting may change under tests).
 std::optional<std::pair<std::string, std::string>> s_fallbackRoot;
+
+const bool kRunStateRegistered = RunState::Register(&WebImageHelper::ResetForTest);
 
 std::optional<std::string> TryDecrypt(const std::string& cipherText) {
     try {
@@ -242,6 +245,7 @@ void WebImageHelper::ResetForTest() {
     s_reportedRemoteRoot = false;
     s_reportedBuiltInRoot = false;
     s_fallbackRoot.reset();
+    engine::TextureCache::Clear();
 }
 
 // ---- The component ----

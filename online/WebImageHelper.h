@@ -85,7 +85,7 @@ class WebImageHelper : public engine::Component {
     static std::string_view FolderName(Folders folder);  // "MAPS"; the number for unknown values.
     static std::string_view StatusName(Status status);
 
-    static void ResetForTest();  // Forget the resolved roots and the cache path (tests in one process).
+    static void ResetForTest();  // Forgets the resolved roots, the cache path and the shown pictures.
 
     // Set on the component in the scene (or through the operations below).
     Folders selectedFolder = Folders::NONE;
