@@ -1,5 +1,6 @@
 // Entry point of the game: reads the command line, sets up the data folder, the settings and what the
 // launch carries, and runs the app headless or in a window.
+#include <dlfcn.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,6 +14,7 @@
 
 #include "app/LaunchOptions.h"
 #include "app/WindowLoop.h"
+#include "app/WindowModule.h"
 #include "engine/Headless.h"
 #include "engine/render/ArtCatalog.h"
 #include "platform/DataFolderLock.h"
@@ -52,6 +54,29 @@ int RunHeadless(int frames) {
     app.Step(frames);
     app.Quit();
     return 0;
+}
+
+// A window or screenshot run: loads the window module from beside the executable and runs it. The module
+// stays loaded until the process ends (its libraries register exit handlers).
+int RunWindow(const WindowLoop::Options& window) {
+#ifdef PEXLA_WINDOW_MODULE
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path module = fs::read_symlink("/proc/self/exe", ec).parent_path() / PEXLA_WINDOW_MODULE;
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (handle == nullptr) {
+        std::fprintf(stderr, "pexla: the window cannot be opened: %s\n", ::dlerror());
+        return 1;
+    }
+    const auto entry = reinterpret_cast<PexlaWindowEntry>(::dlsym(handle, PEXLA_WINDOW_ENTRY));
+    if (entry == nullptr) {
+        std::fprintf(stderr, "pexla: the window module %s has no entry\n", module.c_str());
+        return 1;
+    }
+    return entry(&window);
+#else
+    return WindowLoop::Run(window);
+#endif
 }
 
 }  // namespace
@@ -99,5 +124,5 @@ int main(int argc, char** argv) {
     WindowLoop::Options window;
     window.frames = options->frames;
     window.screenshot = options->screenshot;
-    return WindowLoop::Run(window);
+    return RunWindow(window);
 }

@@ -59,7 +59,7 @@ void WriteFullLegacyProfile() {
             .difficulty = 3,
             .levelId = id == 0 ? 321 : 0,
             .board = pexla_test::VersionOneBoard(pexla_test::kPuzzleDigits, pexla_test::kPuzzleDigits),
-            .solved = pexla_test::kSolvedDigits,
+            .solved = pexla_test::kSolutionDigits,
             .state = std::string("0"),
             .timeMs = std::string("60000"),
             .mistakes = std::string("1"),

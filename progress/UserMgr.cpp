@@ -1018,6 +1018,8 @@ void UserMgr::ResetPlayer() {
     step("RankMonitor", [] { RankMonitor::Reset(); });
     step("DifficultyMgr", [] { DifficultyMgr::ResetAllDifficulties(); });
     step("PooledScrollRectBase", [] { PooledScrollRectBase::ClearMapPosition(false); });
+    // A new player on the device must meet the master unlock sequence again.
+    step("MapAnimationsMgr", [] { MapAnimationsMgr::ResetPlayedMasterSequence(); });
     step("UserStatsMgr", [] { UserStatsMgr::ResetUserStats(); });
     step("UserDCMgr", [] { UserDCMgr::Reset(); });
     step("AchievementMgr", [] { AchievementMgr::Reset(); });

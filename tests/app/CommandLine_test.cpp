@@ -175,6 +175,15 @@ TEST(CommandLine, ScreenshotNeedsNoDisplay) {
     EXPECT_NE(bad.output.find("cannot save the screenshot"), std::string::npos) << bad.output;
 }
 
+// The window's libraries cost a headless run most of its start-up: only a window run loads them.
+TEST(CommandLine, AHeadlessRunLoadsNoWindowLibrary) {
+    const RunResult r = RunGame({"--headless"}, {{"LD_TRACE_LOADED_OBJECTS", "1"}});
+    EXPECT_EQ(r.status, 0) << r.output;
+    EXPECT_NE(r.output.find("libc.so"), std::string::npos) << r.output;  // The loader listed what it binds.
+    for (const char* library : {"libSDL2", "libSDL2_ttf", "libSDL2_image", "libSDL2_mixer", "libfreetype"})
+        EXPECT_EQ(r.output.find(library), std::string::npos) << library << " in\n" << r.output;
+}
+
 TEST(CommandLine, ExplicitSettingsThatCannotBeTakenStopTheRun) {
     const std::filesystem::path broken = pexla_test::DataDir() / "broken.json";
     WriteFile(broken, "{\n  \"serverHost\": \"a\",\n  oops\n}\n");

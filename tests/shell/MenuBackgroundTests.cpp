@@ -101,7 +101,7 @@ TEST_F(MenuBackground, MovementMirrorsForANegativeDirectionAndRefusesNoPicture) 
 
     lines.clear();
     BoatAnimator::PlayMovement(nullptr, {0, 0}, {1, 1}, 1.0f, 0.0f, 1.0f);
-    EXPECT_TRUE(Logged("TVR: BoatAnimator: "));
+    EXPECT_TRUE(Logged("kvx.boatanim El RectTransform es null, no puedo animar!"));
 }
 
 }  // namespace

@@ -1,0 +1,12 @@
+// The overlay panels' announcement.
+#include "map/HideMapFxWhileOpen.h"
+
+#include "shell/UiOverlayEvents.h"
+
+void HideMapFxWhileOpen::OnEnable() {
+    UiOverlayEvents::NotifyPanelOpened();
+}
+
+void HideMapFxWhileOpen::OnDisable() {
+    UiOverlayEvents::NotifyPanelClosed();
+}
