@@ -23,6 +23,7 @@
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
+#include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -76,6 +77,9 @@ void Grid_Layout::LogPerf(const char* stage, const std::string& details) const {
 
 void Grid_Layout::Awake() {
     Breadcrumb("grid_awake");
+    // The board's first picture shows its cells: the screen waits while the square is measured and the
+    // cells are made and themed.
+    engine::Application::HoldPicture(this);
     if (engine::Object* locker = screenLocker.Get())
         locker->SetActive(false);
     engine::Object* parent = GetObject()->Parent();
@@ -119,6 +123,12 @@ void Grid_Layout::Start() {
 }
 
 void Grid_Layout::Update() {
+    if (gridInited) {
+        // The cells made in the frame before have started (and taken their theme) by now.
+        if (cellsStarting)
+            engine::Application::ReleasePicture(this);
+        cellsStarting = true;
+    }
     if (!squareReady)
         return;
     gridMeasured = MeasureGrid();
@@ -151,8 +161,9 @@ void Grid_Layout::OnDisable() {
     }
     if (game.exit_after_won) {
         EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking();
-        LevelData::DeleteFile(game.mode);
+        EndWonBoardFile();
     } else {
+        EventCompetitiveIntegrityMgr::PersistCurrentLevelTracking();
         FlushPendingSave("disable", true);
     }
     game.continue_previous_game = false;
@@ -160,6 +171,7 @@ void Grid_Layout::OnDisable() {
 }
 
 void Grid_Layout::OnDestroy() {
+    engine::Application::ReleasePicture(this);
     engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
     if (SquareFitter* fitter = squareFitter.Get())
         fitter->OnReady.RemoveOwner(this);
@@ -469,7 +481,12 @@ void Grid_Layout::Check_Board_Completed() {
     game.SetGameStatus(GameData::GameStatus::WON);
     game.continue_previous_game = false;
     game.exit_after_won = true;
+    // The win and the end of its board file are one step: the mark goes to disk with the win's first
+    // record, so a kill at any point either keeps both undone or leaves a board that is never resumed.
+    LevelData::MarkBoardEnded(game.mode);
+    hasPendingSave = false;
     Game_Events::On_Board_Complete_Method();
+    EndWonBoardFile();
 }
 
 void Grid_Layout::GiveHint(int hintPrice) {
@@ -496,13 +513,16 @@ void Grid_Layout::GiveHint(int hintPrice) {
     GridCell_Layout* cell =
         candidates[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
     cell->Set_Correct_Value_On_Hint(EventCompetitiveIntegrityMgr::CellFillSource::Hint);
+    // The hint is paid for already: its cell is saved now, not with the next autosave.
+    FlushPendingSave("hint", true);
     for (const engine::Template* effect : {&hintEffectLight, &hintEffectStars}) {
         if (effect->IsEmpty())
             continue;
         engine::Object* fx = effect->Instantiate(GetObject());
         if (auto* rect = fx->GetComponent<engine::RectTransform>()) {
+            // On the cell's middle, whatever the cell's pivot: the effects are drawn about their centre.
             if (engine::Image* background = cell->BackgroundImage())
-                rect->SetPosition(background->GetRectTransform()->Position());
+                rect->SetPosition(background->GetRectTransform()->WorldRect().Center());
             rect->SetLocalScale({1.0f, 1.0f, 1.0f});
         }
         fx->SetActive(true);

@@ -82,9 +82,12 @@ void RunStep248() {
         LogStep(
             platform::Format("{0}DC trophy counters rebuilt={1}", kLegacyPrefix, rebuilt ? "True" : "False"));
     });
+    TavrinPrefs::SetBool(SplashScene::SP_DC_LEGACY_IMPORT_DONE, true, false);  // Both ran just now.
     Guarded("MigrateLegacyHistoryPrefsIfNeeded",
             [] { UserEventHistory::MigrateLegacyHistoryPrefsIfNeeded(); });
     Guarded("MigrateLegacyStatsFormatIfNeeded", [] { UserEventHistory::MigrateLegacyStatsFormatIfNeeded(); });
+    // The event history's migrations and the event game's import ran here with everything they need.
+    TavrinPrefs::SetBool(SplashScene::SP_EVENT_MIGRATION_FOLLOW_UP_DONE, true, false);
     Guarded("MigrateLegacyRevenueScoreIfNeeded", [] { RevenueTracker::MigrateLegacyRevenueScoreIfNeeded(); });
 
     if (UserMgr::GetMaxLevelUnlocked() >= LevelMgr::FIRST_LEVEL_MASTER &&
@@ -202,6 +205,21 @@ void SplashScene::CheckVersionChange() {
     TavrinPrefs::SetInt(SP_VERSION_CODE, current, true);
 }
 
+void SplashScene::RunDCLegacyImportOnce() {
+    try {
+        if (!TavrinPrefs::GetBool(SP_STEP_248_DONE, false) ||
+            TavrinPrefs::GetBool(SP_DC_LEGACY_IMPORT_DONE, false))
+            return;
+        const bool moved = UserDCMgr::MigrateLegacyCurrentMonthProgressIfNeeded();
+        const bool rebuilt = UserDCMgr::RebuildLegacyTrophyCountersAfterMigration();
+        LogStep(platform::Format("DC legacy import after step 248: progress moved={0} counters rebuilt={1}",
+                                 moved ? "True" : "False", rebuilt ? "True" : "False"));
+        TavrinPrefs::SetBool(SP_DC_LEGACY_IMPORT_DONE, true, true);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "LegacyMigration: RunDCLegacyImportOnce");
+    }
+}
+
 const std::set<std::string>& SplashScene::SupportedLanguages() {
     static const std::set<std::string> languages = {"CS", "DA", "DE", "EN", "ES", "FR", "HI",
                                                     "HU", "IT", "JA", "KO", "NL", "PL", "PT",
@@ -232,7 +250,7 @@ bool SplashScene::MigrateLegacyLanguageIfNeeded() {
     if (!TavrinPrefs::TryGetLegacyString(LEGACY_LANG_SELECTED, old) || !old || old->empty())
         return false;
     const std::optional<std::string> mapped = MapLegacyLanguageCode(old);
-    if (!mapped || !platform::Localization::SetLanguage(*mapped)) {
+    if (!mapped || !platform::Localization::ChooseLanguage(*mapped)) {
         Tavrin::LogW(TAG, "Legacy language not supported: '" + *old + "'");
         return false;
     }

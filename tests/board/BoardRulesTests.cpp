@@ -148,8 +148,24 @@ TEST_F(BoardFixture, AHintFillsOneEmptyCellForAGemAndNothingWhenNoCellIsEmpty) {
     ASSERT_EQ(std::count_if(raised.begin(), raised.end(),
                             [](const std::string& e) { return e.rfind("right:", 0) == 0; }),
               1);
-    EXPECT_NE(grid->GetObject()->FindChild("HintEffectLight"), nullptr);
-    EXPECT_NE(grid->GetObject()->FindChild("HintEffectStars"), nullptr);
+    // The effects sit on the hinted cell and end themselves.
+    int hinted = -1;
+    for (const std::string& e : raised)
+        if (e.rfind("right:", 0) == 0)
+            hinted = std::stoi(e.substr(6));
+    ASSERT_GE(hinted, 0);
+    const engine::Vector2 cellCentre =
+        grid->Cell(hinted)->GetComponent<engine::RectTransform>()->WorldRect().Center();
+    for (const char* name : {"HintEffectLight", "HintEffectStars"}) {
+        engine::Object* fx = grid->GetObject()->FindChild(name);
+        ASSERT_NE(fx, nullptr) << name;
+        const engine::Vector2 centre = fx->GetComponent<engine::RectTransform>()->WorldRect().Center();
+        EXPECT_NEAR(centre.x, cellCentre.x, 1.0f) << name;
+        EXPECT_NEAR(centre.y, cellCentre.y, 1.0f) << name;
+    }
+    app.StepSeconds(1.5);
+    EXPECT_EQ(grid->GetObject()->FindChild("HintEffectLight"), nullptr);
+    EXPECT_EQ(grid->GetObject()->FindChild("HintEffectStars"), nullptr);
 
     // Only wrong digits left to fix: no candidate, nothing paid.
     for (int i = 0; i < 81; ++i) {
@@ -205,7 +221,7 @@ TEST_F(BoardFixture, ACachedSideBuildsTheBoardInTheFirstFrameAndTheMeasuredOneTa
                 (1040.0f - 12.0f - 16.0f) / 900.0f, 1e-4);
 }
 
-TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast) {
+TEST_F(BoardFixture, TenChangesASecondApartAreSavedThreeSecondsAfterTheFirstUnsavedOne) {
     StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
     Grid_Layout* grid = OpenBoard();
     ASSERT_NE(grid, nullptr);
@@ -227,11 +243,16 @@ TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast)
         ++done;
         app.StepSeconds(1.0);
     }
-    EXPECT_EQ(saves(), before);
-    app.StepSeconds(2.1);
-    EXPECT_EQ(saves(), before + 1);
+    // A save at most three seconds after each first unsaved change, each holding several changes...
+    EXPECT_GE(saves() - before, 2);
+    app.StepSeconds(3.1);
+    EXPECT_FALSE(grid->HasPendingSave());
+    const auto settled = saves();
+    EXPECT_GE(settled - before, 3);
+    EXPECT_LE(settled - before, 4);
+    // ...and none once the changes stop.
     app.StepSeconds(5.0);
-    EXPECT_EQ(saves(), before + 1);
+    EXPECT_EQ(saves(), settled);
 }
 
 }  // namespace

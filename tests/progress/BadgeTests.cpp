@@ -15,7 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceBackend.h"
-#include "platform/Utf8.h"
 #include "progress/BadgeMgr.h"
 #include "progress/GemsHelper.h"
 #include "progress/UserMgr.h"
@@ -48,11 +47,10 @@ void SetCoins(int coins, bool legacyMode) {
         GemsHelper::ClearCoinMode();
 }
 
-// A trophy text whose first month (August 2020) has the given trophy value.
+// A trophy text whose first month (August 2020) has the given trophy value, through its owner, which
+// caches the text.
 void StoreFirstMonthTrophy(int value) {
-    std::string text;
-    platform::Utf8::Append(text, static_cast<char32_t>(value));
-    TavrinPrefs::SetString(UserDCMgr::SP_DC_TROPHIES, text, true);
+    UserDCMgr::SetRawTrophyData(std::u16string(1, static_cast<char16_t>(value)));
 }
 
 struct BadgeFixture : ::testing::Test {
@@ -79,13 +77,14 @@ TEST_F(BadgeFixture, CoinBadgesFollowTheBalanceAndTheCoinMode) {
         const char* record;  // After the grant.
     };
     // A balance in the legacy coin mode counts against the wallet's cap of 30; outside it, 60 coins make
-    // golden legacy and anything less a transmutation. The grant clears the mode in every case, so a small
-    // legacy balance reads as a transmutation afterwards without a cell of its own.
+    // golden legacy and anything less a transmutation. The grant clears the mode in every case, and the
+    // record it leaves is the answer: a small legacy balance holds neither badge afterwards.
     const std::vector<Case> cases = {
         {45, true, true, false, "1|0|45|0|0|0|0"},  {45, false, false, true, "1|0|0|0|0|1|0"},
-        {60, false, true, false, "1|0|60|0|0|0|0"}, {25, true, false, true, "1|0|0|0|0|0|0"},
-        {31, true, true, false, "1|0|31|0|0|0|0"},  {30, true, false, true, "1|0|0|0|0|0|0"},
+        {60, false, true, false, "1|0|60|0|0|0|0"}, {25, true, false, false, "1|0|0|0|0|0|0"},
+        {31, true, true, false, "1|0|31|0|0|0|0"},  {30, true, false, false, "1|0|0|0|0|0|0"},
         {0, false, false, false, "1|0|0|0|0|0|0"},  {59, false, false, true, "1|0|0|0|0|1|0"},
+        {1, true, false, false, "1|0|0|0|0|0|0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);

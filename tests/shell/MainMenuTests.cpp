@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
+#include "challenges/DailyChallengeMgr.h"
+#include "challenges/UserDCMgr.h"
+#include "core/DCData.h"
 #include "core/MyScenes.h"
 #include "core/PopupQueueMgr.h"
+#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Resources.h"
 #include "online/WSEvents.h"
+#include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "progress/UserMgr.h"
 #include "shell/AppUpdateTracker.h"
+#include "shell/DeepLinkMgr.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
 #include "shell/TutorialProgress.h"
@@ -73,11 +80,45 @@ TEST(MainSceneRules, FullSyncWaitByMinutesSinceTheLastRequest) {
 }
 
 TEST(MainSceneRules, DailyChallengeTrophyByStarsPerCompletedDay) {
-    using T = MainScene::DCTrophyType;
+    using T = TrophyMgr::TYPE;
     EXPECT_EQ(MainScene::GetDCTrophyType(0, 0), T::BRONZE);
     EXPECT_EQ(MainScene::GetDCTrophyType(10, 30), T::GOLD);
     EXPECT_EQ(MainScene::GetDCTrophyType(10, 10), T::BRONZE);
     EXPECT_EQ(MainScene::GetDCTrophyType(10, 25), T::SILVER);
+}
+
+TEST_F(MenuFixture, DailyChallengeButtonShowsTheDaysWonAndTheMonthsTrophy) {
+    for (const char* kind : {"g", "s", "b"})
+        engine::Resources::RegisterSprite(std::string("Sprites/trophies/trophy_12") + kind, 64, 64);
+    engine::Resources::RegisterSprite("Sprites/trophies/trophy_08s", 64, 64);
+    struct Case {
+        int day;               // Today in December 2026.
+        std::string progress;  // Days 1 on.
+        float completed;       // The completed slider.
+        const char* trophy;    // The completed icon.
+        bool alert;
+    };
+    const Case cases[] = {{27, "33333", 5.0f / 31, "trophy_12g", false},
+                          {27, "", 0.0f, "trophy_12b", false},
+                          {27, "12", 2.0f / 31, "trophy_12s", false},
+                          {31, "1111", 4.0f / 31, "trophy_12b", true},
+                          {31, std::string(31, '1'), 1.0f, "trophy_12b", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        UserDCMgr::Reset();
+        DCData::DeleteFile();
+        for (std::size_t d = 0; d < c.progress.size(); ++d)
+            UserDCMgr::UpdateDCProgress(20261201 + static_cast<int>(d), c.progress[d] - '0');
+        const std::int64_t now = platform::CivilTime{2026, 12, c.day, 12, 0, 0, 0}.ToUnixMs();
+        platform::DeviceClock::SetFixedUtcMs(now);
+        Tavrin::SetServerTime(now);
+        MainScene* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FLOAT_EQ(menu->btnDCIconSlider.Get()->Value(), c.completed);
+        EXPECT_FLOAT_EQ(menu->btnDCIconUnlockedSlider.Get()->Value(), static_cast<float>(c.day) / 31);
+        EXPECT_EQ(menu->btnDCIconCompleted.Get()->GetSprite().Name(), c.trophy);
+        EXPECT_EQ(menu->btnDCIconAlert.Get()->GetObject()->ActiveSelf(), c.alert);
+    }
 }
 
 TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinutes) {
@@ -158,6 +199,21 @@ TEST_F(MenuFixture, ARequiredUpdateReplyShowsTheDialogTheBannerAndAWarning) {
     engine::Object::Find("Dialogs/AppUpdatePanel")->SetActive(false);
     WSEvents::WebserviceCallbackFinished_Method("hs", 100);  // Offered once per launch.
     EXPECT_EQ(Shown(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// An event link whose event has finished is dropped, and the log says why in words.
+TEST_F(MenuFixture, AFinishedEventsLinkIsDroppedAndTheLogNamesItsStatus) {
+    pexla_test::ReportLog log;
+    Tavrin::SetServerTime(pexla_test::kFixedNowUtcMs);  // Halloween is long over.
+    DeepLinkMgr::s_pendingEventId = EventMgr::EventId::HALLOWEEN;
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(DeepLinkMgr::s_pendingEventId, EventMgr::EventId::NONE);
+    EXPECT_TRUE(pexla_test::ReportLog::Has(log.lines, "ignored because status is FINISHED."));
+    EXPECT_FALSE(pexla_test::ReportLog::Has(log.lines, "ignored because status is 0."));
 }
 
 }  // namespace
