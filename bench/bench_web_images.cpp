@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 
 #include "core/CryptoMgr.h"
 #include "engine/Headless.h"
@@ -26,13 +27,18 @@ constexpr int kScene = 91;
 
 // A data folder and a passphrase of the benchmark's own, and a cache holding two map backgrounds.
 void UseScratchDataFolder() {
-    static const std::filesystem::path folder = [] {
+    // Removed when the program ends: each run copies two map backgrounds into it.
+    struct Scratch {
         std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("pexla-bench-images-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path);
-        return path;
-    }();
-    platform::DataFolder::SetRoot(folder);
+        Scratch() { std::filesystem::create_directories(path); }
+        ~Scratch() {
+            std::error_code ec;
+            std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Scratch folder;
+    platform::DataFolder::SetRoot(folder.path);
     platform::PreferenceBackend::ResetForTest();
     platform::Settings::Load();
     platform::Settings::SetForTest("encryptionKey", "00112233445566778899aabbccddeeff");
