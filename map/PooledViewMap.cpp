@@ -12,6 +12,7 @@
 #include "map/MapLayoutDatabase.h"
 #include "map/MapSequenceMgr.h"
 #include "map/PooledMapController.h"
+#include "online/WebImageHelper.h"
 
 std::string PooledViewMap::BackgroundFileNameFor(int layoutNumber) {
     return fmt::format("map{0:02d}.png", layoutNumber);
@@ -30,6 +31,8 @@ void PooledViewMap::SetData(const PooledDataMap& data) {
     }
 
     backgroundFileName_ = BackgroundFileNameFor(layoutNumber);
+    if (WebImageHelper* picture = GetComponentInChildren<WebImageHelper>(true))
+        picture->SetFileName(backgroundFileName_);
 
     PooledMapController* controller = GetComponentInChildren<PooledMapController>(true);
     PageButtonGroup* group = controller != nullptr && controller->biome

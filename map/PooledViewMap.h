@@ -22,7 +22,8 @@ class PooledViewMap : public engine::Component {
     void SetData(const PooledDataMap& data);
 
     const PooledDataMap& Data() const { return data_; }
-    // The picture file of the page's layout ("map01.png" for layout 1); empty before the first binding.
+    // The picture file of the page's layout ("map01.png" for layout 1), handed to the server picture
+    // component among the view's children; empty before the first binding.
     const std::string& BackgroundFileName() const { return backgroundFileName_; }
 
     static std::string BackgroundFileNameFor(int layoutNumber);

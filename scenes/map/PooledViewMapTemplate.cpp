@@ -11,6 +11,7 @@
 #include "map/PageButtonGroup.h"
 #include "map/PooledMapController.h"
 #include "map/PooledViewMap.h"
+#include "online/WebImageHelper.h"
 #include "scenes/common/LevelButtonTemplates.h"
 #include "scenes/map/MapLevelsLayout.h"
 #include "scenes/map/MapTemplates.h"
@@ -42,9 +43,13 @@ void BuildPage(engine::Object& object) {
     page.Size(L::kPageWidth, L::kPageHeight);
     auto* view = page.Add<PooledViewMap>();
     page.Child("Base").Stretch().Image("Sprites/map/page_base").NoRaycast();
-    view->Background =
-        page.Child("Background").Stretch().Image(engine::Color::White()).NoRaycast().Get<engine::Image>();
-    view->Background->SetEnabled(false);  // Until the page's picture arrives.
+    // The page's picture from the image cache or the server; the base shows until it arrives.
+    engine::UiNode background = page.Child("Background");
+    background.Stretch().Image(engine::Color::White().WithAlpha(0.0f)).NoRaycast();
+    view->Background = background.Get<engine::Image>();
+    auto* picture = background.Add<WebImageHelper>();
+    picture->selectedFolder = WebImageHelper::Folders::MAPS;
+    picture->DestinationImage = view->Background;
 
     auto* decorations = page.Add<MapAnimationsMgr>();
     auto* smokeFx = page.Add<MapSmokeFx>();

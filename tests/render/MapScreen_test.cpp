@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "map/PooledViewMap.h"
+#include "online/WebImageHelper.h"
 #include "platform/LinkOpener.h"
 #include "progress/UserMgr.h"
 #include "shell/MainScene.h"
@@ -126,6 +127,9 @@ TEST_F(MapScreen, APlayerWithProgressSeesStarsUnderThePassedLevels) {
     shot.Save("map_progress");
     engine::Object* page = Page(1);
     ASSERT_NE(page, nullptr);
+    // The page's packaged picture is shown under the buttons.
+    auto* picture = page->FindChild("Background")->GetComponent<WebImageHelper>();
+    EXPECT_EQ(picture->GetStatus(), WebImageHelper::Status::LOADED);
     engine::Object* stars = page->FindChild("Biome/Level22/Stars");
     ASSERT_TRUE(stars->ActiveInHierarchy());
     // The filled stars' gold shows under the button.
