@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <string>
+#include <vector>
 
+#include "core/CryptoMgr.h"
 #include "core/GameModeMgr.h"
 #include "core/LevelData.h"
 #include "core/PageMgr.h"
@@ -25,11 +28,16 @@
 #include "map/MapAnimationsMgr.h"
 #include "map/MapLayoutDatabase.h"
 #include "map/MapSequenceMgr.h"
+#include "online/WebImageHelper.h"
+#include "platform/HttpClient.h"
 #include "platform/PreferenceBackend.h"
+#include "platform/Settings.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/fixtures/LoopbackServer.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/ReportLog.h"
+#include "tests/fixtures/TestPictures.h"
 #include "tests/map/MapPagesHost.h"
 
 namespace {
@@ -135,6 +143,45 @@ TEST_F(MapLevelsScene, OpensFromTheMenuAtThePageOfTheHighestUnlockedLevel) {
     app.Step(60);
     ASSERT_TRUE(UiDriver::Press("Canvas/TopBar/BackButton")) << UiDriver::LastFailure();
     EXPECT_TRUE(app.StepUntil([] { return ActiveScene() == "MAIN_MENU"; }, kMaxFrames));
+}
+
+TEST_F(MapLevelsScene, ShownPagesTakeThePackagedPicturesOfflineAndTheOthersFromTheServer) {
+    pexla_test::LoopbackServer server;
+    server.Get("/probe", [](const httplib::Request&, httplib::Response& res) { res.status = 200; });
+    server.Get("/G12/maps/v2/map03.png", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content(pexla_test::PictureBytes(pexla_test::kPng), "image/png");
+    });
+    platform::Settings::SetForTest("probeUrl", server.Url("/probe"));
+    platform::Settings::SetForTest(WebImageHelper::SETTING_URL_IMAGE_ROOT,
+                                   CryptoMgr::Instance().Encrypt(server.Url("/")));
+    platform::Settings::SetForTest(WebImageHelper::SETTING_URL_IMAGE_ROOT_FALLBACK,
+                                   CryptoMgr::Instance().Encrypt(server.Url("/fb/")));
+    map_test::StoreProgress(std::string(69, '3') + "21");  // Map 3 to play, map 2 under it.
+    engine::Headless app;
+    ASSERT_TRUE(OpenMap(app));
+    Adopt();
+    ASSERT_EQ(MapSequenceMgr::GetBaseMapIndex(3) + 1, 3);
+    auto picture = [this](int map) {
+        PooledViewMap* page = view.Page(map);
+        return page != nullptr ? page->GetComponentInChildren<WebImageHelper>(true) : nullptr;
+    };
+    ASSERT_NE(picture(2), nullptr);
+    ASSERT_NE(picture(3), nullptr);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while ((picture(2)->GetStatus() != WebImageHelper::Status::LOADED ||
+            picture(3)->GetStatus() != WebImageHelper::Status::LOADED) &&
+           std::chrono::steady_clock::now() < deadline)
+        app.Step(1);
+    EXPECT_EQ(picture(2)->fileName, "map02.png");
+    EXPECT_EQ(picture(2)->GetStatus(), WebImageHelper::Status::LOADED);
+    EXPECT_EQ(picture(3)->fileName, "map03.png");
+    EXPECT_EQ(picture(3)->GetStatus(), WebImageHelper::Status::LOADED);
+    std::vector<std::string> asked;
+    for (const auto& r : server.Requests())
+        asked.push_back(r.path);
+    EXPECT_NE(std::find(asked.begin(), asked.end(), "/G12/maps/v2/map03.png"), asked.end());
+    EXPECT_EQ(std::find(asked.begin(), asked.end(), "/G12/maps/v2/map02.png"), asked.end());  // Packaged.
+    platform::HttpClient::Instance().CancelAll();
 }
 
 TEST_F(MapLevelsScene, APressStartsTheLevelOnTheBoardAndThePositionOutlivesARestartNotAReset) {
