@@ -10,6 +10,7 @@
 #include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
+#include "engine/WindowFrame.h"
 
 #ifdef PEXLA_HAVE_SDL2
 #include <SDL.h>
@@ -31,15 +32,19 @@ constexpr int kWindowWidth = 540;  // A portrait phone at half the reference lay
 constexpr int kWindowHeight = 960;
 constexpr double kFrameSeconds = 1.0 / 60.0;
 
-// The renderer's pixels per window unit (above 1 on high-density screens).
-void ScreenSize(SDL_Window* window, SDL_Renderer* renderer, float* scaleX, float* scaleY) {
+// The renderer's pixels per window unit (above 1 on high-density screens), and the phone's portrait frame
+// inside them: the engine's screen.
+void ScreenSize(SDL_Window* window, SDL_Renderer* renderer, engine::SdlRenderer& painter, float* scaleX,
+                float* scaleY, engine::WindowFrame::Rect* frame) {
     int ww = 0, wh = 0, pw = 0, ph = 0;
     SDL_GetWindowSize(window, &ww, &wh);
     if (SDL_GetRendererOutputSize(renderer, &pw, &ph) != 0 || pw <= 0 || ph <= 0) {
         pw = ww;
         ph = wh;
     }
-    engine::Screen::SetSize(pw, ph);
+    *frame = engine::WindowFrame::Fit(pw, ph);
+    painter.SetFrame(*frame);
+    engine::Screen::SetSize(frame->width, frame->height);
     *scaleX = ww > 0 ? static_cast<float>(pw) / static_cast<float>(ww) : 1.0f;
     *scaleY = wh > 0 ? static_cast<float>(ph) / static_cast<float>(wh) : 1.0f;
 }
@@ -111,10 +116,11 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
     return ok;
 }
 
-// The window's point in the engine's screen pixels (origin bottom left).
-void ToScreen(int x, int y, float scaleX, float scaleY, float* sx, float* sy) {
-    *sx = static_cast<float>(x) * scaleX;
-    *sy = static_cast<float>(engine::Screen::Height()) - static_cast<float>(y) * scaleY;
+// The window's point in the engine's screen pixels (origin at the frame's bottom left).
+void ToScreen(int x, int y, float scaleX, float scaleY, const engine::WindowFrame::Rect& frame, float* sx,
+              float* sy) {
+    engine::WindowFrame::ToScreen(frame, static_cast<float>(x) * scaleX, static_cast<float>(y) * scaleY, sx,
+                                  sy);
 }
 
 }  // namespace
@@ -165,8 +171,9 @@ int WindowLoop::Run(const Options& options) {
         }
 
         float scaleX = 1.0f, scaleY = 1.0f;
+        engine::WindowFrame::Rect frame;
         engine::Application::Reset();
-        ScreenSize(window, renderer, &scaleX, &scaleY);
+        ScreenSize(window, renderer, painter, &scaleX, &scaleY, &frame);
         engine::Application::Start();
 
         const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -197,7 +204,7 @@ int WindowLoop::Run(const Options& options) {
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
                         if (event.button.button == SDL_BUTTON_LEFT) {
-                            ToScreen(event.button.x, event.button.y, scaleX, scaleY, &x, &y);
+                            ToScreen(event.button.x, event.button.y, scaleX, scaleY, frame, &x, &y);
                             engine::Input::PointerEvent(event.type == SDL_MOUSEBUTTONDOWN
                                                             ? engine::PointerPhase::Down
                                                             : engine::PointerPhase::Up,
@@ -206,14 +213,14 @@ int WindowLoop::Run(const Options& options) {
                         break;
                     case SDL_MOUSEMOTION:
                         if ((event.motion.state & SDL_BUTTON_LMASK) != 0) {
-                            ToScreen(event.motion.x, event.motion.y, scaleX, scaleY, &x, &y);
+                            ToScreen(event.motion.x, event.motion.y, scaleX, scaleY, frame, &x, &y);
                             engine::Input::PointerEvent(engine::PointerPhase::Move, x, y);
                         }
                         break;
                     case SDL_MOUSEWHEEL: {
                         int mx = 0, my = 0;
                         SDL_GetMouseState(&mx, &my);
-                        ToScreen(mx, my, scaleX, scaleY, &x, &y);
+                        ToScreen(mx, my, scaleX, scaleY, frame, &x, &y);
                         const float flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
                         engine::Input::Wheel(x, y, event.wheel.preciseX * flip, event.wheel.preciseY * flip);
                         break;
@@ -255,7 +262,7 @@ int WindowLoop::Run(const Options& options) {
                                 }
                                 break;
                             case SDL_WINDOWEVENT_SIZE_CHANGED:
-                                ScreenSize(window, renderer, &scaleX, &scaleY);
+                                ScreenSize(window, renderer, painter, &scaleX, &scaleY, &frame);
                                 break;
                             default:
                                 break;
@@ -288,9 +295,14 @@ int WindowLoop::Run(const Options& options) {
             } else {
                 SDL_EnableScreenSaver();
             }
+            // A scene that came in at the frame's end is drawn once it has started: until then the window
+            // keeps the previous picture (a screenshot waits for it).
+            const bool drawable = engine::Application::IsFrameDrawable();
+            const bool done = frames >= 0 && framesRun >= frames && drawable;
+            if (!drawable)
+                continue;
             // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
             engine::Guarded("paint", [&painter] { engine::UiPainter::Paint(painter); });
-            const bool done = frames >= 0 && framesRun >= frames;
             if (screenshot && done) {
                 std::string error;
                 if (!SaveScreenshot(renderer, *options.screenshot, &error)) {

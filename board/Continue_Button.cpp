@@ -23,14 +23,17 @@ std::string Continue_Button::FormatPlayTime(double seconds) {
     // A damaged or absurd time shows as zero rather than as a wrapped number.
     const std::int64_t total =
         std::isfinite(seconds) && seconds > 0.0 && seconds < 1e15 ? static_cast<std::int64_t>(seconds) : 0;
-    const int h = static_cast<int>(total / 3600 % 24);
+    const std::int64_t h = total / 3600;  // Total hours, as the board's clock shows them.
     const int m = static_cast<int>(total / 60 % 60);
     const int s = static_cast<int>(total % 60);
-    return Leading_Zero(h) + ":" + Leading_Zero(m) + ":" + Leading_Zero(s);
+    return fmt::format("{0:02d}", h) + ":" + Leading_Zero(m) + ":" + Leading_Zero(s);
 }
 
 void Continue_Button::Start() {
-    const GameModeMgr::Mode mode = GameData::Instance().GetGameMode();
+    // Right after a launch no game has been played yet: the unfinished game is the one Play resumes.
+    GameModeMgr::Mode mode = GameData::Instance().GetGameMode();
+    if (mode == GameModeMgr::Mode::ALL)
+        mode = GameModeMgr::GetPlayButtonMode();
     if (!LevelData::FileExists(mode)) {
         GetObject()->SetActive(false);
         return;

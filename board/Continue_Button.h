@@ -16,8 +16,7 @@ class Continue_Button : public engine::Component {
 
     // Two digits at least: 5 gives "05".
     static std::string Leading_Zero(int value);
-    // Hours, minutes and seconds of a play time, each of two digits or more ("00:02:05"); whole days are
-    // not shown.
+    // Total hours, minutes and seconds of a play time, each of two digits or more ("00:02:05", "25:00:00").
     static std::string FormatPlayTime(double seconds);
 
   protected:

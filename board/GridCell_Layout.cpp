@@ -162,10 +162,11 @@ void GridCell_Layout::Set_Cell_Number(int number) {
         Set_Number(number);
         if (number == correct_number) {
             has_wrong_value = false;
+            EventCompetitiveIntegrityMgr::RecordCorrectCellFilled();
             Game_Events::On_Right_Number_Method(cellIndex);
         } else {
             has_wrong_value = true;
-            Set_Number_Color(Color::Red());
+            Set_Number_Color(Palette::gridTextColorWrong);
             if (SFX_Manager* sfx = SFX_Manager::Instance())
                 sfx->PlayAudio(SFX_Manager::AudioClip::WRONG);
             Game_Events::On_Wrong_Number_Method();
@@ -246,7 +247,7 @@ void GridCell_Layout::Set_Correct_Number(int number) {
     has_wrong_value = false;
     if (_number != 0 && _number != number) {
         has_wrong_value = true;
-        Set_Number_Color(Color::Red());
+        Set_Number_Color(Palette::gridTextColorWrong);
     }
 }
 
@@ -416,12 +417,12 @@ void GridCell_Layout::ApplyTheme() {
     }
 
     if (has_wrong_value && (selected || highlighted)) {
-        Set_Number_Color(Color::White());
-        Set_Cell_Color(Color::Red());
-        Set_Cell_SelectedColor(Color::Red());
+        Set_Number_Color(Palette::gridTextColorWrongSelected);
+        Set_Cell_Color(Palette::gridBackgroundColorWrongSelected);
+        Set_Cell_SelectedColor(Palette::gridBackgroundColorWrongSelected);
     } else if (has_wrong_value) {
-        Set_Number_Color(Color::Red());
-        Set_Cell_Color(Color::White());
+        Set_Number_Color(Palette::gridTextColorWrong);
+        Set_Cell_Color(Palette::gridBackgroundColorWrong);
     } else if (selected) {
         if (IsSet(Palette::gridTextColorSelected))
             Set_Number_Color(Palette::gridTextColorSelected);

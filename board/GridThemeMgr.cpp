@@ -25,6 +25,11 @@ void GridThemeMgr::applyTheme(const Theme& t) {
     gridBackgroundColorReadOnly = t.gridBackgroundColorReadOnly;
     gridBackgroundColorSelected = t.gridBackgroundColorSelected;
     gridBackgroundColorHighlighted = t.gridBackgroundColorHighlighted;
+    const auto orElse = [](engine::Color c, engine::Color fallback) { return c.a > 0.0f ? c : fallback; };
+    gridTextColorWrong = orElse(t.gridTextColorWrong, engine::Color::Red());
+    gridBackgroundColorWrong = orElse(t.gridBackgroundColorWrong, engine::Color::White());
+    gridTextColorWrongSelected = orElse(t.gridTextColorWrongSelected, engine::Color::White());
+    gridBackgroundColorWrongSelected = orElse(t.gridBackgroundColorWrongSelected, engine::Color::Red());
     Grid_Layout* grid = engine::FindObjectOfType<Grid_Layout>();
     if (grid == nullptr)
         return;

@@ -26,6 +26,11 @@ class GridThemeMgr : public engine::Component {
     static inline engine::Color gridBackgroundColorReadOnly = engine::Color::Clear();
     static inline engine::Color gridBackgroundColorSelected = engine::Color::Clear();
     static inline engine::Color gridBackgroundColorHighlighted = engine::Color::Clear();
+    // Never unset: applyTheme fills in the theme's or the plain red and white.
+    static inline engine::Color gridTextColorWrong = engine::Color::Red();
+    static inline engine::Color gridBackgroundColorWrong = engine::Color::White();
+    static inline engine::Color gridTextColorWrongSelected = engine::Color::White();
+    static inline engine::Color gridBackgroundColorWrongSelected = engine::Color::Red();
 
     static bool IsSet(engine::Color c) { return c.a != 0.0f; }
 

@@ -23,6 +23,7 @@
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
+#include "engine/Application.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
@@ -76,6 +77,9 @@ void Grid_Layout::LogPerf(const char* stage, const std::string& details) const {
 
 void Grid_Layout::Awake() {
     Breadcrumb("grid_awake");
+    // The board's first picture shows its cells: the screen waits while the square is measured and the
+    // cells are made and themed.
+    engine::Application::HoldPicture(this);
     if (engine::Object* locker = screenLocker.Get())
         locker->SetActive(false);
     engine::Object* parent = GetObject()->Parent();
@@ -119,6 +123,12 @@ void Grid_Layout::Start() {
 }
 
 void Grid_Layout::Update() {
+    if (gridInited) {
+        // The cells made in the frame before have started (and taken their theme) by now.
+        if (cellsStarting)
+            engine::Application::ReleasePicture(this);
+        cellsStarting = true;
+    }
     if (!squareReady)
         return;
     gridMeasured = MeasureGrid();
@@ -153,6 +163,7 @@ void Grid_Layout::OnDisable() {
         EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking();
         LevelData::DeleteFile(game.mode);
     } else {
+        EventCompetitiveIntegrityMgr::PersistCurrentLevelTracking();
         FlushPendingSave("disable", true);
     }
     game.continue_previous_game = false;
@@ -160,6 +171,7 @@ void Grid_Layout::OnDisable() {
 }
 
 void Grid_Layout::OnDestroy() {
+    engine::Application::ReleasePicture(this);
     engine::Screen::SetSleepTimeout(engine::Screen::kSystemSetting);
     if (SquareFitter* fitter = squareFitter.Get())
         fitter->OnReady.RemoveOwner(this);
@@ -501,8 +513,9 @@ void Grid_Layout::GiveHint(int hintPrice) {
             continue;
         engine::Object* fx = effect->Instantiate(GetObject());
         if (auto* rect = fx->GetComponent<engine::RectTransform>()) {
+            // On the cell's middle, whatever the cell's pivot: the effects are drawn about their centre.
             if (engine::Image* background = cell->BackgroundImage())
-                rect->SetPosition(background->GetRectTransform()->Position());
+                rect->SetPosition(background->GetRectTransform()->WorldRect().Center());
             rect->SetLocalScale({1.0f, 1.0f, 1.0f});
         }
         fx->SetActive(true);

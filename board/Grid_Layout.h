@@ -169,6 +169,7 @@ class Grid_Layout : public engine::Component {
     float smallestSide = 0.0f;
     bool gridMeasured = false;
     bool gridInited = false;
+    bool cellsStarting = false;  // The grid was built by the previous frame: its cells start this one.
     bool squareReady = false;
     float lastMeasuredSide = -1.0f;
     int stableSizeFrames = 0;

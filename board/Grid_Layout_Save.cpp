@@ -10,6 +10,7 @@
 #include "board/Grid_Layout.h"
 #include "board/Lives.h"
 #include "board/Timer.h"
+#include "challenges/EventCompetitiveIntegrityMgr.h"
 #include "core/LevelData.h"
 #include "core/Tavrin.h"
 #include "engine/Time.h"
@@ -253,6 +254,9 @@ void Grid_Layout::Set_Grid_Cells_Data(const GameData::Board_Data& data) {
         cell->Set_Number(current);
         cell->Set_Correct_Number(solution);
     }
+    // The cells still to fill, as laid out: a resumed board counts only those left.
+    const int emptyCells = static_cast<int>(std::count(data.unsolved->begin(), data.unsolved->end(), 0));
+    EventCompetitiveIntegrityMgr::BeginLevelTracking(emptyCells);
 }
 
 void Grid_Layout::Set_Grid_Notes(const std::map<int, std::vector<int>>& notes,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "board/BoardOptionsMgr.h"
 #include "board/Game_Events.h"
@@ -11,6 +12,7 @@
 #include "core/LevelData.h"
 #include "core/RunState.h"
 #include "core/SFX_Manager.h"
+#include "core/TavrinPrefs.h"
 
 void Lives::Awake() {
     if (Lives* earlier = instance.Get(); earlier != nullptr && earlier != this)
@@ -46,6 +48,8 @@ void Lives::Start() {
     } else if (game.continue_previous_game) {
         lives = LevelData::ReadData_Lives(game.mode);
     }
+    if (!game.continue_previous_game)
+        SetStarBackDeclined(-1);  // A new game gets the offer again.
     lastTimerVisible = BoardOptionsMgr::IsTimerVisible();
     updateLivesRequested = true;
     // A resumed game that had run out of lives is lost, not playable on to a win.
@@ -87,7 +91,7 @@ void Lives::Wrong_Number() {
 }
 
 void Lives::CheckGameOver() {
-    if (lives > 0 || GameModeMgr::GetGameMode() == GameModeMgr::Mode::CLASSIC)
+    if (lives > 0 || GetCurrentGameMode() == GameModeMgr::Mode::CLASSIC)
         return;
     GameData::Instance().SetGameStatus(GameData::GameStatus::LOST);
     Game_Events::On_GameOver_Method();
@@ -104,12 +108,36 @@ void Lives::RecoverLive() {
     if (lives < TOTAL_LIVES) {
         ++lives;
         updateLivesRequested = true;
+        SetStarBackDeclined(-1);
     }
 }
 
 void Lives::Reset_Lives() {
     lives = TOTAL_LIVES;
     updateLivesRequested = true;
+    SetStarBackDeclined(-1);
+}
+
+void Lives::DeclineStarBack() {
+    SetStarBackDeclined(Instance() != nullptr ? Instance()->lives : TOTAL_LIVES);
+}
+
+bool Lives::IsStarBackDeclined() const {
+    const std::string key = SP_STAR_BACK_DECLINED + std::to_string(static_cast<int>(GetCurrentGameMode()));
+    const int declinedAt = TavrinPrefs::GetInt(key, -1);
+    return declinedAt >= 0 && lives >= declinedAt;
+}
+
+void Lives::SetStarBackDeclined(int livesLeft) {
+    const std::string key = SP_STAR_BACK_DECLINED + std::to_string(static_cast<int>(GetCurrentGameMode()));
+    if (TavrinPrefs::GetInt(key, -1) == livesLeft)
+        return;
+    if (livesLeft < 0) {
+        TavrinPrefs::DeleteKey(key);
+        TavrinPrefs::Save();
+    } else {
+        TavrinPrefs::SetInt(key, livesLeft, true);
+    }
 }
 
 RewardedIntentStats::RewardedPlacement Lives::GetRewardedPlacement() const {
@@ -153,7 +181,8 @@ void Lives::Update() {
             if (AdsSetup* ads = AdsSetup::Existing())
                 ads->LoadRewardedAd(GetRewardedPlacement());
         }
-        SetActiveSafe(getStarBackPanel.Get(), true);
+        if (!IsStarBackDeclined())
+            SetActiveSafe(getStarBackPanel.Get(), true);
         RefreshStatusbarRecoveryButtons();
     }
     if (updateLivesRequested) {

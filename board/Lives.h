@@ -16,6 +16,9 @@
 class Lives : public engine::Component {
   public:
     static constexpr int TOTAL_LIVES = 3;
+    // Per mode (the key followed by the mode's number): the lives left when the game on the board declined
+    // the star-back offer; kept so that the offer stays closed when that game is resumed.
+    static constexpr const char* SP_STAR_BACK_DECLINED = "splv_sbd01_";
 
     // The board scene's lives while that scene is loaded; nullptr otherwise.
     static Lives* Instance() { return instance.Get(); }
@@ -48,6 +51,10 @@ class Lives : public engine::Component {
     void RefreshStatusbarRecoveryButtons();
     void HideAllStatusbarRecoveryButtons();
     static GameModeMgr::Mode GetCurrentGameMode();
+    // The player declined the offer: for the current game it is not shown again until a further star is
+    // lost (a new game, a restart or a star won back start afresh).
+    static void DeclineStarBack();
+    bool IsStarBackDeclined() const;
 
     static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
 
@@ -60,6 +67,7 @@ class Lives : public engine::Component {
     void OnDestroy() override;
 
   private:
+    static void SetStarBackDeclined(int livesLeft);  // -1: not declined.
     void ApplyRestoredLives(int savedLives);
     static void SetButtonGroupState(engine::Object* vertical, engine::Object* horizontal, bool shouldShow,
                                     bool useVerticalButtons);

@@ -87,7 +87,8 @@ void Pause_Panel::LoadData() {
     }
     if (engine::Text* text = emptyCells.Get())
         text->SetText(std::to_string(left));
-    const Mode stored = GameModeMgr::GetGameMode();
+    // The game on the board decides, not the menu's last choice.
+    const Mode stored = GameData::Instance().mode;
     if (stored == Mode::MAP && !mapButtonsSwapped) {
         for (const engine::Handle<engine::Object>& handle : buttonsMap) {
             if (engine::Object* o = handle.Get())

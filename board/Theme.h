@@ -24,6 +24,12 @@ class Theme {
     engine::Color gridBackgroundColorReadOnly = engine::Color::Clear();
     engine::Color gridBackgroundColorSelected = engine::Color::Clear();
     engine::Color gridBackgroundColorHighlighted = engine::Color::Clear();
+    // A wrong digit: red on its cell, and light on a red cell while selected or highlighted. Unset, pure red
+    // on white and white on pure red.
+    engine::Color gridTextColorWrong = engine::Color::Clear();
+    engine::Color gridBackgroundColorWrong = engine::Color::Clear();
+    engine::Color gridTextColorWrongSelected = engine::Color::Clear();
+    engine::Color gridBackgroundColorWrongSelected = engine::Color::Clear();
 
     engine::Color statusbarTextColor = engine::Color::White();
     engine::Color statusbarIconColor = engine::Color::White();

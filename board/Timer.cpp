@@ -6,11 +6,13 @@
 #include <climits>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
 #include "core/RunState.h"
+#include "core/Tavrin.h"
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
@@ -27,9 +29,8 @@ void Timer::Awake() {
     if (pendingRestore) {
         saved = *pendingRestore;
         pendingRestore.reset();
-    } else if (LevelData::ReadData_Level_ID(game.mode) == game.levelID) {
-        // Only the board file of the level being played holds this board's time.
-        saved = LevelData::ReadData_Time(game.mode);
+    } else {
+        saved = ReadSavedTime(game);
     }
     if (saved < 0.0f || std::isnan(saved)) {
         delay_time = 0.0f;
@@ -37,6 +38,18 @@ void Timer::Awake() {
     }
     delay_time = saved + engine::Time::DeltaTime();
     Redraw();
+}
+
+float Timer::ReadSavedTime(const GameData& game) {
+    // Only the board file of the level being played holds this board's time. A file that does not read
+    // starts the clock at zero; the board's restore sets such a file aside.
+    try {
+        if (LevelData::ReadData_Level_ID(game.mode) == game.levelID)
+            return LevelData::ReadData_Time(game.mode);
+    } catch (const std::exception& e) {
+        Tavrin::LogW("Timer", std::string("Timer: the board file does not read: ") + e.what());
+    }
+    return -1.0f;
 }
 
 void Timer::OnDestroy() {
@@ -61,13 +74,21 @@ void Timer::Update() {
         delay_time += engine::Time::DeltaTime();
         Redraw();
     }
-    if (IsEscapeHeld() && !leaving) {
+    // Only a hold leaves: a tap shorter than the delay ends the wait and hides the fade again.
+    const bool held = IsEscapeHeld();
+    if (held && !leaving) {
         leaving = true;
         if (engine::Object* panel = fade_panel.Get())
             panel->SetActive(true);
-        engine::Tweens::DelayedCall(BACK_KEY_LOAD_DELAY, [] {
-            engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH));
-        }).SetTarget(this);
+        engine::Tweens::DelayedCall(
+            BACK_KEY_LOAD_DELAY, [] { engine::SceneManager::LoadScene(static_cast<int>(MyScenes::SPLASH)); })
+            .SetUnscaled()
+            .SetTarget(this);
+    } else if (!held && leaving) {
+        leaving = false;
+        engine::Tweens::KillByTarget(this);
+        if (engine::Object* panel = fade_panel.Get())
+            panel->SetActive(false);
     }
 }
 

@@ -1,6 +1,7 @@
 // The board's play clock: counts the seconds played while the game status is PLAYING, resumes from the
-// board file's time, shows them as [h:]mm:ss, and leaves the board to the start-up scene while the back key
-// is held. The seconds are game state saved with the board; the text is UI state.
+// board file's time, shows them as [h:]mm:ss, and leaves the board to the start-up scene once the back key
+// has been held for BACK_KEY_LOAD_DELAY. The seconds are game state saved with the board; the text is UI
+// state.
 #pragma once
 
 #include <optional>
@@ -10,6 +11,8 @@
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/ui/Text.h"
+
+class GameData;
 
 class Timer : public engine::Component {
   public:
@@ -47,10 +50,11 @@ class Timer : public engine::Component {
     void OnDestroy() override;
 
   private:
+    static float ReadSavedTime(const GameData& game);  // -1 when the board file holds none.
     void Redraw();
 
     static inline engine::Handle<Timer> instance;  // Empty once the board is gone.
     static inline std::optional<float> pendingRestore;
     int shownSeconds = -1;  // The text is rebuilt only when the whole seconds change.
-    bool leaving = false;   // One load per back-key hold.
+    bool leaving = false;   // A back-key hold is under way: one load per hold.
 };

@@ -52,6 +52,15 @@ class EventCompetitiveIntegrityMgr {
     static int GetMaxScorePerLevelNoBooster(DifficultyMgr::Difficulty difficulty);
     static int CalculateCompetitiveScore(const LevelValidationSnapshot* snapshot);  // 0 without one.
 
+    // The board laid out an event level with that many empty cells: resumes the stored snapshot of the same
+    // event, year and level (keeping the larger count) or starts a new one, and stores it. Outside an event
+    // it only cancels the tracking.
+    static void BeginLevelTracking(int emptyCellsAtStart);
+    // A right digit was placed: counted for the current fill source and stored at once, so a level resumed
+    // after the app was killed keeps its counts.
+    static void RecordCorrectCellFilled();
+    // The board is left without a win: the snapshot is stored for the next start of the level.
+    static void PersistCurrentLevelTracking();
     // Forgets the tracked level and deletes its stored snapshot (after a win, on restart).
     static void CancelCurrentLevelTracking();
 
@@ -66,7 +75,20 @@ class EventCompetitiveIntegrityMgr {
     // Forgets the last result (a win in any other mode, a restart), so no old rejection shows.
     static void ClearLastValidationResult();
 
+    static bool HasLastValidationResult() { return hasLastValidationResult; }
+    static ValidationResult GetLastValidationResult() { return lastValidationResult; }
+    // The check's time bound: 1 s per auto-completed cell, 0.2 s per hinted cell, 1.2 s per hand-filled
+    // cell plus 1.5 s once.
+    static float GetMinimumExpectedSeconds(int manualResolvedCells, int hintCellsUsed,
+                                           int autocompleteCellsFilled);
+    // The check of a filled snapshot, in order: the breakdown, the hand-filled count, the time bound.
+    static ValidationResult Validate(const LevelValidationSnapshot& snapshot);
+    static const char* GetDiscardReasonName(ScoreDiscardReason reason);
+
     static bool HasCurrentLevelSnapshot() { return currentLevelSnapshot.has_value(); }
+    static const std::optional<LevelValidationSnapshot>& GetCurrentLevelSnapshot() {
+        return currentLevelSnapshot;
+    }
 
     static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static inline bool hasLastValidationResult = false;  // Read by the win dialog.
@@ -74,6 +96,11 @@ class EventCompetitiveIntegrityMgr {
     static CellFillSource GetCurrentCellFillSource() { return currentCellFillSource; }
 
   private:
+    static bool IsEventMode();
+    // The stored snapshot; a damaged one is reported and deleted.
+    static std::optional<LevelValidationSnapshot> LoadPersistedLevelTracking();
+    static void StoreSnapshot();
+
     static inline std::optional<LevelValidationSnapshot> currentLevelSnapshot;
     static inline CellFillSource currentCellFillSource = CellFillSource::Manual;
 };

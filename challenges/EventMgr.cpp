@@ -129,11 +129,6 @@ engine::Color ParseHtmlColor(std::string_view text) {
     return *color;
 }
 
-std::unique_ptr<EventMgr>& SharedRecord() {
-    static std::unique_ptr<EventMgr> record;
-    return record;
-}
-
 }  // namespace
 
 // clang-format off
@@ -179,11 +174,12 @@ const std::array<std::string_view, EventMgr::EVENT_COUNT> EventMgr::eventTextCol
     "#FFFFFF", "#FFFFFF", "#FFFFFF", "#62a6a8ff", "#FFFFFF"};
 // clang-format on
 
+std::unique_ptr<EventMgr> EventMgr::_instance;
+
 EventMgr* EventMgr::Instance() {
-    std::unique_ptr<EventMgr>& record = SharedRecord();
-    if (!record)
-        record = GetNextEvent(0);
-    return record.get();
+    if (!_instance)
+        _instance = GetNextEvent(0);
+    return _instance.get();
 }
 
 std::unique_ptr<EventMgr> EventMgr::GetNextEvent(std::int64_t dateMillis) {
@@ -510,7 +506,7 @@ const char* EventMgr::GetIdName(EventId id) {
 }
 
 void EventMgr::ResetForTest() {
-    SharedRecord().reset();
+    _instance.reset();
 }
 
 namespace {

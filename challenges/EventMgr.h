@@ -91,10 +91,12 @@ class EventMgr {
     static const std::array<std::string_view, EVENT_COUNT> eventBackgroundColor;
     static const std::array<std::string_view, EVENT_COUNT> eventTextColor;
 
+    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     // The shared current-or-next event, made with GetNextEvent(0) on first use and afterwards only
     // refreshed in place; nullptr while no server time exists (the next call tries again).
-    static void ResetForTest();  // A fresh launch in the same process: what the run kept is forgotten.
     static EventMgr* Instance();
+    // The shared record behind Instance(); a test that needs "no calendar yet" empties it.
+    static std::unique_ptr<EventMgr> _instance;
 
     // A new record of the current or next event at the instant (server-zone Unix ms; 0 or less: now on
     // the server-zone clock); nullptr on any error, for example no server time.

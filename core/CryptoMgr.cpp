@@ -69,7 +69,19 @@ std::string CryptoMgr::EncryptWithKey(std::string_view plainText, const platform
            platform::crypto::Base64Encode(cipher);
 }
 
+std::string CryptoMgr::EncryptWithSalt(std::string_view plainText, const platform::Bytes& salt) const {
+    if (salt.empty())
+        return Encrypt(plainText);
+    if (plainText.empty())
+        return std::string(plainText);
+    return EncryptWithKey(plainText, salt, GetSecretKey(salt, encryptionKey()));
+}
+
 std::string CryptoMgr::Decrypt(std::string_view cipherText) const {
+    return Decrypt(cipherText, nullptr);
+}
+
+std::string CryptoMgr::Decrypt(std::string_view cipherText, platform::Bytes* saltOut) const {
     if (cipherText.empty())
         return std::string(cipherText);
     const std::vector<std::string_view> parts = TavrinTools::SplitKeepingEmpty(cipherText, ']');
@@ -82,7 +94,10 @@ std::string CryptoMgr::Decrypt(std::string_view cipherText) const {
         throw platform::CryptoError("The initialisation vector is not 16 bytes long.");
     }
     const platform::Bytes key = GetSecretKey(salt, encryptionKey());
-    return DecryptStringFromBytes(cipher, key, iv);
+    std::string text = DecryptStringFromBytes(cipher, key, iv);
+    if (saltOut != nullptr)
+        *saltOut = salt;
+    return text;
 }
 
 platform::Bytes CryptoMgr::GetRandomBytes(int length) const {
@@ -102,7 +117,25 @@ platform::Bytes CryptoMgr::GetRandomBytes(int length) const {
 }
 
 platform::Bytes CryptoMgr::GetSecretKey(const platform::Bytes& salt, std::string_view key) const {
-    return platform::crypto::Pbkdf2HmacSha1(platform::crypto::ToBytes(key), salt, iterationCount, 32);
+    const std::string saltKey(salt.begin(), salt.end());
+    {
+        std::lock_guard<std::mutex> lock(derivedMutex);
+        if (derivedFor != key) {
+            derivedBySalt.clear();
+            derivedFor = std::string(key);
+        }
+        if (const auto it = derivedBySalt.find(saltKey); it != derivedBySalt.end())
+            return it->second;
+    }
+    platform::Bytes derived =
+        platform::crypto::Pbkdf2HmacSha1(platform::crypto::ToBytes(key), salt, iterationCount, 32);
+    std::lock_guard<std::mutex> lock(derivedMutex);
+    if (derivedFor == key) {
+        if (derivedBySalt.size() >= kMaxDerivedKeys)
+            derivedBySalt.clear();
+        derivedBySalt.emplace(saltKey, derived);
+    }
+    return derived;
 }
 
 platform::Bytes CryptoMgr::EncryptStringToBytes(std::string_view plainText, const platform::Bytes& Key,

@@ -1,9 +1,12 @@
 // The string cipher: a randomised mode for everything kept on the device and a deterministic mode that
-// turns an e-mail address into the player's stable alternative id. Holds no data between calls.
+// turns an e-mail address into the player's stable alternative id. Holds nothing between calls but the
+// keys it derived, kept in memory for the run (the passphrase is there already).
 #pragma once
 
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "platform/Crypto.h"
 
@@ -30,10 +33,17 @@ class CryptoMgr {
     // The reverse; an empty input comes back as it is. Throws on anything that is not a valid cipher text
     // (fewer than three parts, bad base64, a vector of the wrong length, a padding that does not check out).
     std::string Decrypt(std::string_view cipherText) const;
+    // The same, also giving the cipher text's salt, so that the next text of the same entry can be
+    // written under it without a new derivation.
+    std::string Decrypt(std::string_view cipherText, platform::Bytes* salt) const;
+    // Randomised mode under a salt that an earlier cipher text of the same entry used: a fresh
+    // initialisation vector, the derived key from memory. An empty salt draws a new one.
+    std::string EncryptWithSalt(std::string_view plainText, const platform::Bytes& salt) const;
 
     // Bytes from the system's cryptographic random source, none of them 0.
     platform::Bytes GetRandomBytes(int length) const;
-    // PBKDF2-HMAC-SHA1 over the UTF-8 bytes of key, iterationCount iterations, 32 bytes.
+    // PBKDF2-HMAC-SHA1 over the UTF-8 bytes of key, iterationCount iterations, 32 bytes. Each salt is
+    // derived once per passphrase for the run: a preference read or written again derives nothing.
     platform::Bytes GetSecretKey(const platform::Bytes& salt, std::string_view key) const;
 
     // The AES-CBC steps on their own; an empty argument is refused with std::invalid_argument naming it.
@@ -57,4 +67,9 @@ class CryptoMgr {
 
   private:
     CryptoMgr() = default;
+
+    static constexpr std::size_t kMaxDerivedKeys = 4096;  // About one per stored entry; cleared past it.
+    mutable std::mutex derivedMutex;
+    mutable std::string derivedFor;  // The passphrase the kept keys belong to.
+    mutable std::unordered_map<std::string, platform::Bytes> derivedBySalt;
 };

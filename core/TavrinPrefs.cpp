@@ -6,9 +6,12 @@
 #include "core/TavrinPrefs.h"
 
 #include <stdexcept>
+#include <unordered_map>
 
 #include "core/CryptoMgr.h"
+#include "core/RunState.h"
 #include "core/Tavrin.h"
+#include "engine/Application.h"
 #include "platform/AsciiText.h"
 #include "platform/Culture.h"
 #include "platform/Files.h"
@@ -51,12 +54,14 @@ std::optional<bool> ParseBoolWord(const std::string& text) {
 }
 
 // What the store learnt of the passphrase, for one passphrase, data folder and load of the file.
+// Also the salt each entry was last read or written under, so that writing it again derives no key.
 struct PassphraseCheck {
     bool done = false;
     bool accepted = false;
     std::string passphrase;
     std::string root;
     std::uint64_t generation = 0;
+    std::unordered_map<std::string, platform::Bytes> saltByKey;
 };
 
 PassphraseCheck& Check() {
@@ -89,7 +94,7 @@ bool PassphraseAccepted() {
         return check.accepted;
     // Reported once per passphrase: a reload of the same file under the same wrong one says nothing new.
     const bool reported = check.done && !check.accepted && check.passphrase == passphrase;
-    check = PassphraseCheck{true, true, passphrase, root, generation};
+    check = PassphraseCheck{true, true, passphrase, root, generation, {}};
 
     std::string why;
     const std::string checkKey = TavrinPrefs::SP_PASSPHRASE_CHECK;
@@ -131,12 +136,40 @@ bool PassphraseAccepted() {
     return false;
 }
 
+// A save asked for inside a frame (or the start) waits for its end, so a frame that writes many
+// entries rewrites the file once; outside (a pause, the quit) it is written at once.
+bool saveDeferred = false;
+
+bool SaveNowOrAtStepEnd(platform::PreferenceBackend& backend) {
+    if (engine::Application::IsInStep()) {
+        saveDeferred = true;
+        return true;
+    }
+    return backend.Save();
+}
+
+void SaveDeferred() {
+    if (!saveDeferred)
+        return;
+    saveDeferred = false;
+    if (PassphraseAccepted() && !platform::PreferenceBackend::Instance().Save())
+        Tavrin::HandleException(
+            std::make_exception_ptr(std::runtime_error("The preference file could not be written.")));
+}
+
+const bool kStepEndRegistered = engine::Application::AddStepEnd("prefs save", &SaveDeferred);
+const bool kRunStateRegistered = RunState::Register([] {
+    saveDeferred = false;
+    Check() = PassphraseCheck{};
+});
+
 void DeleteAndSave(const std::string& key) {
     if (!PassphraseAccepted())
         return;
     platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
     backend.DeleteKey(key);
-    backend.Save();
+    Check().saltByKey.erase(key);
+    SaveNowOrAtStepEnd(backend);
 }
 
 }  // namespace
@@ -149,7 +182,10 @@ bool TavrinPrefs::SetString(const std::string& key, const std::string& text, boo
             throw std::invalid_argument("The text is not UTF-8; it would not read back as written.");
         if (!PassphraseAccepted())
             return false;
-        const std::string cipher = CryptoMgr::Instance().Encrypt(key + text);
+        platform::Bytes& salt = Check().saltByKey[key];
+        const std::string cipher = CryptoMgr::Instance().EncryptWithSalt(key + text, salt);
+        if (salt.empty())
+            salt = platform::crypto::Base64Decode(cipher.substr(0, cipher.find(']')));
         platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
         backend.SetString(key, cipher);
         if (!backend.HasKey(key) || backend.GetString(key) != cipher) {
@@ -157,7 +193,7 @@ bool TavrinPrefs::SetString(const std::string& key, const std::string& text, boo
         }
         // A save that did not reach the disk is a failure too: the caller would otherwise count on a
         // value that the next launch no longer has.
-        if (save && !backend.Save())
+        if (save && !SaveNowOrAtStepEnd(backend))
             throw std::runtime_error("The preference file could not be written.");
         return true;
     } catch (...) {
@@ -202,9 +238,12 @@ std::optional<std::string> TavrinPrefs::ReadString(const std::string& key,
         rawValue = backend.GetString(key);
         if (!rawValue.has_value())
             return defaultValue;
-        std::string text = CryptoMgr::Instance().Decrypt(*rawValue);
-        if (!text.empty() && text.compare(0, key.size(), key) == 0)
+        platform::Bytes salt;
+        std::string text = CryptoMgr::Instance().Decrypt(*rawValue, &salt);
+        if (!text.empty() && text.compare(0, key.size(), key) == 0) {
+            Check().saltByKey[key] = std::move(salt);
             return text.substr(key.size());
+        }
         if (text.empty()) {
             Tavrin::HandleException(
                 std::make_exception_ptr(std::runtime_error("Invalid value key: " + key + " value: " + text)));
@@ -281,8 +320,10 @@ bool TavrinPrefs::TryGetIntSilent(const std::string& key, int& value) {
 }
 
 void TavrinPrefs::DeleteKey(const std::string& key) {
-    if (PassphraseAccepted())
+    if (PassphraseAccepted()) {
         platform::PreferenceBackend::Instance().DeleteKey(key);
+        Check().saltByKey.erase(key);
+    }
 }
 
 void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {
@@ -292,7 +333,7 @@ void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {
 
 void TavrinPrefs::Save() {
     if (PassphraseAccepted())
-        platform::PreferenceBackend::Instance().Save();
+        SaveNowOrAtStepEnd(platform::PreferenceBackend::Instance());
 }
 
 bool TavrinPrefs::IsPassphraseAccepted() {

@@ -15,6 +15,7 @@
 #include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "platform/Culture.h"
+#include "platform/Localization.h"
 #include "shell/NotificationMgr.h"
 
 namespace {
@@ -104,7 +105,7 @@ int Tavrin::GetServerDate() {
 std::string Tavrin::GetServerTimeFormatted() {
     const std::int64_t utcMs = GetServerTime();
     if (utcMs <= 0)
-        return "Not synchronized yet";
+        return platform::Localization::Translate("Setup/Main/notSynchronized", "Not synchronized yet");
     const std::int64_t localMs =
         utcMs +
         static_cast<std::int64_t>(platform::DeviceClock::LocalOffsetMinutes(utcMs)) * kMillisPerMinute;

@@ -1,7 +1,11 @@
 // The frame loop's steps and the app's state flags.
 #include "engine/Application.h"
 
+#include <set>
+#include <vector>
+
 #include "engine/FrameSystems.h"
+#include "engine/Guard.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Routine.h"
@@ -18,14 +22,37 @@ namespace {
 
 struct Flags {
     bool started = false;
+    bool drawable = true;
+    int heldFrames = 0;
     bool shutDown = false;
     bool quitting = false;
     bool quitRequested = false;
     bool paused = false;
     bool focused = true;
     bool inFrame = false;
+    bool inStep = false;
 };
 Flags flags;
+
+std::set<const void*>& Holds() {
+    static auto* holds = new std::set<const void*>();
+    return *holds;
+}
+
+struct StepEnd {
+    const char* name;
+    void (*step)();
+};
+
+std::vector<StepEnd>& StepEnds() {
+    static std::vector<StepEnd> steps;  // Filled at static initialisation.
+    return steps;
+}
+
+void RunStepEnds() {
+    for (const StepEnd& end : StepEnds())
+        Guarded(end.name, end.step);
+}
 
 void DestroyEverything() {
     for (Object* root : SceneManager::KeptScene().RootObjects())
@@ -40,6 +67,7 @@ void Application::Start() {
     if (flags.started)
         return;
     flags.started = true;
+    flags.inStep = true;
     StartupHooks::Run(StartupPhase::BeforeFirstScene);
     if (SceneManager::GetSceneNameByBuildIndex(0).empty()) {
         platform::Log::Write(platform::LogLevel::Warning,
@@ -48,6 +76,8 @@ void Application::Start() {
         SceneManager::LoadScene(0);
     }
     StartupHooks::Run(StartupPhase::AfterFirstScene);
+    RunStepEnds();
+    flags.inStep = false;
     World::FreeDestroyed();
 }
 
@@ -55,6 +85,7 @@ void Application::Frame(double unscaledDeltaSeconds) {
     if (flags.shutDown)
         return;
     flags.inFrame = true;
+    flags.inStep = true;
     Time::BeginFrame(unscaledDeltaSeconds);
     Input::BeginFrame();
     World::RunStart();
@@ -63,8 +94,15 @@ void Application::Frame(double unscaledDeltaSeconds) {
     FrameSystems::TickAll();
     World::RunLateUpdate();
     RoutineRunner::ResumeEndOfFrame();
+    const long activations = SceneManager::ActivationCount();
     SceneManager::ServeLoads();
+    RunStepEnds();
+    // Frames held in a row count while any hold stands, so one stuck hold costs kMaxHeldFrames once.
+    flags.heldFrames = Holds().empty() ? 0 : flags.heldFrames + 1;
+    const bool held = flags.heldFrames > 0 && flags.heldFrames <= kMaxHeldFrames;
+    flags.drawable = SceneManager::ActivationCount() == activations && !held;
     flags.inFrame = false;
+    flags.inStep = false;
     World::FreeDestroyed();
 }
 
@@ -109,6 +147,22 @@ bool Application::IsFocused() {
 bool Application::IsInFrame() {
     return flags.inFrame;
 }
+bool Application::IsFrameDrawable() {
+    return flags.drawable;
+}
+void Application::HoldPicture(const void* owner) {
+    Holds().insert(owner);
+}
+void Application::ReleasePicture(const void* owner) {
+    Holds().erase(owner);
+}
+bool Application::IsInStep() {
+    return flags.inStep;
+}
+bool Application::AddStepEnd(const char* name, void (*step)()) {
+    StepEnds().push_back(StepEnd{name, step});
+    return true;
+}
 
 void Application::Reset() {
     World::Reset();
@@ -119,6 +173,7 @@ void Application::Reset() {
     Screen::Reset();
     Time::Reset();
     flags = Flags{};
+    Holds().clear();
 }
 
 }  // namespace engine

@@ -30,6 +30,22 @@ class Application {
     static bool IsPaused();
     static bool IsFocused();
     static bool IsInFrame();  // Inside Application::Frame.
+    // After a frame: false when its end brought in a scene whose objects have not started nor updated, nor
+    // been laid out yet. The window then keeps the previous picture, so the first picture of a scene shows
+    // it as built.
+    static bool IsFrameDrawable();
+    // A component that builds its screen over a few frames (a board measuring its square before making its
+    // cells) holds the picture back until it is built; a hold left longer than kMaxHeldFrames is ignored, so
+    // a fault never freezes the window. Released by owner; a second hold by one owner counts once.
+    static constexpr int kMaxHeldFrames = 30;
+    static void HoldPicture(const void* owner);
+    static void ReleasePicture(const void* owner);
+    // Inside Start or Frame: work a step asks for may wait for the step's end (IsInFrame is the frame only).
+    static bool IsInStep();
+    // Game code, at static initialisation: a step run at the very end of Start and of every frame, after
+    // the scene loads, through the guarded boundary (a store writes there once what the step changed).
+    // Answers true, so that it can initialise a namespace-scope constant.
+    static bool AddStepEnd(const char* name, void (*step)());
 
     // Tests and benchmarks: drops every object, routine, queued input and pending load, and
     // resets the clock and the flags, as after a fresh launch. Registries (scenes, start-up hooks, frame

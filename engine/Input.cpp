@@ -35,6 +35,7 @@ struct State {
     std::array<bool, kKeyCount> held{};
     std::array<bool, kKeyCount> down{};
     std::array<bool, kKeyCount> up{};
+    std::array<bool, kKeyCount> used{};  // Taken by a control until the key goes up.
     std::vector<Queued> queue;
     std::vector<KeyCode> releaseNextFrame;  // The up half of the taps seen in the last frame.
     std::function<void(float, float)> pointerHandler;
@@ -58,10 +59,17 @@ std::size_t Index(KeyCode key) {
 }  // namespace
 
 bool Input::GetKeyDown(KeyCode key) {
-    return S().down[Index(key)];
+    return S().down[Index(key)] && !S().used[Index(key)];
 }
 bool Input::GetKey(KeyCode key) {
-    return S().held[Index(key)];
+    return S().held[Index(key)] && !S().used[Index(key)];
+}
+void Input::UseKey(KeyCode key) {
+    if (Index(key) < kKeyCount && S().held[Index(key)])
+        S().used[Index(key)] = true;
+}
+bool Input::IsKeyUsed(KeyCode key) {
+    return Index(key) < kKeyCount && S().used[Index(key)];
 }
 bool Input::GetKeyUp(KeyCode key) {
     return S().up[Index(key)];
@@ -126,10 +134,13 @@ void Input::BeginFrame() {
             return;
         if (down && !s.held[i]) {
             s.down[i] = true;
+            s.used[i] = false;
             wentDown.push_back(key);
         }
-        if (!down && s.held[i])
+        if (!down && s.held[i]) {
             s.up[i] = true;
+            s.used[i] = false;
+        }
         s.held[i] = down;
     };
     for (KeyCode key : s.releaseNextFrame)
@@ -173,6 +184,7 @@ void Input::Reset() {
     s.held.fill(false);
     s.down.fill(false);
     s.up.fill(false);
+    s.used.fill(false);
     s.queue.clear();
     s.releaseNextFrame.clear();
     s.textInputActive = false;

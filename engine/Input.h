@@ -47,6 +47,10 @@ class Input {
     static bool GetKeyDown(KeyCode key);
     static bool GetKey(KeyCode key);
     static bool GetKeyUp(KeyCode key);
+    // A control that acted on a key's press (a dialog's close control on the back key) takes it: GetKey and
+    // GetKeyDown read false until the key goes up, so nothing under the control hears that press too.
+    static void UseKey(KeyCode key);
+    static bool IsKeyUsed(KeyCode key);
 
     // The window or the headless driver: queue device input for the next frame.
     static void PressPointer(float x, float y);  // Screen pixels, origin bottom left.

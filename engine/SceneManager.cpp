@@ -39,6 +39,7 @@ struct State {
     std::unique_ptr<Scene> kept = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     std::deque<Pending> pending;
     bool loadedOnce = false;
+    long activations = 0;
     Event<Scene&> loaded{"SceneManager::SceneLoaded"};
 };
 
@@ -76,6 +77,7 @@ void Activate(int buildIndex) {
     World::RetireScene(std::move(s.active));
     s.active = std::move(fresh);
     s.loadedOnce = true;
+    ++s.activations;
     const SceneBuilder build = it->second.build;  // A copy: a builder may register scenes.
     {
         BuildScope scope;
@@ -191,6 +193,10 @@ void SceneManager::DontDestroyOnLoad(Object* object) {
     if (object == nullptr || object->IsDestroyed())
         return;
     World::MoveRoot(*object->Root(), *S().kept);
+}
+
+long SceneManager::ActivationCount() {
+    return S().activations;
 }
 
 Event<Scene&>& SceneManager::SceneLoaded() {

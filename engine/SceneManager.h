@@ -39,6 +39,7 @@ class SceneManager {
     static std::string GetSceneNameByBuildIndex(int buildIndex);  // Empty when unknown.
     static int SceneCountInBuildSettings();                       // Registered scenes.
     static bool IsLoadPending();                                  // A direct or background load not done yet.
+    static long ActivationCount();  // Scenes activated since launch (the frame loop tells a fresh scene).
 
     // Keeps the object's root (and so the object) across scene loads.
     static void DontDestroyOnLoad(Object* object);

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -21,7 +22,9 @@ struct State {
     std::optional<std::filesystem::path> loadedFrom;
     std::vector<LocalNotifications::Channel> channels;
     std::map<int, LocalNotifications::Notification> notifications;
-    std::optional<int> launchId;
+    std::optional<int> launchId;                             // The tap that opened the app.
+    bool tapResolved = true;                                 // The tap was matched to what had fired.
+    std::optional<LocalNotifications::Notification> tapped;  // What the tap opened, until it is asked for.
 };
 
 State& Shared() {
@@ -120,6 +123,19 @@ void Save(const State& state) {
     }
 }
 
+// A tap opens what was on the screen then: the launch id's notification, only when it had fired. Matched
+// once, before the id is rescheduled or cancelled, so that a later schedule under the same id is no tap.
+void ResolveTap(State& state) {
+    if (state.tapResolved)
+        return;
+    state.tapResolved = true;
+    if (!state.launchId)
+        return;
+    const auto found = state.notifications.find(*state.launchId);
+    if (found != state.notifications.end() && found->second.fireTimeUtcMs <= DeviceClock::NowUtcMs())
+        state.tapped = found->second;
+}
+
 }  // namespace
 
 void LocalNotifications::RegisterChannel(const Channel& channel) {
@@ -155,6 +171,7 @@ bool LocalNotifications::Schedule(const Notification& notification) {
         Warn("notification " + std::to_string(notification.id) + " refused by the device");
         return false;
     }
+    ResolveTap(state);
     state.notifications[notification.id] = notification;
     Save(state);
     return true;
@@ -162,12 +179,14 @@ bool LocalNotifications::Schedule(const Notification& notification) {
 
 void LocalNotifications::Cancel(int id) {
     State& state = Loaded();
+    ResolveTap(state);
     if (state.notifications.erase(id) > 0)
         Save(state);
 }
 
 void LocalNotifications::CancelAll() {
     State& state = Loaded();
+    ResolveTap(state);
     if (state.notifications.empty())
         return;
     state.notifications.clear();
@@ -194,18 +213,27 @@ std::optional<LocalNotifications::Notification> LocalNotifications::Find(int id)
 }
 
 void LocalNotifications::SetLaunchNotification(std::optional<int> id) {
-    Shared().launchId = id;
+    State& state = Shared();
+    state.launchId = id;
+    state.tapResolved = false;
+    state.tapped.reset();
 }
 
 std::optional<LocalNotifications::Notification> LocalNotifications::GetLastNotificationIntent() {
-    const auto id = Shared().launchId;
-    if (!id)
-        return std::nullopt;
-    return Find(*id);
+    State& state = Loaded();
+    ResolveTap(state);
+    std::optional<Notification> answer = std::move(state.tapped);
+    state.tapped.reset();
+    return answer;
 }
 
 void LocalNotifications::ReloadForTest() {
-    Shared().loadedFrom.reset();
+    State& state = Shared();
+    state.loadedFrom.reset();
+    // A new launch: no tap until main() hands one over.
+    state.launchId.reset();
+    state.tapResolved = true;
+    state.tapped.reset();
 }
 
 }  // namespace platform

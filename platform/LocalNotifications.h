@@ -45,12 +45,14 @@ class LocalNotifications {
     static std::vector<Notification> Notifications();  // By id.
     static std::optional<Notification> Find(int id);
 
-    // Called by main() with the value of --notification before the first scene.
+    // A tap on a notification: called by main() with the value of --notification before the first scene.
     static void SetLaunchNotification(std::optional<int> id);
-    // The notification that opened the app, as long as it is still kept; asked again on every focus change.
+    // The notification the last tap opened, once: only one that had fired (its fire time passed) when the
+    // tap was first matched; a later answer, or one rescheduled and not fired since, is no tap.
     static std::optional<Notification> GetLastNotificationIntent();
 
-    // Drops what is in memory; the next call reads the file again (a restart, for tests).
+    // Drops what is in memory, the launch's tap included; the next call reads the file again (a restart,
+    // for tests).
     static void ReloadForTest();
 };
 

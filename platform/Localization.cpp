@@ -11,6 +11,7 @@
 
 #include "platform/Files.h"
 #include "platform/Log.h"
+#include "platform/PreferenceBackend.h"
 
 namespace platform {
 namespace {
@@ -26,6 +27,8 @@ struct State {
     std::map<std::string, std::string, std::less<>> table;
     std::vector<Listener> listeners;
     int nextToken = 1;
+    bool recording = false;
+    std::map<std::string, Localization::Lookup> lookups;
 };
 
 State& Shared() {
@@ -108,12 +111,38 @@ std::string DeviceLanguage() {
     return "";
 }
 
+// The player's choice, kept across starts; empty when none was made.
+std::string StoredLanguage() {
+    try {
+        return PreferenceBackend::Instance().GetString(Localization::SP_LANGUAGE).value_or("");
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Warning,
+                   std::string("Localization: the stored language is unreadable: ") + e.what());
+        return "";
+    }
+}
+
+void StoreLanguage(const std::string& language) {
+    try {
+        PreferenceBackend& prefs = PreferenceBackend::Instance();
+        if (prefs.GetString(Localization::SP_LANGUAGE) == language)
+            return;
+        prefs.SetString(Localization::SP_LANGUAGE, language);
+        prefs.Save();
+    } catch (const std::exception& e) {
+        Log::Write(LogLevel::Warning,
+                   std::string("Localization: the language choice is not stored: ") + e.what());
+    }
+}
+
 State& Started() {
     State& state = Shared();
     if (!state.started) {
         state.started = true;
-        std::string device = DeviceLanguage();
-        state.language = Localization::HasLanguage(device) ? device : "EN";
+        std::string chosen = StoredLanguage();
+        if (!Localization::HasLanguage(chosen))
+            chosen = DeviceLanguage();
+        state.language = Localization::HasLanguage(chosen) ? Upper(chosen) : "EN";
         state.table = LoadTable(state.language);
     }
     return state;
@@ -121,17 +150,50 @@ State& Started() {
 
 }  // namespace
 
+namespace {
+
+std::optional<std::string> Find(std::string_view key, std::string_view fallback) {
+    State& state = Started();
+    auto it = state.table.find(key);
+    const bool found = it != state.table.end() && !it->second.empty();
+    if (state.recording) {
+        auto [entry, added] = state.lookups.try_emplace(std::string(key));
+        if (added)
+            entry->second.fallback = std::string(fallback);
+        entry->second.found = entry->second.found || found;
+    }
+    if (!found)
+        return std::nullopt;
+    return it->second;
+}
+
+}  // namespace
+
 std::string Localization::Translate(std::string_view key, std::string_view fallback) {
-    std::optional<std::string> text = TryTranslate(key);
+    std::optional<std::string> text = Find(key, fallback);
     return text ? *text : std::string(fallback);
 }
 
 std::optional<std::string> Localization::TryTranslate(std::string_view key) {
-    State& state = Started();
-    auto it = state.table.find(key);
-    if (it == state.table.end() || it->second.empty())
-        return std::nullopt;
-    return it->second;
+    return Find(key, "");
+}
+
+std::string Localization::NativeName(std::string_view language) {
+    if (!HasLanguage(language))
+        return std::string(language);
+    const auto table = LoadTable(Upper(language));
+    const auto it = table.find("Language/name");
+    return it != table.end() && !it->second.empty() ? it->second : Upper(language);
+}
+
+void Localization::StartRecordingLookups() {
+    State& state = Shared();
+    state.recording = true;
+    state.lookups.clear();
+}
+
+std::map<std::string, Localization::Lookup> Localization::RecordedLookups() {
+    return Shared().lookups;
 }
 
 std::string Localization::CurrentLanguage() {
@@ -165,6 +227,13 @@ bool Localization::SetLanguage(std::string_view language) {
             Log::Write(LogLevel::Error, "Localization: a language listener failed");
         }
     }
+    return true;
+}
+
+bool Localization::ChooseLanguage(std::string_view language) {
+    if (!SetLanguage(language))
+        return false;
+    StoreLanguage(Upper(language));
     return true;
 }
 
@@ -209,6 +278,8 @@ void Localization::ResetForTest() {
     state.language.clear();
     state.table.clear();
     state.listeners.clear();
+    state.recording = false;
+    state.lookups.clear();
 }
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,6 +23,8 @@ class Localization {
     // Switches to a language that has a table (any letter case) and raises the change event when it
     // differs; false, and nothing changes, when there is no such table.
     static bool SetLanguage(std::string_view language);
+    // The player's (or the imported) choice: SetLanguage, and the language is stored for the next start.
+    static bool ChooseLanguage(std::string_view language);
     static std::vector<std::string> Languages();  // Sorted.
     static bool HasLanguage(std::string_view language);
 
@@ -30,8 +33,25 @@ class Localization {
     static int AddLanguageChangedListener(std::function<void()> listener);  // Returns a token.
     static void RemoveLanguageChangedListener(int token);
 
-    // Forgets the loaded table, the listeners and the language: the next use starts from the device's
-    // language (LC_ALL, LC_MESSAGES, LANG) when it has a table, else English.
+    // A language's name in that language ("English", "Español"): its table's "Language/name", else the
+    // language name itself.
+    static std::string NativeName(std::string_view language);
+
+    // The player's choice of language is kept in the preference store under this key and read at the
+    // next start, before the device's language.
+    static constexpr const char* SP_LANGUAGE = "pexla.language";
+
+    // Every key looked up since recording started, with the fallback given (the first one seen) and
+    // whether the table of the language current then held it. For the tests that check the tables.
+    struct Lookup {
+        std::string fallback;
+        bool found = false;
+    };
+    static void StartRecordingLookups();
+    static std::map<std::string, Lookup> RecordedLookups();
+
+    // Forgets the loaded table, the listeners and the language: the next use starts from the stored
+    // choice, else the device's language (LC_ALL, LC_MESSAGES, LANG) when it has a table, else English.
     static void ResetForTest();
 };
 

@@ -117,6 +117,14 @@ void PreferenceBackend::Load() {
     ReportDamage(message);
 }
 
+namespace {
+std::atomic<std::uint64_t> writeCount{0};
+}  // namespace
+
+std::uint64_t PreferenceBackend::WriteCount() {
+    return writeCount.load();
+}
+
 std::uint64_t PreferenceBackend::ReadCount() {
     return reads_.load(std::memory_order_relaxed);
 }
@@ -213,6 +221,7 @@ bool PreferenceBackend::Save() {
         return false;
     }
     dirty_ = false;
+    ++writeCount;
     return true;
 }
 

@@ -42,6 +42,8 @@ class PreferenceBackend {
     // Entries read so far in this process (each one a key derivation upstream, when present); for the
     // start-up benchmark.
     static std::uint64_t ReadCount();
+    // Rewrites of the file so far in this process; for the benchmarks and the tests of deferred saves.
+    static std::uint64_t WriteCount();
 
     // Drops the in-memory state so that the next use reloads from the (possibly new) data folder.
     static void ResetForTest();

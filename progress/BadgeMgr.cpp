@@ -122,12 +122,11 @@ bool BadgeMgr::EvaluateBadge(BadgeId id) {
         case BadgeId::EventFirst:
             return UserEventHistory::IsEventCompleted(2023, static_cast<int>(EventMgr::EventId::HALLOWEEN));
         case BadgeId::Transmutation:
-            if (loaded) {
-                if (badgesCache[Cell(BadgeId::GoldLegacy)] > 0)
-                    return false;
-                if (badgesCache[Cell(id)] > 0)
-                    return true;
-            }
+            // A loaded record has decided the coin badges (built from the player, or granted from the
+            // previous version's coins before the coin mode was cleared): the live rule would read the
+            // cleared coin mode and give a badge the record denies.
+            if (loaded)
+                return badgesCache[Cell(BadgeId::GoldLegacy)] <= 0 && badgesCache[Cell(id)] > 0;
             if (GoldLegacyRuleHolds())
                 return false;
             return !GemsHelper::IsLegacyMode() && UserMgr::GetCoins() > 0;

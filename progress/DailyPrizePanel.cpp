@@ -8,6 +8,7 @@
 #include "core/ToastMgr.h"
 #include "engine/Time.h"
 #include "engine/ui/RectTransform.h"
+#include "platform/Format.h"
 #include "platform/Localization.h"
 #include "platform/Random.h"
 #include "progress/DailyPrizeMgr.h"
@@ -60,6 +61,7 @@ void DailyPrizePanel::OnEnable() {
     ImageSpin::OnSpinEnded.RemoveOwner(this);
     ImageSpin::OnSpinStarted.Add([this] { OnSpinStarted(); }, this);
     ImageSpin::OnSpinEnded.Add([this] { OnSpinEnded(); }, this);
+    ShowResult(std::nullopt);
     RefreshUI();
 }
 
@@ -102,6 +104,27 @@ void DailyPrizePanel::ButtonSpin_OnClick() {
 
 void DailyPrizePanel::OnSpinStarted() {
     SetInteractable(spinButton, false);
+    ShowResult(std::nullopt);
+}
+
+std::string DailyPrizePanel::ResultText(int gain) {
+    using L = platform::Localization;
+    if (gain <= 0)
+        return L::Translate("Dialog/DailyPrize/maxGems", "Gems at max");
+    if (gain == 1)
+        return L::Translate("Dialog/DailyPrize/wonOne", "You won 1 gem!");
+    const std::string fallback = "You won {0} gems!";
+    return platform::TryFormat(L::Translate("Dialog/DailyPrize/won", fallback), gain)
+        .value_or(platform::Format(fallback, gain));  // A damaged translation falls back.
+}
+
+void DailyPrizePanel::ShowResult(std::optional<int> gain) {
+    engine::Text* text = resultText.Get();
+    if (text == nullptr)
+        return;
+    if (gain)
+        text->SetText(ResultText(*gain));
+    text->GetObject()->SetActive(gain.has_value());
 }
 
 void DailyPrizePanel::OnSpinEnded() {
@@ -109,6 +132,7 @@ void DailyPrizePanel::OnSpinEnded() {
         const int gain = std::min(selectedRewardGems, GemsHelper::GetMaxGems() - UserMgr::GetGems());
         // The events are shared by every wheel: a later stop of any wheel must not pay this draw again.
         selectedRewardGems = 0;
+        ShowResult(std::max(0, gain));
         if (gain <= 0) {
             if (ToastMgr* toasts = ToastMgr::Instance())
                 toasts->ShowMessage(

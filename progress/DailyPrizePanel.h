@@ -4,6 +4,8 @@
 
 #include <array>
 #include <functional>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/Component.h"
@@ -43,6 +45,8 @@ class DailyPrizePanel : public engine::Component {
     void ButtonSpin_OnClick();  // Bound to the spin button.
     void OnSpinStarted();       // Any wheel's spin started.
     void OnSpinEnded();         // Any wheel's spin ended.
+    // The result line's text for gems gained ("You won 2 gems!"); at the gem cap (gain 0), "Gems at max".
+    static std::string ResultText(int gain);
 
     int SelectedRewardIndex() const { return selectedRewardIndex; }
     int SelectedRewardGems() const { return selectedRewardGems; }
@@ -58,6 +62,8 @@ class DailyPrizePanel : public engine::Component {
     engine::Handle<engine::Image> gemAnimationOrigin;       // The gem on the wheel.
     engine::Handle<engine::Image> gemAnimationDestination;  // The gem balance.
     float gemAnimationDuration = 0.6f;
+    // Optional: what the last spin won, shown once the wheel stops and hidden while it turns.
+    engine::Handle<engine::Text> resultText;
 
     // The draw's random source: a whole number in [min, max) and a fraction in [0, 1). The platform's
     // generator unless a test sets another.
@@ -71,6 +77,7 @@ class DailyPrizePanel : public engine::Component {
 
   private:
     void SetStarColors(bool claimedToday, bool extraSpin);
+    void ShowResult(std::optional<int> gain);  // nullopt hides the line.
     void UpdateStarPulse(bool pulse);
     engine::Image* SeventhStar() const;
     engine::Routine StarPulse();

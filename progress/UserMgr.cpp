@@ -11,6 +11,7 @@
 #include "board/Lives.h"
 #include "board/YozAssistMgr.h"
 #include "challenges/DailyScoreBoosterMgr.h"
+#include "challenges/EventCompetitiveAuditLog.h"
 #include "challenges/UserDCMgr.h"
 #include "challenges/UserEventData.h"
 #include "challenges/UserEventHistory.h"
@@ -1034,6 +1035,9 @@ void UserMgr::ResetPlayer() {
     step("DCData", [] { DCData::DeleteFile(); });
     step("UserEventData", [] { UserEventData::Reset(); });
     step("UserEventHistory", [] { UserEventHistory::Reset(); });
+    // The audit log keeps its row in memory: without this the next rejected score writes the old entries
+    // back.
+    step("EventCompetitiveAuditLog", [] { EventCompetitiveAuditLog::ForgetCachedStore(); });
     step("NewRecord", [] { Instance().isSynchronized = false; });
     if (rememberedId >= 1)
         step("UserSignedOut", [] { UserSignedOut_Method(); });

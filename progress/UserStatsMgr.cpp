@@ -281,8 +281,8 @@ void UserStatsMgr::UpdateEventWinsProgress(int eventId, int eventYear, int wins,
 void UserStatsMgr::UpdateEventWinsFromLocalProgress() {
     try {
         const UserEventData* current = UserEventData::Instance();
-        if (current != nullptr && current->Id != 0)
-            UpdateEventWinsProgress(current->Id, current->Year, current->LevelsCompleted,
+        if (current != nullptr && current->Id != EventMgr::EventId::NONE)
+            UpdateEventWinsProgress(static_cast<int>(current->Id), current->Year, current->LevelsCompleted,
                                     current->IsCompleted);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), "UpdateEventWinsFromLocalProgress");

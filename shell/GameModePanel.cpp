@@ -59,6 +59,21 @@ void GameModePanel::ModeClassic_OnClick() {
     }
 }
 
+void GameModePanel::ClassicSlider_OnValueChanged(float value) {
+    try {
+        const int index = static_cast<int>(value);
+        if (!DifficultyMgr::IsValidDifficulty(index))
+            throw std::out_of_range("Classic difficulty index " + std::to_string(index));
+        const auto difficulty = static_cast<DifficultyMgr::Difficulty>(index);
+        if (DifficultyMgr::GetDifficulty(GameModeMgr::Mode::CLASSIC) != difficulty)
+            DifficultyMgr::SetDifficulty(GameModeMgr::Mode::CLASSIC, difficulty);
+        if (engine::Text* name = classicDifficulty.Get())
+            name->SetText(DifficultyMgr::GetDifficultyTranslation(difficulty));
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception());
+    }
+}
+
 void GameModePanel::ModeMap_OnClick() {
     SFX_Manager::PlayClick();
     try {

@@ -16,6 +16,9 @@ class GameModePanel : public engine::Component {
   public:
     void ModeClassic_OnClick();  // The slider's value (truncated) is the classic difficulty.
     void ModeMap_OnClick();
+    // A drag of the classic slider: its value is the choice, stored at once and named under it, so that
+    // Play starts what the slider shows.
+    void ClassicSlider_OnValueChanged(float value);
     void Fill();
 
     engine::Handle<engine::Object> difficultyMap;

@@ -135,6 +135,8 @@ bool LegacySqliteInProgressMigration::TryMigrateIfNeeded() {
     if (!development) {
         // Set whatever the outcome: a failed import is not retried.
         try {
+            // The event game was looked up with its record loaded: no second try is owed.
+            TavrinPrefs::SetBool(SP_EVENT_RETRIED, true, false);
             TavrinPrefs::SetBool(SP_MIGRATED, true, true);
         } catch (...) {
             Tavrin::HandleException(std::current_exception(), "Legacy SQLite in-progress migration");
@@ -144,6 +146,10 @@ bool LegacySqliteInProgressMigration::TryMigrateIfNeeded() {
 }
 
 bool LegacySqliteInProgressMigration::TryMigrateFromAndroidDb() {
+    return WithAndroidDb([](const RowReader& readRow) { return MigrateAllModes(readRow); });
+}
+
+bool LegacySqliteInProgressMigration::WithAndroidDb(const std::function<bool(const RowReader&)>& migrate) {
     std::filesystem::path path = platform::AndroidBridge::DatabasePath("gamedata");
     if (path.empty())
         path = platform::DataFolder::Resolve("legacy/databases/gamedata");
@@ -163,7 +169,7 @@ bool LegacySqliteInProgressMigration::TryMigrateFromAndroidDb() {
     const RowReader readRow = [&db](const std::string& table, int id) {
         return ReadLegacyRow(*db, table, id);
     };
-    return MigrateAllModes(readRow);
+    return migrate(readRow);
 }
 
 bool LegacySqliteInProgressMigration::MigrateAllModes(const RowReader& readRow) {
@@ -204,20 +210,43 @@ bool LegacySqliteInProgressMigration::MigrateAllModes(const RowReader& readRow) 
         }
     }
 
+    any |= MigrateEventMode(readRow);
+    return any;
+}
+
+bool LegacySqliteInProgressMigration::MigrateEventMode(const RowReader& readRow) {
+    auto notFinished = [](int state) { return state != 1 && state != 2; };
     EventMgr* event = EventMgr::Instance();
     if (event == nullptr || event->GetId() == EventMgr::EventId::NONE) {
         Tavrin::LogD(TAG, "[EVENT] skipped migration because there is no active event.");
-    } else {
-        const UserEventData* record = UserEventData::Instance();
-        const int completed =
-            record != nullptr && record->Id == static_cast<int>(event->GetId()) ? record->LevelsCompleted : 0;
-        const int eventTarget = event->GetLevelBase() + std::max(1, completed + 1);
-        const bool ev =
-            TryMigrateMode(readRow, Mode::EVENT, "tbl4", eventTarget, notFinished, "event next level");
-        Tavrin::LogD(TAG, "[EVENT] result=" + BoolText(ev));
-        any |= ev;
+        return false;
     }
-    return any;
+    // Loads the record of the event from its imported key, so the next level is the one the player left.
+    const UserEventData* record = UserEventData::Instance();
+    const int completed = record != nullptr && record->Id == event->GetId() ? record->LevelsCompleted : 0;
+    const int eventTarget = event->GetLevelBase() + std::max(1, completed + 1);
+    const bool ev =
+        TryMigrateMode(readRow, Mode::EVENT, "tbl4", eventTarget, notFinished, "event next level");
+    Tavrin::LogD(TAG, "[EVENT] result=" + BoolText(ev));
+    return ev;
+}
+
+bool LegacySqliteInProgressMigration::RetryEventMigrationIfNeeded() {
+    try {
+        if (TavrinPrefs::GetBool(SP_EVENT_RETRIED, false))
+            return false;
+        bool migrated = false;
+        // Only a profile whose import ran already, and only while no event game of this app is saved.
+        if (TavrinPrefs::GetBool(SP_MIGRATED, false) && !LevelData::FileExists(Mode::EVENT)) {
+            Tavrin::LogD(TAG, "Retrying the legacy event game import.");
+            migrated = WithAndroidDb([](const RowReader& readRow) { return MigrateEventMode(readRow); });
+        }
+        TavrinPrefs::SetBool(SP_EVENT_RETRIED, true, true);
+        return migrated;
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "Legacy SQLite event import retry");
+        return false;
+    }
 }
 
 bool LegacySqliteInProgressMigration::TryMigrateMode(const RowReader& readRow, GameModeMgr::Mode mode,

@@ -52,6 +52,12 @@ class LegacySqliteInProgressMigration {
 
     // Runs the import unless it already ran; whether any game was saved. Never throws.
     static bool TryMigrateIfNeeded();
+    // Set once the event game's second try has run.
+    static constexpr const char* SP_EVENT_RETRIED = "kvx.legacy_sqlite_inprogress_event_retry_001";
+    // Once per profile: a second try at the unfinished event game, for profiles whose import ran while the
+    // event record was not loaded yet and so looked for its first level. Only when the import ran and no
+    // event game is saved; whether a game was saved. Never throws.
+    static bool RetryEventMigrationIfNeeded();
 
     // One way of play: reads its row, checks that it was still in progress and saves it as the mode's
     // board in progress; true only when the board file then holds that level.
@@ -74,6 +80,9 @@ class LegacySqliteInProgressMigration {
 
   private:
     static bool TryMigrateFromAndroidDb();
+    // Opens the previous app's database and runs the migration on its rows; false when it cannot be opened.
+    static bool WithAndroidDb(const std::function<bool(const RowReader&)>& migrate);
     static bool MigrateAllModes(const RowReader& readRow);
+    static bool MigrateEventMode(const RowReader& readRow);
     static void SyncPlayButtonModeWithActiveMode();
 };

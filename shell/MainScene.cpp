@@ -39,6 +39,21 @@
 
 namespace {
 
+// The status as the log reads it ("FINISHED"), its number when it is no known status.
+std::string EventStatusName(EventMgr::EventStatusType status) {
+    switch (status) {
+        case EventMgr::EventStatusType::FINISHED:
+            return "FINISHED";
+        case EventMgr::EventStatusType::UPCOMING:
+            return "UPCOMING";
+        case EventMgr::EventStatusType::ACTIVE:
+            return "ACTIVE";
+        case EventMgr::EventStatusType::FORTHCOMING:
+            return "FORTHCOMING";
+    }
+    return std::to_string(static_cast<int>(status));
+}
+
 constexpr const char* kButtonBackground = "Sprites/buttons/backgrounds/menu_vertical";
 constexpr const char* kButtonBackgroundDisabled = "Sprites/buttons/backgrounds/menu_vertical_disabled";
 constexpr const char* kMedalDisabled = "Sprites/medals/medal_00_disabled";
@@ -236,7 +251,7 @@ bool MainScene::HandleDeepLinkEvent() {
         }
         DeepLinkMgr::ClearPendingEvent();
         Tavrin::LogD(TAG, platform::Format("DeepLinkMgr: Event {0} ignored because status is {1}.",
-                                           static_cast<int>(eventId), static_cast<int>(record.status)));
+                                           static_cast<int>(eventId), EventStatusName(record.status)));
     } catch (...) {
         Tavrin::HandleException(std::current_exception());
         DeepLinkMgr::ClearPendingEvent();

@@ -111,6 +111,7 @@ engine::Routine SplashScene::StartFlow() {
 void SplashScene::RunMigrationGuarded() {
     try {
         CheckVersionChange();
+        RunEventMigrationFollowUpIfNeeded();
         RepairMapDifficultyIfNeeded();
     } catch (...) {
         // "sp1" stays where it was, so the chain runs again at the next launch.

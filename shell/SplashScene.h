@@ -43,6 +43,11 @@ class SplashScene : public engine::Component {
     static void CheckVersionChange();
     // Once per profile, after the chain: mends a map difficulty the import left too low. Never throws.
     static void RepairMapDifficultyIfNeeded();
+    // Once per profile, after the chain, for a profile whose import (step 248) ran before the event
+    // history's migrations existed and before the event game's import loaded the event record: runs
+    // those migrations and retries that game. Defined in shell/SplashSceneEventMigration.cpp.
+    static void RunEventMigrationFollowUpIfNeeded();
+    static constexpr const char* SP_EVENT_MIGRATION_FOLLOW_UP_DONE = "kvx.zore_SS_evm001";
     // The previous app's stored version code, or 0 when it left none (read only when "sp1" is 0).
     static int ReadLegacyVersionCode();
 

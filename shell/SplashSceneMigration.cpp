@@ -85,6 +85,8 @@ void RunStep248() {
     Guarded("MigrateLegacyHistoryPrefsIfNeeded",
             [] { UserEventHistory::MigrateLegacyHistoryPrefsIfNeeded(); });
     Guarded("MigrateLegacyStatsFormatIfNeeded", [] { UserEventHistory::MigrateLegacyStatsFormatIfNeeded(); });
+    // The event history's migrations and the event game's import ran here with everything they need.
+    TavrinPrefs::SetBool(SplashScene::SP_EVENT_MIGRATION_FOLLOW_UP_DONE, true, false);
     Guarded("MigrateLegacyRevenueScoreIfNeeded", [] { RevenueTracker::MigrateLegacyRevenueScoreIfNeeded(); });
 
     if (UserMgr::GetMaxLevelUnlocked() >= LevelMgr::FIRST_LEVEL_MASTER &&
@@ -232,7 +234,7 @@ bool SplashScene::MigrateLegacyLanguageIfNeeded() {
     if (!TavrinPrefs::TryGetLegacyString(LEGACY_LANG_SELECTED, old) || !old || old->empty())
         return false;
     const std::optional<std::string> mapped = MapLegacyLanguageCode(old);
-    if (!mapped || !platform::Localization::SetLanguage(*mapped)) {
+    if (!mapped || !platform::Localization::ChooseLanguage(*mapped)) {
         Tavrin::LogW(TAG, "Legacy language not supported: '" + *old + "'");
         return false;
     }

@@ -232,7 +232,7 @@ SDL_Texture* SdlRenderer::PrescaledPart(const Picture& picture, const SDL_Rect& 
         }
         it = prescaled_.emplace(std::move(key), copy).first;
     }
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = frameCount_;
     return it->second.texture;
 }
 
@@ -255,13 +255,59 @@ SdlRenderer::~SdlRenderer() {
 }
 
 void SdlRenderer::BeginFrame(int /*width*/, int /*height*/) {
-    ++frame_;
+    ++frameCount_;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    outputWidth_ = w;
+    outputHeight_ = h;
     height_ = h;
+    SDL_RenderSetViewport(renderer_, nullptr);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
+    if (frame_) {
+        const SDL_Rect viewport{frame_->x, frame_->y, frame_->width, frame_->height};
+        SDL_RenderSetViewport(renderer_, &viewport);
+        height_ = frame_->height;
+    }
+}
+
+void SdlRenderer::FillBars() {
+    const WindowFrame::Rect f = *frame_;
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetViewport(renderer_, nullptr);
+    if (f.width <= 0 || f.height <= 0)
+        return;
+    // Each bar stretches the screen's outermost line of pixels beside it.
+    struct Strip {
+        SDL_Rect source;
+        SDL_Rect target;
+    };
+    const int right = f.x + f.width;
+    const int bottom = f.y + f.height;
+    const Strip strips[] = {
+        {{f.x, f.y, 1, f.height}, {0, f.y, f.x, f.height}},
+        {{right - 1, f.y, 1, f.height}, {right, f.y, outputWidth_ - right, f.height}},
+        {{f.x, f.y, f.width, 1}, {f.x, 0, f.width, f.y}},
+        {{f.x, bottom - 1, f.width, 1}, {f.x, bottom, f.width, outputHeight_ - bottom}},
+    };
+    for (const Strip& strip : strips) {
+        if (strip.target.w <= 0 || strip.target.h <= 0)
+            continue;
+        SDL_Surface* line =
+            SDL_CreateRGBSurfaceWithFormat(0, strip.source.w, strip.source.h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (line == nullptr)
+            continue;
+        if (SDL_RenderReadPixels(renderer_, &strip.source, SDL_PIXELFORMAT_RGBA32, line->pixels,
+                                 line->pitch) == 0) {
+            if (SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, line)) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(renderer_, texture, nullptr, &strip.target);
+                SDL_DestroyTexture(texture);
+            }
+        }
+        SDL_FreeSurface(line);
+    }
 }
 
 void SdlRenderer::SetClip(const std::optional<Rect>& clip) {
@@ -281,9 +327,14 @@ void SdlRenderer::SetClip(const std::optional<Rect>& clip) {
 }
 
 void SdlRenderer::EndFrame() {
+    if (frame_) {
+        FillBars();
+    } else {
+        SDL_RenderSetViewport(renderer_, nullptr);
+    }
     auto evict = [this](std::unordered_map<std::string, Picture>& cache) {
         for (auto it = cache.begin(); it != cache.end();) {
-            if (frame_ - it->second.lastUsed > kEvictAfterFrames) {
+            if (frameCount_ - it->second.lastUsed > kEvictAfterFrames) {
                 SDL_DestroyTexture(it->second.texture);
                 it = cache.erase(it);
             } else {
@@ -291,11 +342,11 @@ void SdlRenderer::EndFrame() {
             }
         }
     };
-    if (frame_ % 60 == 0) {
+    if (frameCount_ % 60 == 0) {
         evict(words_);
         evict(prescaled_);
         std::erase_if(layouts_,
-                      [this](const auto& e) { return frame_ - e.second.lastUsed > kEvictAfterFrames; });
+                      [this](const auto& e) { return frameCount_ - e.second.lastUsed > kEvictAfterFrames; });
     }
 }
 
@@ -325,7 +376,7 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         std::string key(1, '#');
         key += std::to_string(reinterpret_cast<std::uintptr_t>(pixels.get()));
         Picture& p = pictures_[key];
-        p.lastUsed = frame_;
+        p.lastUsed = frameCount_;
         if (p.texture != nullptr && p.applyCount == pixels->ApplyCount())
             return &p;
         if (p.texture != nullptr)
@@ -335,7 +386,7 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         p.width = w;
         p.height = h;
         p.applyCount = pixels->ApplyCount();
-        p.lastUsed = frame_;
+        p.lastUsed = frameCount_;
         SDL_Surface* s =
             SDL_CreateRGBSurfaceWithFormat(0, std::max(1, w), std::max(1, h), 32, SDL_PIXELFORMAT_RGBA32);
         if (s == nullptr)
@@ -386,7 +437,7 @@ SdlRenderer::Picture* SdlRenderer::PictureOf(const Sprite& sprite) {
         }
         it = pictures_.emplace(name, p).first;
     }
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = frameCount_;
     return it->second.texture != nullptr ? &it->second : Placeholder();
 }
 
@@ -710,7 +761,7 @@ const SdlRenderer::LayoutResult& SdlRenderer::CachedLayout(const Text& text, con
            std::to_string(text.ResizeTextMaxSize()) + "," + std::to_string(local.x) + "," +
            std::to_string(local.y);
     LayoutEntry& entry = layouts_[&text];
-    entry.lastUsed = frame_;
+    entry.lastUsed = frameCount_;
     if (entry.key == key && (entry.result.fontSize != 0 || text.GetText().empty()))
         return entry.result;
     entry.key = std::move(key);
@@ -771,7 +822,7 @@ SdlRenderer::Picture* SdlRenderer::WordTexture(const PlacedWord& word) {
         }
         it = words_.emplace(std::move(key), p).first;
     }
-    it->second.lastUsed = frame_;
+    it->second.lastUsed = frameCount_;
     return it->second.texture != nullptr ? &it->second : nullptr;
 }
 

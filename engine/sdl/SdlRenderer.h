@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/WindowFrame.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/ui/Text.h"
 
@@ -45,6 +46,12 @@ class SdlRenderer : public RenderBackend {
     // The fonts opened; false (with the reason logged) when the font files are missing, in which case
     // texts are not drawn.
     bool HasFonts() const { return fontsFound_; }
+
+    // Where the screen lies in the renderer's output (a window of another shape than the phone's); the
+    // rest of the output continues the screen's edge, row by row or column by column, so the bars take the
+    // screen's background. Without a frame the screen is the whole output.
+    void SetFrame(const std::optional<WindowFrame::Rect>& frame) { frame_ = frame; }
+    const std::optional<WindowFrame::Rect>& Frame() const { return frame_; }
 
     void BeginFrame(int width, int height) override;
     void SetClip(const std::optional<Rect>& clip) override;
@@ -93,6 +100,7 @@ class SdlRenderer : public RenderBackend {
     _TTF_Font* Font(int pixelSize, int style);
     static int QuantisedPixelSize(float pixels);
     Picture* WordTexture(const PlacedWord& word);
+    void FillBars();
     LayoutResult LayoutAt(const Text& text, const Rect& local, float pixelsPerUnit, int fontSize);
     const LayoutResult& CachedLayout(const Text& text, const Rect& local, float pixelsPerUnit);
 
@@ -101,7 +109,10 @@ class SdlRenderer : public RenderBackend {
     bool fontsFound_ = false;
     bool software_ = false;
     int height_ = 0;
-    std::int64_t frame_ = 0;
+    int outputWidth_ = 0;
+    int outputHeight_ = 0;
+    std::optional<WindowFrame::Rect> frame_;
+    std::int64_t frameCount_ = 0;
     std::unordered_map<std::string, Picture> pictures_;   // By sprite path, or "#" + address for pixels.
     std::unordered_map<std::string, Picture> words_;      // By style, size and text.
     std::unordered_map<std::string, Picture> prescaled_;  // By picture, part and size.

@@ -32,8 +32,8 @@ bool KeyShortcut::HasUsableHandler() const {
 }
 
 void KeyShortcut::OnKey(KeyCode key) {
-    if (key != key_)
-        return;
+    if (key != key_ || Input::IsKeyUsed(key))
+        return;  // Another control took this press (two close controls in reach).
     lastReached_ = false;
     auto* rt = GetComponent<RectTransform>();
     if (rt == nullptr || !HasUsableHandler())
@@ -44,6 +44,7 @@ void KeyShortcut::OnKey(KeyCode key) {
     for (const Object* o = hit != nullptr ? hit->GetObject() : nullptr; o != nullptr; o = o->Parent()) {
         if (o == GetObject()) {
             lastReached_ = true;
+            Input::UseKey(key);
             EventSystem::Press(centre);
             return;
         }

@@ -1,6 +1,8 @@
 // A desktop key that presses the button on its object (a keypad's digit key), as a tap at the button's
 // centre would: only while a tap there would reach the button (nothing covers it, such as a pop-up) and
-// the button, or another enabled control on the object that takes presses, can be used. Holds UI state
+// the button, or another enabled control on the object that takes presses, can be used. A press it acts on
+// is taken (Input::UseKey): on a dialog's close control, the back key closes the dialog and nothing under
+// it hears that press. Holds UI state
 // only; nothing is saved.
 #pragma once
 

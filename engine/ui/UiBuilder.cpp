@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/Text.h"
 
@@ -136,6 +137,11 @@ UiNode& UiNode::Button(std::function<void()> onClick) {
     auto* button = object_->AddComponent<engine::Button>();
     if (onClick)
         button->OnClick().Add(std::move(onClick));
+    return *this;
+}
+
+UiNode& UiNode::BackKey() {
+    object_->AddComponent<KeyShortcut>()->SetKey(KeyCode::Back);
     return *this;
 }
 

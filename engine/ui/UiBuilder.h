@@ -78,6 +78,8 @@ class UiNode {
     UiNode& NoRaycast();
     // A button over the node's graphic (an invisible catcher is added when the node has none).
     UiNode& Button(std::function<void()> onClick = {});
+    // The back key presses the node's button while nothing covers it (a dialog's close control).
+    UiNode& BackKey();
 
     // Adds a component and hands it to configure before the subtree wakes.
     template <class T, class F>

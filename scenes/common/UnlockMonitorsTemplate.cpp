@@ -44,7 +44,8 @@ UnlockPopup BuildUnlockPopup(engine::UiNode& monitorNode, const char* panelName,
                 .Button([handle = engine::Handle<engine::Object>(popup.panel)] {
                     if (engine::Object* p = handle.Get())
                         p->SetActive(false);
-                });
+                })
+                .BackKey();
         });
     });
     popup.panel->SetActive(false);

@@ -212,7 +212,7 @@ KeypadSelectorMgr* BuildKeypadPicker(UiNode& box, float top, BoardOptionsMgr* op
         for (engine::Graphic* g : demo->GetComponentsInChildren<engine::Graphic>(true))
             g->SetRaycastTarget(false);
         options->panelKeypads.emplace_back(demo);
-        PickerLabel(item, name);
+        PickerLabel(item, L::Translate("Gameboard/Keypad/layout_" + name, name));
     }
     return selector;
 }

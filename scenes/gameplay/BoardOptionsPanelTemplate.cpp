@@ -111,7 +111,8 @@ engine::Object* BuildBoardOptionsPanel(UiNode& safeArea, UiNode& dialogs, BoardO
             if (engine::Object* o = rootHandle.Get())
                 o->SetActive(false);
             GameData::Instance().SetGameStatus(GameData::GameStatus::PLAYING);
-        });
+        })
+        .BackKey();
     close.Child("Label")
         .Stretch()
         .Text(L::Translate("Dialog/close", "Close"), theme::kFontBody, theme::kAccentText)

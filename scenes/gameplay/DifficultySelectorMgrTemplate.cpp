@@ -48,6 +48,7 @@ DifficultySelectorMgr* BuildDifficultyPicker(engine::UiNode& dialogs, Pause_Pane
     }
     engine::UiNode cancel = panel::Button(box, "CancelButton", DifficultySelectorMgr::ITEM_COUNT,
                                           L::Translate("Dialog/cancel", "Cancel"), panel::Hide(root.Get()));
+    cancel.BackKey();
     cancel.Get<engine::Image>()->SetColor(gameplay_layout::kSecondaryButton);
     cancel.Get()->FindChild("Label")->GetComponent<engine::Text>()->SetColor(theme::kInk);
     root.Active(false);

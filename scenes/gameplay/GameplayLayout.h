@@ -19,7 +19,11 @@ inline constexpr float kRegionGap = 6.0f;
 inline constexpr int kDigitFontSize = 64;
 inline constexpr int kNoteFontSize = 26;
 inline constexpr float kNoteSide = kCellSide / 3.0f;
-inline constexpr float kHintEffectSide = 140.0f;
+inline constexpr float kHintEffectSide = 120.0f;  // A little over a cell on the board.
+inline constexpr float kHintStarSide = 44.0f;
+inline constexpr const char* kHintStarSprite = "Sprites/General/star";
+inline constexpr float kHintLightSeconds = 0.5f;
+inline constexpr float kHintStarsSeconds = 0.8f;
 
 // Colours of the screen.
 inline constexpr engine::Color kScreenBackground = theme::kBackground;
@@ -93,20 +97,19 @@ inline constexpr float kStatusBarTop = 170.0f;
 inline constexpr float kStatusBarHeight = 80.0f;
 inline constexpr float kLifeStarSide = 64.0f;
 inline constexpr float kLifeStarStep = 74.0f;
-inline constexpr int kClockFontSize = 44;
+inline constexpr int kClockFontSize = 40;
 inline constexpr float kStatusBandCap = 40.0f;  // The status band's rounded ends.
-// The recovery buttons: with the clock shown, a compact set (icon over a short label) between the stars and
-// the clock; with it hidden, a wider set (icon beside the label) where the clock stood. Buy, free, ad.
-inline constexpr float kClockWidth = 160.0f;
-inline constexpr float kVerticalRecoveryLeft = 240.0f;  // Right of the third star.
-inline constexpr float kVerticalRecoveryWidth = 68.0f;
-inline constexpr float kVerticalRecoveryGap = 4.0f;
-inline constexpr float kHorizontalRecoveryLeft = 250.0f;
-inline constexpr float kHorizontalRecoveryWidth = 176.0f;
-inline constexpr float kHorizontalRecoveryHeight = 72.0f;
-inline constexpr float kHorizontalRecoveryGap = 16.0f;
-inline constexpr int kVerticalRecoveryFontSize = 21;
-inline constexpr int kHorizontalRecoveryFontSize = 30;
+// The recovery buttons (buy, free, ad; icon beside the label) keep one size and label whether the clock is
+// shown or not: with it, the clock stands right of them, before the gems; without it, they stand alone.
+inline constexpr float kClockWidth = 122.0f;
+inline constexpr float kRecoveryLeft = 250.0f;  // Right of the third star.
+inline constexpr float kRecoveryWidth = 140.0f;
+inline constexpr float kRecoveryHeight = 72.0f;
+inline constexpr float kRecoveryGap = 6.0f;
+inline constexpr int kRecoveryFontSize = 26;
+inline constexpr int kRecoveryMinFontSize = 16;
+inline constexpr float kClockCentre =
+    kRecoveryLeft + 3.0f * kRecoveryWidth + 2.0f * kRecoveryGap + 6.0f + kClockWidth / 2.0f;
 inline constexpr float kGemsIconSide = 48.0f;
 inline constexpr float kGemsLeft = 820.0f;  // The gem icon's left edge; the balance follows it.
 inline constexpr int kGemsFontSize = 40;

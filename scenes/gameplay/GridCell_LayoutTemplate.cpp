@@ -1,7 +1,10 @@
-// The board cell's template: a 100 x 100 square with its background, its digit and nine note slots.
+// The board cell's template: a 100 x 100 square with its background, its digit and nine note slots; and
+// the two effects of a hint, which end themselves.
 #include <string>
 
 #include "board/GridCell_Layout.h"
+#include "engine/anim/EffectLifetime.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/UiBuilder.h"
 #include "scenes/gameplay/GameplayLayout.h"
@@ -37,8 +40,36 @@ void BuildCell(engine::Object& root) {
     }
 }
 
-void BuildHintEffect(engine::Object& root, engine::Color colour) {
-    UiNode(root).Size(layout::kHintEffectSide, layout::kHintEffectSide).Image(colour).NoRaycast();
+// A short glow over the hinted cell, then gone.
+void BuildHintLight(engine::Object& root) {
+    UiNode light(root);
+    light.Size(layout::kHintEffectSide, layout::kHintEffectSide).Image(layout::kHintLight).NoRaycast();
+    light.Add<engine::CanvasGroup>();
+    auto* life = light.Add<engine::EffectLifetime>();
+    life->SetLifetime(layout::kHintLightSeconds);
+    life->SetFadeFrom(0.3f);
+    life->SetScale(0.8f, 1.1f);
+}
+
+// Four stars leaving the hinted cell's corners, growing as they fade.
+void BuildHintStars(engine::Object& root) {
+    UiNode stars(root);
+    stars.Size(layout::kHintEffectSide, layout::kHintEffectSide);
+    stars.Add<engine::CanvasGroup>();
+    constexpr float kOffset = layout::kHintEffectSide / 2.0f;
+    for (int k = 0; k < 4; ++k) {
+        const float x = k % 2 == 0 ? -kOffset : kOffset;
+        const float y = k < 2 ? kOffset : -kOffset;
+        stars.Child("Star" + std::to_string(k + 1))
+            .At(x, y)
+            .Size(layout::kHintStarSide, layout::kHintStarSide)
+            .Image(layout::kHintStarSprite, layout::kHintStars)
+            .NoRaycast();
+    }
+    auto* life = stars.Add<engine::EffectLifetime>();
+    life->SetLifetime(layout::kHintStarsSeconds);
+    life->SetFadeFrom(0.4f);
+    life->SetScale(0.5f, 1.3f);
 }
 
 struct Registration {
@@ -46,13 +77,9 @@ struct Registration {
         engine::Resources::RegisterTemplate(gameplay_templates::kGridCellPath,
                                             engine::Template("GridCell", &BuildCell));
         engine::Resources::RegisterTemplate(gameplay_templates::kHintLightPath,
-                                            engine::Template("HintEffectLight", [](engine::Object& r) {
-                                                BuildHintEffect(r, layout::kHintLight);
-                                            }));
+                                            engine::Template("HintEffectLight", &BuildHintLight));
         engine::Resources::RegisterTemplate(gameplay_templates::kHintStarsPath,
-                                            engine::Template("HintEffectStars", [](engine::Object& r) {
-                                                BuildHintEffect(r, layout::kHintStars);
-                                            }));
+                                            engine::Template("HintEffectStars", &BuildHintStars));
     }
 } registration;
 

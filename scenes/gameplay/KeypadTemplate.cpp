@@ -10,6 +10,7 @@
 #include "engine/ui/KeyShortcut.h"
 #include "engine/ui/Resources.h"
 #include "engine/ui/UiBuilder.h"
+#include "platform/Localization.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 
@@ -20,6 +21,7 @@ namespace {
 namespace layout = gameplay_layout;
 using engine::UiNode;
 using engine::Vector2;
+using L = platform::Localization;
 
 // A key's place in the keypad's reference band (kKeypadWidth x kKeypadHeight), from its top left corner.
 struct Box {
@@ -168,7 +170,7 @@ UiNode Key(UiNode& keypad, const std::string& name, const Box& box) {
 }
 
 // A tool key: its icon above its label on a squarish key, beside it on a wide one. Returns the icon.
-engine::Image* ToolKey(UiNode& key, const Box& box, const char* icon, const char* label) {
+engine::Image* ToolKey(UiNode& key, const Box& box, const char* icon, const std::string& label) {
     const bool wide = box.w >= 1.5f * box.h;
     UiNode image = key.Child("Icon");
     Place(image, wide ? Part{0.05f, 0.22f, 0.32f, 0.78f} : Part{0.25f, 0.42f, 0.75f, 0.86f})
@@ -218,7 +220,8 @@ engine::Object* BuildKeypad(engine::Object* parent, int layoutId, engine::Object
     }
 
     UiNode notes = Key(keypad, "Notes", a.tools[0]);
-    engine::Image* noteIcon = ToolKey(notes, a.tools[0], layout::kNotesOffIcon, "Notes off");
+    engine::Image* noteIcon = ToolKey(notes, a.tools[0], layout::kNotesOffIcon,
+                                      L::Translate("Gameboard/Keypad/notesOff", "Notes off"));
     auto* noteButton = notes.Add<Note_Button>();
     noteButton->notes_text = notes.Get()->GetComponentInChildren<engine::Text>(true);
     noteButton->note_image = noteIcon;
@@ -228,14 +231,15 @@ engine::Object* BuildKeypad(engine::Object* parent, int layoutId, engine::Object
     keys.emplace_back(notes.Get());
 
     UiNode eraser = Key(keypad, "Eraser", a.tools[1]);
-    ToolKey(eraser, a.tools[1], layout::kEraserIcon, "Erase");
+    ToolKey(eraser, a.tools[1], layout::kEraserIcon, L::Translate("Gameboard/Keypad/eraser", "Erase"));
     eraser.Add<Rubber_Button>();
     if (!demoMode)
         eraser.Add<engine::KeyShortcut>()->SetKey(engine::KeyCode::Delete);
     keys.emplace_back(eraser.Get());
 
     UiNode mode = Key(keypad, "InputMode", a.tools[2]);
-    engine::Image* modeIcon = ToolKey(mode, a.tools[2], layout::kCellFirstIcon, "Cell Sel.");
+    engine::Image* modeIcon = ToolKey(mode, a.tools[2], layout::kCellFirstIcon,
+                                      L::Translate("Gameboard/Keypad/cellSelection", "Cell Sel."));
     auto* modeButton = mode.Add<InputMode_Button>();
     modeButton->textModeName = mode.Get()->GetComponentInChildren<engine::Text>(true);
     modeButton->imageModeIcon = modeIcon;
@@ -244,7 +248,8 @@ engine::Object* BuildKeypad(engine::Object* parent, int layoutId, engine::Object
     keys.emplace_back(mode.Get());
 
     UiNode hint = Key(keypad, "Hint", a.tools[3]);
-    engine::Image* hintIcon = ToolKey(hint, a.tools[3], layout::kHintIcon, "Hint");
+    engine::Image* hintIcon =
+        ToolKey(hint, a.tools[3], layout::kHintIcon, L::Translate("Gameboard/Keypad/hint", "Hint"));
     UiNode state = hint.Child("State");
     Place(state, Part{0.55f, 0.70f, 0.97f, 0.97f})
         .Text("", layout::kKeyUsageFontSize, layout::kKeyFreeAccent)

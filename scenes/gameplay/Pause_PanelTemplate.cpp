@@ -53,7 +53,8 @@ Pause_Panel* BuildPausePanel(engine::UiNode& dialogs, Grid_Layout* grid) {
                           m->Set_Pause(false);
                       if (engine::Object* o = rootObject.Get())
                           o->SetActive(false);
-                  });
+                  })
+        .BackKey();  // The phone's back on the pause panel resumes, as its close.
     // A new classic game starts from the difficulty picker, which asks for the difficulty instead of a yes.
     pause->btnNext = panel::Button(box, "NextButton", 5, L::Translate("Gameboard/Pause/newGame", "New game"),
                                    panel::ShowAt(kDifficultyPickerPath))

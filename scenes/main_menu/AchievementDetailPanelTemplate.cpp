@@ -74,7 +74,8 @@ AchievementDetailPanel* BuildAchievementDetailPanel(engine::Object* parent) {
             .Button([handle = engine::Handle<engine::Object>(dialog.Get())] {
                 if (engine::Object* d = handle.Get())
                     d->SetActive(false);
-            });
+            })
+            .BackKey();
     });
     dialog.Active(false);
     return detail;

@@ -68,7 +68,8 @@ AchievementsPanel* BuildAchievementsPanel(AchievementDetailPanel* detailPanel, e
             .Button([handle = engine::Handle<engine::Object>(dialog.Get())] {
                 if (engine::Object* d = handle.Get())
                     d->SetActive(false);
-            });
+            })
+            .BackKey();
     });
     return panel;
 }

@@ -61,7 +61,8 @@ AvatarPanel* BuildAvatarPanel(engine::UiNode& parent) {
                     .Button([handle] {
                         if (AvatarPanel* p = handle.Get())
                             p->HidePanel();
-                    });
+                    })
+                    .BackKey();
             });
     });
     root.Active(false);

@@ -66,7 +66,8 @@ BadgeDetailPanel* BuildBadgeDetailPanel(engine::UiNode& parent) {
                 .Button([handle] {
                     if (BadgeDetailPanel* p = handle.Get())
                         p->Hide();
-                });
+                })
+                .BackKey();
         });
     root.Active(false);
     return panel;

@@ -22,7 +22,8 @@ engine::Object* BuildConfirmationPanel(engine::UiNode& parent) {
     };
     engine::UiNode box(*root.Get()->FindChild("Panel"));
     panel::Button(box, "YesButton", 0, L::Translate("Dialog/yes", "Yes"), answer(true));
-    panel::Button(box, "NoButton", 1, L::Translate("Dialog/no", "No"), answer(false));
+    panel::Button(box, "NoButton", 1, L::Translate("Dialog/no", "No"), answer(false))
+        .BackKey();  // Back answers no.
     root.Active(false);
     return root.Get();
 }

@@ -40,12 +40,15 @@ DailyPrizePanel* BuildDailyPrizePanel(engine::UiNode& parent) {
                   L::kInk)
             .NoRaycast();
         dialog.Child("Close", [&](engine::UiNode& close) {
-            close.Anchor({1, 1}).At(-80, -80).Size(L::kCloseSize, L::kCloseSize).Image(kCloseSprite);
-            close.Button([handle] {
-                SFX_Manager::PlayClick();
-                if (DailyPrizePanel* p = handle.Get())
-                    p->GetObject()->SetActive(false);
-            });
+            // Dark on the light dialog, so that the way out is seen at once.
+            close.Anchor({1, 1}).At(-80, -80).Size(L::kCloseSize, L::kCloseSize).Image(kCloseSprite, L::kInk);
+            close
+                .Button([handle] {
+                    SFX_Manager::PlayClick();
+                    if (DailyPrizePanel* p = handle.Get())
+                        p->GetObject()->SetActive(false);
+                })
+                .BackKey();
             panel->closeButton = close.Get<engine::Button>();
         });
         dialog.Child("GemBalance", [&](engine::UiNode& balance) {
@@ -85,6 +88,14 @@ DailyPrizePanel* BuildDailyPrizePanel(engine::UiNode& parent) {
                     panel->dailyStar.emplace_back(star.Get<engine::Image>());
                 });
             }
+        });
+        dialog.Child("Result", [&](engine::UiNode& result) {
+            // Between the wheel and the card: what the spin won.
+            result.Bottom(L::kResultBottom, L::kResultHeight)
+                .Text("", L::kFontResult, L::kResultInk)
+                .NoRaycast()
+                .Active(false);
+            panel->resultText = result.Get<engine::Text>();
         });
         dialog.Child("Countdown", [&](engine::UiNode& countdown) {
             countdown.Bottom(300, 80).Text("", L::kFontSmall, L::kInk).NoRaycast().Active(false);

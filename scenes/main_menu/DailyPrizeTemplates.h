@@ -28,9 +28,13 @@ inline constexpr float kStarGap = 20.0f;
 inline constexpr float kButtonWidth = 600.0f;
 inline constexpr float kButtonHeight = theme::kButtonHeight;
 inline constexpr float kCloseSize = 110.0f;
+inline constexpr float kResultBottom = 480.0f;  // Above the card, under the wheel.
+inline constexpr float kResultHeight = 90.0f;
+inline constexpr engine::Color kResultInk = theme::kInk;
 inline constexpr int kFontTitle = theme::kFontHeading;
 inline constexpr int kFontButton = theme::kFontButton;
 inline constexpr int kFontSmall = theme::kFontSmall;
+inline constexpr int kFontResult = theme::kFontHeading;
 }  // namespace daily_prize_layout
 
 // The dialog under parent (a full-screen canvas), hidden until opened.

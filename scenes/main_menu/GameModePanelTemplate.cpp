@@ -74,6 +74,10 @@ engine::Object* BuildGameModePanel(engine::UiNode& parent, GameMode_Button* game
         .NoRaycast();
     slider->SetHandleRect(knob.Rect());
     chooser->classicSlider = slider;
+    slider->OnValueChanged().Add([handle = engine::Handle<GameModePanel>(chooser)](float value) {
+        if (GameModePanel* p = handle.Get())
+            p->ClassicSlider_OnValueChanged(value);
+    });
     chooser->classicDifficulty = difficulty.Child("Name")
                                      .Bottom(0, panel::kRowHeight)
                                      .Text("", theme::kFontBody, theme::kInk)
@@ -81,7 +85,8 @@ engine::Object* BuildGameModePanel(engine::UiNode& parent, GameMode_Button* game
                                      .Get<engine::Text>();
     chooser->MasterRequirement = panel::Line(box, "MasterRequirement", 5);
     chooser->MasterRequirement.Get()->GetObject()->SetActive(false);
-    panel::Button(box, "CloseButton", 6, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()));
+    panel::Button(box, "CloseButton", 6, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()))
+        .BackKey();
     root.Active(false);
     return root.Get();
 }

@@ -24,7 +24,8 @@ engine::Object* BuildInformationPanel(engine::UiNode& parent) {
                                          L::Translate("Dialog/Info/privacyOptions", "Privacy options"),
                                          panel::Call(info, &InformationPanel::ConsentOptions_OnClick))
                                .Get();
-    panel::Button(box, "CloseButton", 5, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()));
+    panel::Button(box, "CloseButton", 5, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()))
+        .BackKey();
     root.Active(false);
     return root.Get();
 }

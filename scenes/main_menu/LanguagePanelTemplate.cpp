@@ -1,6 +1,8 @@
 // The language list: one entry per localisation table in a scroll view; starts hidden.
 #include <string>
 
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/ScrollRect.h"
 #include "platform/Localization.h"
@@ -44,17 +46,25 @@ engine::Object* BuildLanguagePanel(engine::UiNode& parent) {
             .At(0, -(row * panel::kRowHeight + panel::kRowHeight / 2))
             .Size(theme::kWideButtonWidth, panel::kRowHeight)
             .Button([handle, language] {
-                // The entry's choice of language; the list then shows it.
-                L::SetLanguage(language);
+                // The entry's choice of language, kept for the next start. The screen is built again so
+                // that every text on it reads the new language.
+                const bool changed = L::CurrentLanguage() != language;
+                L::ChooseLanguage(language);
                 if (LanguagePanel* p = handle.Get())
                     p->Highlight();
+                if (changed)
+                    engine::SceneManager::LoadScene(engine::SceneManager::GetActiveScene().BuildIndex());
             });
         entry.Child("Background").Stretch(panel::kRowGap / 2).Image(engine::Color::White()).NoRaycast();
-        entry.Child("Label").Stretch().Text(language, theme::kFontBody, theme::kInk).NoRaycast();
+        entry.Child("Label")
+            .Stretch()
+            .Text(L::NativeName(language), theme::kFontBody, theme::kInk)
+            .NoRaycast();
         list->languages.emplace_back(entry.Get());
         ++row;
     }
-    panel::Button(box, "CloseButton", 7, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()));
+    panel::Button(box, "CloseButton", 7, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()))
+        .BackKey();
     root.Active(false);
     return root.Get();
 }

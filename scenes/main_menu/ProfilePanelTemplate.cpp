@@ -180,10 +180,12 @@ ProfilePanel* BuildProfilePanel(engine::UiNode& parent) {
                 .At(-L::kCloseSize / 2, -L::kCloseSize / 2)
                 .Size(L::kCloseSize, L::kCloseSize)
                 .Image(theme::kCloseSprite, theme::kInkSoft);
-            close.Button([handle] {
-                if (ProfilePanel* p = handle.Get())
-                    p->BtnClose_OnClick();
-            });
+            close
+                .Button([handle] {
+                    if (ProfilePanel* p = handle.Get())
+                        p->BtnClose_OnClick();
+                })
+                .BackKey();
             panel->closeButton = close.Get<engine::Button>();
         });
     // In drawing order: the last pop-up closes first.

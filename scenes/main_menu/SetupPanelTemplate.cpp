@@ -88,7 +88,8 @@ engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu) {
                   panel::Call(setup, &SetupPanel::BtnBetaReport_OnClick))
         .Add<BetaOnlyObject>();
     setup->versionText = panel::Line(box, "Version", 11);
-    panel::Button(box, "CloseButton", 12, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()));
+    panel::Button(box, "CloseButton", 12, L::Translate("Dialog/close", "Close"), panel::Hide(root.Get()))
+        .BackKey();
     root.Active(false);
     return root.Get();
 }

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/Handle.h"
+#include "engine/Object.h"
+#include "engine/ui/KeyShortcut.h"
 #include "platform/Localization.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
@@ -63,6 +65,7 @@ void BuildTutorialPromptPanel(engine::UiNode& parent, MainScene& menu) {
         prompt->closeButton =
             PromptButton(panel, "CloseButton", 1020, L::Translate("Tutorial/prompt/close", "Close"),
                          call(&MainScene::ButtonTutorialPromptClose_OnClick));
+        prompt->closeButton.Get()->AddComponent<engine::KeyShortcut>()->SetKey(engine::KeyCode::Back);
     });
     root.Active(false);
     menu.tutorialPromptPanel = prompt;

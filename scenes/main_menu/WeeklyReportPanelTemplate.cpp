@@ -126,7 +126,8 @@ WeeklyReportPanel* BuildWeeklyReportPanel(engine::UiNode& parent) {
                 .Button([root = engine::Handle<engine::Object>(root.Get())] {
                     if (engine::Object* o = root.Get())
                         o->SetActive(false);
-                });
+                })
+                .BackKey();
         });
     root.Active(false);
     return panel;

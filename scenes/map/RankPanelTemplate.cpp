@@ -65,14 +65,17 @@ RankMonitor* BuildRankPanel(engine::UiNode& parent) {
                     .Pivot({0.5f, 0})
                     .At(0, L::kMargin)
                     .Size(L::kButtonWidth, L::kButtonHeight);
-                close.Image(theme::kButtonSprite, L::kAccent).Sliced().Button([panelHandle, closerHandle] {
-                    if (RankPanel* p = panelHandle.Get())
-                        p->BtnClose_OnClick();
-                    if (Close_Panel* c = closerHandle.Get()) {
-                        c->Play_Close_Audio();
-                        c->CallAnimationClose();
-                    }
-                });
+                close.Image(theme::kButtonSprite, L::kAccent)
+                    .Sliced()
+                    .Button([panelHandle, closerHandle] {
+                        if (RankPanel* p = panelHandle.Get())
+                            p->BtnClose_OnClick();
+                        if (Close_Panel* c = closerHandle.Get()) {
+                            c->Play_Close_Audio();
+                            c->CallAnimationClose();
+                        }
+                    })
+                    .BackKey();
                 close.Child("Label")
                     .Stretch()
                     .Text(platform::Localization::Translate("Common/continue", "Continue"), L::kFontBody,

@@ -5,6 +5,7 @@
 #include "engine/Input.h"
 #include "engine/Scene.h"
 #include "engine/anim/Tweens.h"
+#include "engine/ui/UiDriver.h"
 #include "platform/Clock.h"
 #include "tests/board/BoardTestSupport.h"
 
@@ -115,6 +116,39 @@ TEST_F(BoardFixture, HoldingTheBackKeyLeavesTheBoardWithOneLoad) {
     app.Step(2);
     EXPECT_EQ(splashLoads, 1);
     engine::SceneManager::SceneLoaded().Clear();
+}
+
+TEST_F(BoardFixture, ATapOrAShortPressOfBackStaysAndADialogOnTopClosesFirst) {
+    StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
+    ASSERT_NE(OpenBoard(), nullptr);
+    auto onBoard = [] { return engine::SceneManager::GetActiveScene().Name() == "GAMEPLAY"; };
+
+    app.PressBack();
+    app.StepSeconds(1.5);
+    EXPECT_TRUE(onBoard());
+    engine::Input::PressKey(engine::KeyCode::Back);
+    app.StepSeconds(0.5);
+    engine::Input::ReleaseKey(engine::KeyCode::Back);
+    app.StepSeconds(1.5);
+    EXPECT_TRUE(onBoard());
+
+    // The pause panel and the board options close on back, and the board under them does not leave.
+    for (const char* opener : {"Canvas/SafeArea/PauseButton", "Canvas/SafeArea/SettingsButton"}) {
+        ASSERT_TRUE(engine::UiDriver::Press(opener)) << opener;
+        app.Step(2);
+        const std::string dialog = std::string(opener).find("Pause") != std::string::npos
+                                       ? "Dialogs/PausePanel"
+                                       : "Dialogs/BoardOptionsPanel";
+        ASSERT_TRUE(engine::UiDriver::IsShown(dialog)) << dialog;
+        // Held past the delay: the dialog takes the press, so the hold does not count on the board.
+        engine::Input::PressKey(engine::KeyCode::Back);
+        app.StepSeconds(1.0);
+        engine::Input::ReleaseKey(engine::KeyCode::Back);
+        app.Step(2);
+        EXPECT_FALSE(engine::UiDriver::IsShown(dialog)) << dialog;
+        EXPECT_TRUE(onBoard()) << dialog;
+    }
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
 }
 
 TEST_F(BoardFixture, AResumedBoardKeepsItsLivesWhicheverStartsFirstAndAtZeroItIsLost) {

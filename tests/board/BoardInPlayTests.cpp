@@ -173,8 +173,12 @@ TEST_F(BoardInPlay, WrongDigitsCostLivesTheGameEndsAtZeroAndABoughtStarResumesIt
     ASSERT_TRUE(UiDriver::Press("Canvas/GameOverPanel/Box/BuyStar")) << UiDriver::LastFailure();
     app.Step(2);
     EXPECT_EQ(Lives::Instance()->GetLives(), 1);
-    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
     EXPECT_FALSE(UiDriver::IsShown("Canvas/GameOverPanel"));
+    // At one life the star-back offer comes again, and the board waits while it is open.
+    EXPECT_TRUE(UiDriver::IsShown("Canvas/StarBackPanel"));
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PAUSED);
+    ASSERT_TRUE(UiDriver::Press("Canvas/StarBackPanel/Box/Close"));
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
     // A free star on the game-over panel, after the next game over.
     Lives::Instance()->lives = 1;
     Game_Events::On_Wrong_Number_Method();
@@ -183,8 +187,12 @@ TEST_F(BoardInPlay, WrongDigitsCostLivesTheGameEndsAtZeroAndABoughtStarResumesIt
     ASSERT_TRUE(UiDriver::Press("Canvas/GameOverPanel/Box/FreeStar")) << UiDriver::LastFailure();
     app.Step(2);
     EXPECT_EQ(Lives::Instance()->GetLives(), 1);
-    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
     EXPECT_FALSE(UiDriver::IsShown("Canvas/GameOverPanel"));
+    // At one life the star-back offer comes again, and the board waits while it is open.
+    EXPECT_TRUE(UiDriver::IsShown("Canvas/StarBackPanel"));
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PAUSED);
+    ASSERT_TRUE(UiDriver::Press("Canvas/StarBackPanel/Box/Close"));
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
     EXPECT_FALSE(YozAssistMgr::Instance().IsFreeAvailable(YozAssistMgr::AssistType::RecoverStar, Mode::MAP));
 
     // An ad that cannot come leaves a lost game lost, not playing behind its panel.

@@ -148,8 +148,24 @@ TEST_F(BoardFixture, AHintFillsOneEmptyCellForAGemAndNothingWhenNoCellIsEmpty) {
     ASSERT_EQ(std::count_if(raised.begin(), raised.end(),
                             [](const std::string& e) { return e.rfind("right:", 0) == 0; }),
               1);
-    EXPECT_NE(grid->GetObject()->FindChild("HintEffectLight"), nullptr);
-    EXPECT_NE(grid->GetObject()->FindChild("HintEffectStars"), nullptr);
+    // The effects sit on the hinted cell and end themselves.
+    int hinted = -1;
+    for (const std::string& e : raised)
+        if (e.rfind("right:", 0) == 0)
+            hinted = std::stoi(e.substr(6));
+    ASSERT_GE(hinted, 0);
+    const engine::Vector2 cellCentre =
+        grid->Cell(hinted)->GetComponent<engine::RectTransform>()->WorldRect().Center();
+    for (const char* name : {"HintEffectLight", "HintEffectStars"}) {
+        engine::Object* fx = grid->GetObject()->FindChild(name);
+        ASSERT_NE(fx, nullptr) << name;
+        const engine::Vector2 centre = fx->GetComponent<engine::RectTransform>()->WorldRect().Center();
+        EXPECT_NEAR(centre.x, cellCentre.x, 1.0f) << name;
+        EXPECT_NEAR(centre.y, cellCentre.y, 1.0f) << name;
+    }
+    app.StepSeconds(1.5);
+    EXPECT_EQ(grid->GetObject()->FindChild("HintEffectLight"), nullptr);
+    EXPECT_EQ(grid->GetObject()->FindChild("HintEffectStars"), nullptr);
 
     // Only wrong digits left to fix: no candidate, nothing paid.
     for (int i = 0; i < 81; ++i) {

@@ -15,14 +15,14 @@ namespace {
 using Mode = GameModeMgr::Mode;
 using Difficulty = DifficultyMgr::Difficulty;
 
-TEST(ContinueButton, PlayTimeShowsHoursMinutesAndSecondsWithoutDays) {
+TEST(ContinueButton, PlayTimeShowsTotalHoursMinutesAndSecondsAsTheClockDoes) {
     const struct {
         double seconds;
         const char* text;
     } cases[] = {
-        {0, "00:00:00"},     {125.9, "00:02:05"}, {3600, "01:00:00"},
-        {86399, "23:59:59"}, {90000, "01:00:00"},  // A whole day is dropped.
-        {-5, "00:00:00"},    {1e300, "00:00:00"},
+        {0, "00:00:00"},     {125.9, "00:02:05"},   {3600, "01:00:00"}, {86399, "23:59:59"},
+        {86400, "24:00:00"},  // A board left open for days keeps its hours.
+        {90000, "25:00:00"}, {360000, "100:00:00"}, {-5, "00:00:00"},   {1e300, "00:00:00"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(Continue_Button::FormatPlayTime(c.seconds), c.text) << c.seconds;
@@ -52,6 +52,32 @@ TEST_F(FlowButtons, ContinueHidesWithoutAnUnfinishedGameAndNamesItsDifficultyWit
     EXPECT_TRUE(saved->GetObject()->ActiveSelf());
     EXPECT_EQ(saved->time_text->GetText(), "00:00:00");
     EXPECT_EQ(saved->level_text->GetText(), DifficultyMgr::GetDifficultyTranslation(Difficulty::HARD));
+}
+
+// A relaunch: no game played since, so the unfinished game is the one of the play button's mode.
+TEST_F(FlowButtons, ContinueShowsTheUnfinishedGameOfThePlayButtonRightAfterALaunch) {
+    ASSERT_TRUE(LevelData::EnsureLevelData(Mode::CLASSIC, Difficulty::EASY, 5));
+    ASSERT_TRUE(LevelData::EnsureLevelData(Mode::MAP, Difficulty::HARD, 120));
+    const struct {
+        Mode playButton;
+        Difficulty shown;
+    } cases[] = {{Mode::CLASSIC, Difficulty::EASY}, {Mode::MAP, Difficulty::HARD}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.playButton));
+        GameData::Instance().Init();  // As after a launch.
+        ASSERT_EQ(GameData::Instance().GetGameMode(), Mode::ALL);
+        GameModeMgr::SetPlayButtonMode(c.playButton);
+        Continue_Button* button = MakeContinue();
+        app.Step(1);
+        EXPECT_TRUE(button->GetObject()->ActiveSelf());
+        EXPECT_EQ(button->level_text->GetText(), DifficultyMgr::GetDifficultyTranslation(c.shown));
+    }
+    LevelData::DeleteFile(Mode::CLASSIC);
+    GameData::Instance().Init();
+    GameModeMgr::SetPlayButtonMode(Mode::CLASSIC);
+    Continue_Button* none = MakeContinue();
+    app.Step(1);
+    EXPECT_FALSE(none->GetObject()->ActiveSelf());
 }
 
 TEST_F(FlowButtons, AutoCompleteShowsOnReadinessAndHidesThreeSecondsAfterTheLast) {

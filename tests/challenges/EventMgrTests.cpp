@@ -126,6 +126,9 @@ TEST(EventMgr, NextEventTakesTheLunarPairInCalendarOrder) {
 }
 
 TEST(EventMgr, WithoutServerTimeThereIsNoCalendar) {
+    // A test run earlier in the same process may have left its clock and calendar.
+    Tavrin::serverTime = 0;
+    EventMgr::_instance.reset();
     EXPECT_EQ(Tavrin::GetServerTime(), 0);
     EXPECT_EQ(EventMgr::Instance(), nullptr);
     EXPECT_EQ(EventMgr::GetNextEvent(0), nullptr);

@@ -8,6 +8,9 @@
 #include "core/CryptoMgr.h"
 #include "core/TavrinPrefs.h"
 #include "core/TermsGate.h"
+#include "engine/FrameSystems.h"
+#include "engine/Headless.h"
+#include "platform/Crypto.h"
 #include "platform/Files.h"
 #include "platform/PreferenceBackend.h"
 #include "platform/Settings.h"
@@ -58,7 +61,7 @@ TEST_F(PrefsTest, ValuesAreEncipheredWithTheirKeyAndReadBackBeforeAnySave) {
 
     const std::string first = Raw("sp1");
     TavrinPrefs::SetInt("sp1", -284, false);
-    EXPECT_NE(Raw("sp1"), first);  // A fresh salt at every write.
+    EXPECT_NE(Raw("sp1"), first);  // A fresh initialisation vector at every write.
 }
 
 TEST_F(PrefsTest, RefusedWritesKeepThePreviousValue) {
@@ -272,4 +275,55 @@ TEST_F(PrefsTest, TextThatIsNotUtf8IsRefusedAndReported) {
     EXPECT_EQ(TavrinPrefs::GetString("kvx.m_UM_200", ""), "Nick");
     EXPECT_EQ(log.Lines(LogLevel::Error).size(), 2u);
     EXPECT_TRUE(log.Has(LogLevel::Error, "Error saving key: kvx.m_UM_200"));
+}
+
+// A key derivation is the costly part of a read or write: each entry derives once for the run.
+TEST_F(PrefsTest, AnEntryReadOrWrittenAgainDerivesNoKey) {
+    const auto derivations = [] { return platform::crypto::Pbkdf2Count(); };
+    ASSERT_TRUE(TavrinPrefs::IsPassphraseAccepted());  // The store's own check entry derives once a load.
+    std::uint64_t before = derivations();
+    TavrinPrefs::SetInt("sp1", 1, true);
+    EXPECT_EQ(derivations() - before, 1u);
+    before = derivations();
+    TavrinPrefs::SetInt("sp1", 2, true);
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 2);
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 2);
+    EXPECT_EQ(derivations() - before, 0u);
+
+    platform::PreferenceBackend::ResetForTest();  // A restart: the entry read from the file.
+    CryptoMgr::ResetForTest();
+    ASSERT_TRUE(TavrinPrefs::IsPassphraseAccepted());
+    before = derivations();
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 2);
+    TavrinPrefs::SetInt("sp1", 3, true);  // Written under the salt it was read with.
+    EXPECT_EQ(TavrinPrefs::GetInt("sp1", 0), 3);
+    EXPECT_EQ(derivations() - before, 1u);
+}
+
+// Saves asked for inside a frame rewrite the file once, at the frame's end; outside a frame at once.
+TEST_F(PrefsTest, AFrameThatSavesManyEntriesWritesTheFileOnceAtItsEnd) {
+    engine::Headless app;
+    app.Start();
+    const auto writes = [] { return platform::PreferenceBackend::WriteCount(); };
+    const std::filesystem::path file = platform::DataFolder::Resolve(platform::PreferenceBackend::FileName());
+    bool onDiskDuringTheFrame = true;
+    const std::uint64_t system = engine::FrameSystems::Register("writer", 0, [&] {
+        TavrinPrefs::SetInt("a", 1, true);
+        TavrinPrefs::SetInt("b", 2, true);
+        TavrinPrefs::SetString("c", "three", true);
+        onDiskDuringTheFrame = std::filesystem::exists(file) &&
+                               platform::Files::ReadAll(file).value_or("").find("\"c\"") != std::string::npos;
+    });
+    const std::uint64_t before = writes();
+    app.Step(1);
+    engine::FrameSystems::Unregister(system);
+    EXPECT_FALSE(onDiskDuringTheFrame);
+    EXPECT_EQ(writes() - before, 1u);
+    platform::PreferenceBackend::ResetForTest();  // What a kill after the frame leaves.
+    EXPECT_EQ(TavrinPrefs::GetInt("a", 0), 1);
+    EXPECT_EQ(TavrinPrefs::GetInt("b", 0), 2);
+    EXPECT_EQ(TavrinPrefs::GetString("c", ""), "three");
+
+    TavrinPrefs::SetInt("d", 4, true);  // Outside a frame (a pause, the quit): at once.
+    EXPECT_EQ(writes() - before, 2u);
 }

@@ -9,6 +9,7 @@
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "platform/Log.h"
+#include "platform/PreferenceBackend.h"
 
 namespace {
 
@@ -97,6 +98,35 @@ TEST_F(A_Localization, LanguageChangeCallsEachListenerOnce) {
     Localization::RemoveLanguageChangedListener(third);
     EXPECT_TRUE(Localization::SetLanguage("en"));
     EXPECT_EQ(calls.size(), 2u);
+}
+
+// The player's choice is kept for the next start; a language switched to without a choice is not, and a
+// kept choice whose table is gone is passed over.
+TEST_F(A_Localization, TheChosenLanguageIsTheLanguageOfTheNextStart) {
+    ASSERT_TRUE(Localization::SetLanguage("ES"));
+    Localization::ResetForTest();
+    EXPECT_EQ(Localization::CurrentLanguage(), "EN");
+
+    ASSERT_TRUE(Localization::ChooseLanguage("es"));
+    EXPECT_EQ(Localization::CurrentLanguage(), "ES");
+    EXPECT_EQ(platform::PreferenceBackend::Instance().GetString(Localization::SP_LANGUAGE), "ES");
+    EXPECT_FALSE(Localization::ChooseLanguage("../secrets"));
+    Localization::ResetForTest();
+    EXPECT_EQ(Localization::CurrentLanguage(), "ES");
+    EXPECT_EQ(Localization::Translate("Error/notEnoughCoins", "?"), "No tienes suficientes gemas");
+
+    platform::PreferenceBackend::Instance().SetString(Localization::SP_LANGUAGE, "QQ");
+    Localization::ResetForTest();
+    EXPECT_TRUE(Localization::CurrentLanguage() == "EN" ||
+                Localization::HasLanguage(Localization::CurrentLanguage()));
+    EXPECT_NE(Localization::CurrentLanguage(), "QQ");
+}
+
+TEST_F(A_Localization, EachLanguageIsNamedInItsOwnWords) {
+    std::ofstream(ResourceFolder::Resolve("localization") / "fr.json") << R"({"Language/name": "Français"})";
+    EXPECT_EQ(Localization::NativeName("FR"), "Français");
+    EXPECT_EQ(Localization::NativeName("ZH_TW"), "ZH_TW");  // A table without its name: the code.
+    EXPECT_EQ(Localization::NativeName("QQ"), "QQ");
 }
 
 TEST(A_LocalizationTables, ShippedTablesLoadAndAgreeOnKeys) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Clock.h"
 #include "platform/DeepLinks.h"
 #include "platform/LocalNotifications.h"
 #include "platform/ShareSheet.h"
@@ -106,20 +107,48 @@ TEST_F(LocalNotificationsTest, NumbersThatAreNoIntegersOfTheFieldMakeTheFileDama
     EXPECT_EQ(LocalNotifications::Channels()[0].importance, 3);
 }
 
-TEST_F(LocalNotificationsTest, TheLaunchNotificationGivesItsIntentWhileItIsKept) {
+TEST_F(LocalNotificationsTest, ATapOnAFiredNotificationGivesItsIntentOnce) {
     LocalNotifications::RegisterChannel(
         {"daily_challenge", "Daily Challenge", "Daily Challenge reminders", 3});
     LocalNotifications::Schedule(Reminder(1002, "daily_challenge", "com.tavrinlabs.pexla2://dailychallenge"));
     EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value());
 
+    platform::DeviceClock::AdvanceMs(2 * 3600000);  // It has fired.
     LocalNotifications::SetLaunchNotification(1002);
-    for (int focus = 0; focus < 2; ++focus) {  // Asked again on every focus change, same answer.
-        const auto opened = LocalNotifications::GetLastNotificationIntent();
-        ASSERT_TRUE(opened.has_value());
-        EXPECT_EQ(opened->id, 1002);
-        EXPECT_EQ(opened->intentData, "com.tavrinlabs.pexla2://dailychallenge");
-    }
-    LocalNotifications::SetLaunchNotification(999);
+    const auto opened = LocalNotifications::GetLastNotificationIntent();
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->id, 1002);
+    EXPECT_EQ(opened->intentData, "com.tavrinlabs.pexla2://dailychallenge");
+    EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value());  // The next focus: no tap.
+
+    LocalNotifications::SetLaunchNotification(999);  // Nothing under that id.
+    EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value());
+}
+
+// A server reply reschedules the reminder under the launch id: that is no tap, before or after it fires.
+TEST_F(LocalNotificationsTest, ARescheduleUnderTheLaunchIdIsNoTap) {
+    LocalNotifications::RegisterChannel(
+        {"daily_challenge", "Daily Challenge", "Daily Challenge reminders", 3});
+    auto reminder = Reminder(1002, "daily_challenge", "com.tavrinlabs.pexla2://dailychallenge");
+    LocalNotifications::Schedule(reminder);
+    LocalNotifications::SetLaunchNotification(1002);  // Launched from the id before it fired.
+    EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value());
+
+    reminder.fireTimeUtcMs = pexla_test::kFixedNowUtcMs + 10 * 3600000;
+    LocalNotifications::Schedule(reminder);
+    for (int focus = 0; focus < 2; ++focus)
+        EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value()) << focus;
+    platform::DeviceClock::AdvanceMs(11 * 3600000);  // Fired later, but never tapped.
+    EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value());
+
+    // A tap on a fired reminder that the app then reschedules still opens what was tapped, once.
+    LocalNotifications::SetLaunchNotification(1002);
+    reminder.fireTimeUtcMs = platform::DeviceClock::NowUtcMs() + 24 * 3600000;
+    reminder.intentData = "com.tavrinlabs.pexla2://event?id=22";
+    LocalNotifications::Schedule(reminder);
+    const auto opened = LocalNotifications::GetLastNotificationIntent();
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_EQ(opened->intentData, "com.tavrinlabs.pexla2://dailychallenge");
     EXPECT_FALSE(LocalNotifications::GetLastNotificationIntent().has_value());
 }
 

@@ -79,13 +79,14 @@ TEST_F(BadgeFixture, CoinBadgesFollowTheBalanceAndTheCoinMode) {
         const char* record;  // After the grant.
     };
     // A balance in the legacy coin mode counts against the wallet's cap of 30; outside it, 60 coins make
-    // golden legacy and anything less a transmutation. The grant clears the mode in every case, so a small
-    // legacy balance reads as a transmutation afterwards without a cell of its own.
+    // golden legacy and anything less a transmutation. The grant clears the mode in every case, and the
+    // record it leaves is the answer: a small legacy balance holds neither badge afterwards.
     const std::vector<Case> cases = {
         {45, true, true, false, "1|0|45|0|0|0|0"},  {45, false, false, true, "1|0|0|0|0|1|0"},
-        {60, false, true, false, "1|0|60|0|0|0|0"}, {25, true, false, true, "1|0|0|0|0|0|0"},
-        {31, true, true, false, "1|0|31|0|0|0|0"},  {30, true, false, true, "1|0|0|0|0|0|0"},
+        {60, false, true, false, "1|0|60|0|0|0|0"}, {25, true, false, false, "1|0|0|0|0|0|0"},
+        {31, true, true, false, "1|0|31|0|0|0|0"},  {30, true, false, false, "1|0|0|0|0|0|0"},
         {0, false, false, false, "1|0|0|0|0|0|0"},  {59, false, false, true, "1|0|0|0|0|1|0"},
+        {1, true, false, false, "1|0|0|0|0|0|0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.coins);

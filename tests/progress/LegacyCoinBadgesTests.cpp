@@ -15,11 +15,11 @@ TEST(LegacyCoinBadges, DecidedOnceFromTheOldBalance) {
         bool gold;
         bool transmutation;
     };
-    // A small balance in the legacy coin mode earns no badge in the grant itself, but the grant clears
-    // the mode, and from then on the balance reads as a transmutation.
+    // A small balance in the legacy coin mode earns no badge in the grant; the grant clears the mode, and
+    // the record it leaves stays the answer afterwards.
     for (const Case& c :
          {Case{75, false, true, false}, Case{40, true, true, false}, Case{40, false, false, true},
-          Case{59, false, false, true}, Case{0, false, false, false}, Case{20, true, false, true}}) {
+          Case{59, false, false, true}, Case{0, false, false, false}, Case{20, true, false, false}}) {
         SCOPED_TRACE(c.coins);
         BadgeMgr::ClearLocalState();
         TavrinPrefs::SetInt(UserMgr::SP_USER_COINS, c.coins, true);

@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "board/BoardOptionsMgr.h"
 #include "board/Game_Events.h"
@@ -19,6 +21,7 @@
 #include "core/MyScenes.h"
 #include "engine/Object.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "platform/Localization.h"
 #include "progress/AchievementMgr.h"
@@ -270,6 +273,59 @@ TEST_F(BoardScreen, EachKeypadArrangementAndTheRecoveryButtonsAreDrawn) {
     EXPECT_GT(InkIn(free, ThemeMgr::activeTheme.keypadFreeAccentColor), 5);
     const engine::Rect right{free.x + free.width + 1.0f, free.y, 6.0f, free.height};
     EXPECT_EQ(InkIn(right, ThemeMgr::activeTheme.keypadFreeAccentColor), 0);  // No digit runs over.
+}
+
+// With the clock shown or hidden, the recovery buttons keep one size and their labels, the labels fit
+// inside them, and nothing of the bar lies over another.
+TEST_F(BoardScreen, TheRecoveryButtonsKeepTheirSizeAndLabelsWithTheClockShownOrHidden) {
+    auto* options = engine::FindObjectOfType<BoardOptionsMgr>();
+    ASSERT_NE(options, nullptr);
+    Lives::Instance()->lives = 1;
+    Lives::Instance()->UpdateLives();
+    app.Step(2);
+    if (engine::Object* panel = engine::Object::Find("Canvas/StarBackPanel"))
+        panel->SetActive(false);
+    const std::string bar = "Canvas/SafeArea/StatusBar/";
+    const float k = static_cast<float>(engine::Screen::Width()) / 1080.0f;
+    for (int pass = 0; pass < 2; ++pass) {
+        const bool clock = BoardOptionsMgr::IsTimerVisible();
+        app.Step(2);
+        shot.Paint();
+        shot.Save(clock ? "status_bar_clock_on" : "status_bar_clock_off");
+        const std::string suffix = clock ? "" : "Horizontal";
+        std::vector<engine::Rect> taken;
+        for (const auto& [button, label] : {std::pair<std::string, std::string>{"BuyStar", "+1 star"},
+                                            std::pair<std::string, std::string>{"FreeStar", "Free"}}) {
+            const std::string path = bar + button + suffix;
+            ASSERT_TRUE(engine::UiDriver::IsShown(path)) << path;
+            const engine::Rect r = engine::UiDriver::Find<engine::RectTransform>(path)->WorldRect();
+            EXPECT_NEAR(r.width, gameplay_layout::kRecoveryWidth * k, 1.0f) << path;
+            EXPECT_NEAR(r.height, gameplay_layout::kRecoveryHeight * k, 1.0f) << path;
+            EXPECT_EQ(engine::UiDriver::ReadText(path + "/Label"), label) << path;
+            auto* text = engine::UiDriver::Find<engine::Text>(path + "/Label");
+            const engine::Rect local = text->GetRectTransform()->GetRect();
+            const auto words = shot.Backend().Layout(*text, local, k);
+            ASSERT_FALSE(words.empty()) << path;
+            for (const auto& word : words) {
+                EXPECT_NEAR(word.box.y, words.front().box.y, 0.5f) << path << ": one line";
+                EXPECT_GE(word.box.x, local.x - 0.5f) << path << " " << word.text;
+                EXPECT_LE(word.box.x + word.box.width, local.x + local.width + 0.5f)
+                    << path << " " << word.text;
+            }
+            taken.push_back(r);
+        }
+        taken.push_back(engine::UiDriver::Find<engine::RectTransform>(bar + "GemsIcon")->WorldRect());
+        if (clock)
+            taken.push_back(engine::UiDriver::Find<engine::RectTransform>(bar + "Clock")->WorldRect());
+        for (std::size_t a = 0; a < taken.size(); ++a) {
+            for (std::size_t b = a + 1; b < taken.size(); ++b) {
+                const bool apart = taken[a].x + taken[a].width <= taken[b].x + 0.5f ||
+                                   taken[b].x + taken[b].width <= taken[a].x + 0.5f;
+                EXPECT_TRUE(apart) << (clock ? "clock " : "") << a << " over " << b;
+            }
+        }
+        options->ChangeTimer();
+    }
 }
 
 TEST_F(BoardScreen, TheKeypadShowsItsNineDigits) {

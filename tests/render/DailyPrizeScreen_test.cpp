@@ -10,6 +10,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
+#include "progress/DailyPrizePanel.h"
 #include "shell/ImageSpin.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/render/RenderSupport.h"
@@ -48,6 +49,53 @@ TEST(DailyPrizeScreen, TheDialogShowsOverTheMenuWithTheWheelTurning) {
     const pexla_test::Rgba second = shot.AtPixel(static_cast<int>(wheel.x + wheel.width * 0.2f),
                                                  959 - static_cast<int>(wheel.y + wheel.height / 2));
     EXPECT_FALSE(first.Near(second.r, second.g, second.b, 4)) << "one flat colour across the wheel";
+}
+
+// After the spin: the line under the wheel says what was won, and the close control stands out dark on
+// the light dialog.
+TEST(DailyPrizeScreen, AfterTheSpinTheDialogSaysWhatWasWonAndShowsItsClose) {
+    engine::Headless app;
+    pexla_test::Shot shot;
+    engine::ArtCatalog::Load(PEXLA_ART_DIR);
+    TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+    app.Step(2);
+    ASSERT_TRUE(UiDriver::Press("Canvas/DailyPrizeButton")) << UiDriver::LastFailure();
+    app.Step(1);
+    const std::string dialog = "Dialogs/DailyPrizePanel/Dialog/";
+    EXPECT_FALSE(UiDriver::IsShown(dialog + "Result"));
+    auto* panel = UiDriver::Find<DailyPrizePanel>("Dialogs/DailyPrizePanel");
+    ASSERT_NE(panel, nullptr);
+    panel->randomRoll = [](int, int) { return 70; };  // Two gems.
+    panel->randomFraction = [] { return 0.25; };
+    ASSERT_TRUE(UiDriver::Press(dialog + "SpinButton")) << UiDriver::LastFailure();
+    auto* wheel = UiDriver::Find<ImageSpin>(dialog + "Wheel");
+    app.StepUntil([&] { return !wheel->IsSpinning(); }, 2000);
+    app.StepSeconds(2.0);  // The gems land.
+    ASSERT_FALSE(wheel->IsSpinning());
+    ASSERT_TRUE(UiDriver::IsShown(dialog + "Result"));
+    EXPECT_EQ(UiDriver::ReadText(dialog + "Result"), "You won 2 gems!");
+    shot.Paint();
+    shot.Save("daily_prize_won");
+
+    // The result's letters are drawn in ink on the dialog (world rectangles are in screen pixels).
+    const engine::Rect result = UiDriver::Find<engine::RectTransform>(dialog + "Result")->WorldRect();
+    int inked = 0;
+    for (int y = static_cast<int>(result.y); y < static_cast<int>(result.y + result.height); ++y) {
+        for (int x = static_cast<int>(result.x); x < static_cast<int>(result.x + result.width); ++x) {
+            const pexla_test::Rgba p = shot.AtPixel(x, 959 - y);
+            inked += p.r + p.g + p.b < 300 ? 1 : 0;
+        }
+    }
+    EXPECT_GT(inked, 40);
+    // The close control's cross is dark on the light dialog around it.
+    const engine::Rect close = UiDriver::Find<engine::RectTransform>(dialog + "Close")->WorldRect();
+    const engine::Vector2 centre = close.Center();
+    const pexla_test::Rgba cross = shot.AtPixel(static_cast<int>(centre.x), 959 - static_cast<int>(centre.y));
+    const pexla_test::Rgba around =
+        shot.AtPixel(static_cast<int>(close.x) - 10, 959 - static_cast<int>(centre.y));
+    const int contrast = (around.r + around.g + around.b) - (cross.r + cross.g + cross.b);
+    EXPECT_GT(contrast, 3 * 120) << cross.r << "," << cross.g << "," << cross.b;
 }
 
 }  // namespace

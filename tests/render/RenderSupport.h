@@ -11,6 +11,7 @@
 
 #include "engine/Object.h"
 #include "engine/Screen.h"
+#include "engine/WindowFrame.h"
 #include "engine/render/UiPainter.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -34,14 +35,18 @@ struct Rgba {
     bool IsBlack() const { return Near(0, 0, 0, 8); }
 };
 
-// A 540 x 960 picture: half the reference layout, as the window's default.
+// A 540 x 960 picture: half the reference layout, as the window's default. A window of another shape
+// holds the phone's portrait frame as the window does (WindowFrame): the screen is that frame.
 class Shot {
   public:
     explicit Shot(int width = 540, int height = 960) {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
         backend_ = std::make_unique<engine::SdlRenderer>(renderer_);
-        engine::Screen::SetSize(width, height);
+        frame_ = engine::WindowFrame::Fit(width, height);
+        if (frame_.width != width || frame_.height != height)
+            backend_->SetFrame(frame_);
+        engine::Screen::SetSize(frame_.width, frame_.height);
     }
     ~Shot() {
         backend_.reset();
@@ -58,9 +63,16 @@ class Shot {
     }
     // The pixel at a point of the reference layout (1080 x 1920, origin bottom left).
     Rgba At(float x, float y) const {
-        const float scale = static_cast<float>(surface_->w) / 1080.0f;
-        return AtPixel(static_cast<int>(x * scale), surface_->h - 1 - static_cast<int>(y * scale));
+        const float scale = static_cast<float>(frame_.width) / 1080.0f;
+        return AtScreen(x * scale, y * scale);
     }
+    // The pixel at a point of the engine's screen (pixels, origin at the frame's bottom left).
+    Rgba AtScreen(float x, float y) const {
+        return AtPixel(frame_.x + static_cast<int>(x), frame_.y + frame_.height - 1 - static_cast<int>(y));
+    }
+    const engine::WindowFrame::Rect& Frame() const { return frame_; }
+    int Width() const { return surface_->w; }
+    int Height() const { return surface_->h; }
     Rgba AtPixel(int x, int yFromTop) const {
         if (x < 0 || yFromTop < 0 || x >= surface_->w || yFromTop >= surface_->h)
             return {};
@@ -73,10 +85,10 @@ class Shot {
     template <class Pred>
     int Count(float x0, float y0, float x1, float y1, Pred pred) const {
         int n = 0;
-        const float scale = static_cast<float>(surface_->w) / 1080.0f;
+        const float scale = static_cast<float>(frame_.width) / 1080.0f;
         for (int py = static_cast<int>(y0 * scale); py < static_cast<int>(y1 * scale); ++py) {
             for (int px = static_cast<int>(x0 * scale); px < static_cast<int>(x1 * scale); ++px) {
-                if (pred(AtPixel(px, surface_->h - 1 - py)))
+                if (pred(AtScreen(static_cast<float>(px), static_cast<float>(py))))
                     ++n;
             }
         }
@@ -94,6 +106,7 @@ class Shot {
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     std::unique_ptr<engine::SdlRenderer> backend_;
+    engine::WindowFrame::Rect frame_;
 };
 
 inline engine::Object* MakeCanvas(const std::string& name = "Canvas", int sortingOrder = 0) {

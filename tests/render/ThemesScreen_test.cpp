@@ -5,9 +5,13 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
+#include "board/Game_Events.h"
+#include "board/GridCell_Layout.h"
 #include "board/GridThemeMgr.h"
 #include "board/Grid_Layout.h"
+#include "board/Lives.h"
 #include "board/ThemeMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
@@ -134,6 +138,112 @@ TEST_F(ThemesScreen, EveryThemeKeepsItsDigitsReadableAndGivenAndPlayerDigitsApar
             const Rgba edge = shot.At((b.x + b.width * 0.1f) * k, (b.y + b.height * 0.5f) * k);
             EXPECT_TRUE(edge.Near(channel(a.r), channel(a.g), channel(a.b))) << id << " " << button;
         }
+    }
+}
+
+// The average colour of the pixels in a screen rectangle for which pred holds.
+template <class Pred>
+engine::Color MeanWhere(const pexla_test::Shot& shot, const engine::Rect& r, Pred pred) {
+    float sr = 0, sg = 0, sb = 0;
+    int n = 0;
+    for (int y = static_cast<int>(r.y) + 1; y < static_cast<int>(r.y + r.height) - 1; ++y) {
+        for (int x = static_cast<int>(r.x) + 1; x < static_cast<int>(r.x + r.width) - 1; ++x) {
+            const Rgba c = shot.AtScreen(static_cast<float>(x), static_cast<float>(y));
+            if (!pred(c))
+                continue;
+            sr += static_cast<float>(c.r);
+            sg += static_cast<float>(c.g);
+            sb += static_cast<float>(c.b);
+            ++n;
+        }
+    }
+    if (n == 0)
+        return engine::Color::Clear();
+    return {sr / static_cast<float>(n) / 255.0f, sg / static_cast<float>(n) / 255.0f,
+            sb / static_cast<float>(n) / 255.0f, 1.0f};
+}
+
+bool IsRedHue(engine::Color c) {
+    return c.r > 0.45f && c.r > c.g * 1.8f && c.r > c.b * 1.8f;
+}
+
+// In every theme a wrong digit is red and readable on its cell and on the selected cell, and a kept star
+// and a lost one are told apart at a glance: the kept one bright and gold, the lost one a plain outline
+// tone, well apart from each other.
+TEST_F(ThemesScreen, EveryThemeShowsWrongDigitsInRedAndKeptAndLostStarsApart) {
+    ASSERT_NE(ThemeMgr::Instance, nullptr);
+    const auto& solved = *GameData::Instance().boardData.solved;
+    std::vector<int> empty;
+    for (int i = 0; i < 81; ++i)
+        if (grid->Cell(i)->Get_Cell_Number() == 0)
+            empty.push_back(i);
+    ASSERT_GE(empty.size(), 2u);
+    const int lone = empty[0], chosen = empty[1];
+    auto wrongDigit = [&](int i) { return solved[static_cast<std::size_t>(i)] % 9 + 1; };
+    ASSERT_TRUE(engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(lone)));
+    Game_Events::Update_Cell_Number_Method(wrongDigit(lone));
+    ASSERT_TRUE(engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(chosen)));
+    Game_Events::Update_Cell_Number_Method(wrongDigit(chosen));
+    app.Step(2);
+    ASSERT_EQ(Lives::Instance()->lives, 1);  // Two stars lost, one kept.
+    for (const char* panel : {"Canvas/StarBackPanel", "Canvas/GameOverPanel"})
+        if (engine::Object* o = engine::Object::Find(panel, true))
+            o->SetActive(false);
+    const std::string bar = "Canvas/SafeArea/StatusBar/";
+
+    for (int id = 0; id < ThemeMgr::kThemeCount; ++id) {
+        ThemeMgr::Instance->ChangeTheme(id);
+        app.Step(1);
+        shot.Paint();
+        shot.Save("theme_wrong_" + std::to_string(id));
+        for (int cell : {lone, chosen}) {
+            GridCell_Layout* c = grid->Cell(cell);
+            const engine::Color ink = c->NumberColor();
+            const bool selected = cell == chosen;
+            // The cell's tint as drawn, near its corner, away from the digit.
+            const engine::Rect box = CellRect(cell);
+            const Rgba corner = shot.AtScreen(box.x + box.width * 0.1f, box.y + box.height * 0.1f);
+            const engine::Color ground{static_cast<float>(corner.r) / 255.0f,
+                                       static_cast<float>(corner.g) / 255.0f,
+                                       static_cast<float>(corner.b) / 255.0f, 1.0f};
+            ASSERT_EQ(c->IsSelected(), selected) << id;
+            // On its own cell the digit is red; on the selected cell the cell is red under a light digit.
+            EXPECT_TRUE(IsRedHue(selected ? ground : ink)) << id << (selected ? " selected" : "");
+            EXPECT_GE(Contrast(ink, ground), 4.5f) << id << (selected ? " selected" : "");
+            // As drawn: the cell's middle holds the digit's colour.
+            const engine::Rect r = CellRect(cell);
+            const int inked =
+                shot.Count(r.x * 1080.0f / static_cast<float>(engine::Screen::Width()),
+                           r.y * 1080.0f / static_cast<float>(engine::Screen::Width()),
+                           (r.x + r.width) * 1080.0f / static_cast<float>(engine::Screen::Width()),
+                           (r.y + r.height) * 1080.0f / static_cast<float>(engine::Screen::Width()),
+                           [&](const Rgba& p) { return p.Near(ink, 40); });
+            EXPECT_GT(inked, 15) << id << (selected ? " selected" : "");
+        }
+        // Stars: star 1 and 2 lost, star 3 kept; each drawn over the theme's status band.
+        const engine::Rect kept = engine::UiDriver::Find<engine::RectTransform>(bar + "Star3")->WorldRect();
+        const engine::Rect lost = engine::UiDriver::Find<engine::RectTransform>(bar + "Star1")->WorldRect();
+        const Rgba band = shot.AtScreen(kept.x + kept.width + 2.0f, kept.y + 2.0f);
+        const auto onStar = [&](const Rgba& p) { return !p.Near(band.r, band.g, band.b, 30); };
+        const engine::Color keptColour = MeanWhere(shot, kept, onStar);
+        const engine::Color lostColour = MeanWhere(shot, lost, onStar);
+        const engine::Color bandColour{static_cast<float>(band.r) / 255.0f,
+                                       static_cast<float>(band.g) / 255.0f,
+                                       static_cast<float>(band.b) / 255.0f, 1.0f};
+        ASSERT_GT(keptColour.a, 0.0f) << id;
+        ASSERT_GT(lostColour.a, 0.0f) << id;
+        // The kept star is gold (warm, saturated), the lost one a neutral outline, far apart in colour, and
+        // both stand out of the band.
+        EXPECT_TRUE(keptColour.r > 0.7f && keptColour.r - keptColour.b > 0.35f) << id;
+        EXPECT_LT(std::fabs(lostColour.r - lostColour.b), 0.2f) << id;
+        const float apart =
+            std::hypot(keptColour.r - lostColour.r, keptColour.g - lostColour.g, keptColour.b - lostColour.b);
+        EXPECT_GT(apart, 0.35f) << id;
+        // Gold stands out of a band of any hue by its colour; the neutral lost star by its lightness.
+        const float keptFromBand =
+            std::hypot(keptColour.r - bandColour.r, keptColour.g - bandColour.g, keptColour.b - bandColour.b);
+        EXPECT_GT(keptFromBand, 0.3f) << id;
+        EXPECT_GE(Contrast(lostColour, bandColour), 1.5f) << id;  // A lost star still shows.
     }
 }
 

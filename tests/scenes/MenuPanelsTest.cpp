@@ -10,6 +10,7 @@
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "board/Game_Events.h"
 #include "core/DifficultyMgr.h"
+#include "core/GameData.h"
 #include "core/GameModeMgr.h"
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
@@ -18,6 +19,7 @@
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
+#include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Resources.h"
@@ -42,6 +44,7 @@
 #include "shell/NotificationMgr.h"
 #include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
 
 namespace {
@@ -190,6 +193,33 @@ TEST_F(MenuPanels, GameModeChooserTurnsThePlayButtonToClassicHard) {
     EXPECT_FALSE(UiDriver::IsShown(panel + "ClassicDifficulty"));
 }
 
+// The slider's value is the choice: its name follows a drag, and Play starts that difficulty without a
+// second press of Classic.
+TEST_F(MenuPanels, AClassicSliderDragIsTheDifficultyPlayStarts) {
+    pexla_test::OnePuzzleStore store;
+    ASSERT_NE(OpenMenu(), nullptr);
+    GameModeMgr::SetPlayButtonMode(GameModeMgr::Mode::CLASSIC);
+    DifficultyMgr::SetDifficulty(GameModeMgr::Mode::CLASSIC, DifficultyMgr::Difficulty::EASY);
+    ASSERT_TRUE(UiDriver::Press("Canvas/GameModeButton"));
+    app.Step(1);
+    const std::string panel = "Dialogs/GameModePanel/Panel/";
+    ASSERT_TRUE(UiDriver::IsShown(panel + "ClassicDifficulty"));
+    auto* slider = UiDriver::Find<engine::Slider>(panel + "ClassicDifficulty/Slider");
+    ASSERT_NE(slider, nullptr);
+    EXPECT_FLOAT_EQ(slider->Value(), 1.0f);
+    for (const auto d : {DifficultyMgr::Difficulty::VERY_HARD, DifficultyMgr::Difficulty::NORMAL}) {
+        slider->SetValue(static_cast<float>(d));  // As a drag sets it.
+        app.Step(1);
+        EXPECT_EQ(Text(panel + "ClassicDifficulty/Name"), DifficultyMgr::GetDifficultyTranslation(d));
+        EXPECT_EQ(DifficultyMgr::GetDifficulty(GameModeMgr::Mode::CLASSIC), d);
+    }
+    ASSERT_TRUE(UiDriver::Press(panel + "CloseButton"));
+    ASSERT_TRUE(UiDriver::Press("Canvas/PlayButton"));
+    app.Step(3);
+    EXPECT_EQ(GameData::Instance().difficulty, DifficultyMgr::Difficulty::NORMAL);
+    EXPECT_EQ(GameData::Instance().mode, GameModeMgr::Mode::CLASSIC);
+}
+
 TEST_F(MenuPanels, InformationPanelSharesMailsAndOpensThePages) {
     ASSERT_NE(OpenMenu(), nullptr);
     ASSERT_TRUE(UiDriver::Press("Canvas/SetupButton"));
@@ -274,8 +304,31 @@ TEST_F(MenuPanels, LanguageListHighlightsTheCurrentLanguage) {
     EXPECT_EQ(UiDriver::ReadColor(content + "ES/Background"), engine::Color::White());
     ASSERT_TRUE(UiDriver::Press(content + "ES"));
     EXPECT_EQ(platform::Localization::CurrentLanguage(), "ES");
+    app.Step(2);  // The menu is built again in Spanish; the list shows the choice when opened again.
+    ASSERT_TRUE(UiDriver::Press("Canvas/SetupButton"));
+    ASSERT_TRUE(UiDriver::Press(std::string(kSetup) + "LanguageButton"));
+    app.Step(1);
     EXPECT_EQ(UiDriver::ReadColor(content + "ES/Background"), theme::kHighlight);
     EXPECT_EQ(UiDriver::ReadColor(content + "EN/Background"), engine::Color::White());
+}
+
+// Each language is listed by its own name; the choice rebuilds the menu in that language and is the
+// language of the next start.
+TEST_F(MenuPanels, TheChosenLanguageIsListedByItsOwnNameShownAtOnceAndKeptForTheNextStart) {
+    ASSERT_NE(OpenMenu(), nullptr);
+    const std::string content = "Dialogs/LanguagePanel/Panel/List/Viewport/Content/";
+    EXPECT_EQ(Text(content + "EN/Label"), "English");
+    EXPECT_EQ(Text(content + "ES/Label"), "Español");
+    EXPECT_EQ(Text("Canvas/PlayButton/Label"), "Play");
+    engine::Object::Find("Dialogs/LanguagePanel", true)->SetActive(true);
+    ASSERT_TRUE(UiDriver::Press(content + "ES"));
+    app.Step(3);
+    EXPECT_EQ(Text("Canvas/PlayButton/Label"), "Jugar");
+    EXPECT_EQ(Text(content + "EN/Label"), "English");
+
+    platform::Localization::ResetForTest();  // The next start.
+    EXPECT_EQ(platform::Localization::CurrentLanguage(), "ES");
+    EXPECT_EQ(platform::Localization::Translate("Menu/play", "Play"), "Jugar");
 }
 
 TEST_F(MenuPanels, ConfirmationDialogRaisesItsAnswer) {
@@ -290,6 +343,29 @@ TEST_F(MenuPanels, ConfirmationDialogRaisesItsAnswer) {
     }
     EXPECT_EQ(answers, (std::vector<bool>{true, false}));
     EXPECT_EQ(Clicks(), clicks + 2);
+}
+
+// The phone's back closes the dialog on top through its close control; the confirmation's back answers no.
+TEST_F(MenuPanels, TheBackKeyClosesTheDialogOnTop) {
+    ASSERT_NE(OpenMenu(), nullptr);
+    for (const char* dialog : {"Dialogs/SetupPanel", "Dialogs/GameModePanel", "Dialogs/InformationPanel",
+                               "Dialogs/LanguagePanel"}) {
+        engine::Object::Find(dialog, true)->SetActive(true);
+        app.Step(2);
+        ASSERT_TRUE(UiDriver::IsShown(dialog)) << dialog;
+        app.PressBack();
+        app.Step(2);
+        EXPECT_FALSE(UiDriver::IsShown(dialog)) << dialog;
+    }
+    std::vector<bool> answers;
+    Game_Events::On_ConfirmationPanel_Result.Add([&](bool result) { answers.push_back(result); });
+    engine::Object::Find("Dialogs/ConfirmationPanel", true)->SetActive(true);
+    app.Step(2);
+    app.PressBack();
+    app.Step(2);
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/ConfirmationPanel"));
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_EQ(engine::SceneManager::GetActiveScene().Name(), "MAIN_MENU");
 }
 
 }  // namespace

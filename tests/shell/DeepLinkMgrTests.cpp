@@ -199,6 +199,23 @@ TEST_F(DeepLinkTest, EachNotificationIsHandledOnceAndTheNextWithTheSameIdAgain) 
     EXPECT_FALSE(DeepLinkMgr::TryConsumePendingDailyChallenge());
 }
 
+// A server reply reschedules the reminder under the id that opened the app: without a tap, a focus change
+// leaves the daily challenge alone.
+TEST_F(DeepLinkTest, ARescheduledReminderIsNoNewTap) {
+    engine::Headless app;
+    Tavrin::SetServerTime(Utc(2026, 10, 20, 13, 0));
+    LocalNotifications::SetLaunchNotification(NotificationMgr::DAILY_CHALLENGE_NOTIFICATION_ID);
+    app.Start();
+    ASSERT_TRUE(DeepLinkMgr::TryConsumePendingDailyChallenge());
+    for (int day = 21; day < 24; ++day) {
+        Tavrin::SetServerTime(Utc(2026, 10, day, 13, 0));  // Rescheduled, not tapped.
+        app.SendFocus(false);
+        app.SendFocus(true);
+        app.Step(1);
+        EXPECT_FALSE(DeepLinkMgr::TryConsumePendingDailyChallenge()) << day;
+    }
+}
+
 TEST_F(DeepLinkTest, ANotificationWithoutALinkOrANegativeIdIsIgnored) {
     LocalNotifications::RegisterChannel({"other", "Other", "Other", 3});
     LocalNotifications::Schedule({7, "other", "t", "b", Utc(2026, 12, 28), ""});

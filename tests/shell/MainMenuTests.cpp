@@ -17,6 +17,7 @@
 #include "platform/Clock.h"
 #include "progress/UserMgr.h"
 #include "shell/AppUpdateTracker.h"
+#include "shell/DeepLinkMgr.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
 #include "shell/TutorialProgress.h"
@@ -158,6 +159,21 @@ TEST_F(MenuFixture, ARequiredUpdateReplyShowsTheDialogTheBannerAndAWarning) {
     engine::Object::Find("Dialogs/AppUpdatePanel")->SetActive(false);
     WSEvents::WebserviceCallbackFinished_Method("hs", 100);  // Offered once per launch.
     EXPECT_EQ(Shown(), "");
+}
+
+}  // namespace
+
+namespace {
+
+// An event link whose event has finished is dropped, and the log says why in words.
+TEST_F(MenuFixture, AFinishedEventsLinkIsDroppedAndTheLogNamesItsStatus) {
+    pexla_test::ReportLog log;
+    Tavrin::SetServerTime(pexla_test::kFixedNowUtcMs);  // Halloween is long over.
+    DeepLinkMgr::s_pendingEventId = EventMgr::EventId::HALLOWEEN;
+    ASSERT_NE(OpenMenu(), nullptr);
+    EXPECT_EQ(DeepLinkMgr::s_pendingEventId, EventMgr::EventId::NONE);
+    EXPECT_TRUE(pexla_test::ReportLog::Has(log.lines, "ignored because status is FINISHED."));
+    EXPECT_FALSE(pexla_test::ReportLog::Has(log.lines, "ignored because status is 0."));
 }
 
 }  // namespace
