@@ -131,7 +131,8 @@ std::optional<std::string> RestClient::NormalizeJsonResponse(const std::optional
     while (at < text.size()) {
         std::size_t length = 1;
         const char32_t c = platform::Utf8::DecodeAt(text, at, length);
-        const bool ill = c == platform::Utf8::kReplacement && !platform::Utf8::IsWellFormedAt(text, at, length);
+        const bool ill =
+            c == platform::Utf8::kReplacement && !platform::Utf8::IsWellFormedAt(text, at, length);
         if (ill)
             break;
         if (c == 0 || c == 0xFEFF) {
@@ -218,15 +219,18 @@ engine::Routine RestClient::DoPostCall(std::string wsName, platform::HttpClient:
     // A failure of the breadcrumb or of the started event's raise is reported and the post still goes out,
     // so its slot and its gem delta are settled by its reply.
     try {
-        FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(platform::Format(
-            "ws_start name:{0} url:{1} test:{2}", wsName, serviceLabel, Tavrin::TEST_MODE ? "True" : "False"));
+        FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(
+            platform::Format("ws_start name:{0} url:{1} test:{2}", wsName, serviceLabel,
+                             Tavrin::TEST_MODE ? "True" : "False"));
     } catch (...) {
-        Tavrin::HandleException(std::current_exception(), "WS:" + wsName + " Stage:start Url:" + serviceLabel);
+        Tavrin::HandleException(std::current_exception(),
+                                "WS:" + wsName + " Stage:start Url:" + serviceLabel);
     }
     try {
         WSEvents::WebserviceStarted_Method(wsName);
     } catch (...) {
-        Tavrin::HandleException(std::current_exception(), "WS:" + wsName + " Stage:start Url:" + serviceLabel);
+        Tavrin::HandleException(std::current_exception(),
+                                "WS:" + wsName + " Stage:start Url:" + serviceLabel);
     }
 
     platform::HttpRequest request;
@@ -260,11 +264,13 @@ engine::Routine RestClient::DoPostCall(std::string wsName, platform::HttpClient:
                 BuildRequestContext(wsName, serviceLabel, &response, "request_failed"));
             const std::string_view resultName = platform::HttpResultName(response.result);
             if (IsExpectedNetworkFailure(&response)) {
-                Tavrin::LogW(platform::Format("WS {0} expected network failure. Result:{1} Code:{2} Error:{3}",
-                                              wsName, resultName, response.status, response.error));
+                Tavrin::LogW(
+                    platform::Format("WS {0} expected network failure. Result:{1} Code:{2} Error:{3}", wsName,
+                                     resultName, response.status, response.error));
             } else {
-                Tavrin::HandleException(std::make_exception_ptr(BuildRequestFailedException(wsName, &response)),
-                                        "WS:" + wsName + " Stage:request_failed Url:" + serviceLabel);
+                Tavrin::HandleException(
+                    std::make_exception_ptr(BuildRequestFailedException(wsName, &response)),
+                    "WS:" + wsName + " Stage:request_failed Url:" + serviceLabel);
             }
             Tavrin::LogW(platform::Format("WS {0} request failed. Result:{1} Code:{2} Error:{3}", wsName,
                                           resultName, response.status, response.error));

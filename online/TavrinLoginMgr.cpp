@@ -29,8 +29,9 @@ void TavrinLoginMgr::SyncVerifyAccount(int profileID, int profileAltID) {
     } else if (profileID > 0 && profileAltID > 0 && profileID != profileAltID) {
         action = ConfirmAction::DUPLICATED;
     } else {
-        Tavrin::HandleException(std::make_exception_ptr(std::runtime_error(
-            "Invalid Mail Account creation " + std::to_string(profileID) + "|" + std::to_string(profileAltID))));
+        Tavrin::HandleException(std::make_exception_ptr(std::runtime_error("Invalid Mail Account creation " +
+                                                                           std::to_string(profileID) + "|" +
+                                                                           std::to_string(profileAltID))));
     }
     TavrinPrefs::SetInt(SP_MAIL_CONFIRM_ACTION, static_cast<int>(action), true);
 }

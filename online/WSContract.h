@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "core/TavrinTools.h"
+#include "online/Body_Event.h"
 #include "online/Body_User.h"
 #include "online/Body_VerifyAccount.h"
 #include "online/Header.h"
@@ -29,8 +30,9 @@ struct WSContract {
     }
 };
 
-using NoBody = WSContract<WSNoBody>;        // "hs", "udc"
-using UpdateUser = WSContract<Body_User>;   // "uu", "cu", "up", "us"
+using NoBody = WSContract<WSNoBody>;               // "hs", "udc"
+using UpdateUser = WSContract<Body_User>;          // "uu", "cu", "up", "us"
+using SyncEventContract = WSContract<Body_Event>;  // "ue"
 using VerifyMailContract = WSContract<WSNoBody>;
 using VerifyAccountContract = WSContract<Body_VerifyAccount>;
 using LinkAccountContract = WSContract<WSNoBody>;

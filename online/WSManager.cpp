@@ -6,11 +6,16 @@
 #include <typeinfo>
 #include <utility>
 
+#include "challenges/EventCompetitiveAuditLog.h"
+#include "challenges/EventMgr.h"
+#include "challenges/UserDCMgr.h"
+#include "challenges/UserEventData.h"
+#include "challenges/UserEventHistory.h"
 #include "core/CryptoMgr.h"
+#include "core/PageMgr.h"
 #include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinTools.h"
-#include "core/PageMgr.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
@@ -21,6 +26,7 @@
 #include "online/WSMethods.h"
 #include "online/WSReplyReader.h"
 #include "platform/AsciiText.h"
+#include "platform/Format.h"
 #include "platform/Localization.h"
 #include "platform/TypeNames.h"
 #include "progress/AchievementMgr.h"
@@ -28,8 +34,6 @@
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
 #include "shell/AppUpdateTracker.h"
-#include "challenges/UserDCMgr.h"
-#include "challenges/UserEventHistory.h"
 
 namespace {
 
@@ -94,8 +98,8 @@ struct UserPost {
 void LogResponseHandlingError(const std::string& shortName, const std::exception& e, const Reply& reply,
                               int code) {
     Tavrin::LogE(WSManager::TAG, "(" + shortName + ") Response handling error [" + TypeName(e) +
-                                     "]: " + WSReplyReader::DescribeFailure(e) + "\nJson: " +
-                                     ReplySummary(reply, code));
+                                     "]: " + WSReplyReader::DescribeFailure(e) +
+                                     "\nJson: " + ReplySummary(reply, code));
 }
 
 void LogInvalidJson(const std::string& fullName, const std::exception& e, const Reply& reply, int code) {
@@ -130,6 +134,8 @@ void HandleUserReply(const UserPost& post, const Reply& reply) {
                 UserStatsMgr::SyncData(body, post.sent);
                 if (!body.ba.empty())
                     BadgeMgr::SyncBadges(body.ba);
+                if (body.hi)
+                    UserEventHistory::SyncData(*body.hi);
                 AchievementMgr::CheckAll();
             }
             WSManager::ProcessHeaderResponse(contract->H, contract->GetServerDateTimeMillis(), code);
@@ -267,6 +273,81 @@ void HandleProfileReply(const WSManager::ProfileCallback& callback, const Reply&
     RaiseFinished(WSMethods::GetProfile::NAME, code);
 }
 
+// What an event upload sent that its reply settles.
+struct EventPost {
+    int sentEventId = 0;
+    int sentEventYear = 0;
+    std::vector<std::string> pendingRejectEntryIds;
+};
+
+void HandleEventReply(const EventPost& post, const Reply& reply) {
+    const std::string fullName = WSMethods::UpdateEvent::FULL_NAME;
+    int code = -1;
+    try {
+        std::optional<SyncEventContract> contract;
+        if (reply) {
+            try {
+                contract = WSReplyReader::ReadSyncEvent(*reply);
+            } catch (const std::exception& e) {
+                Tavrin::LogE(WSManager::TAG, "(" + fullName + ") JSON parse error [" + TypeName(e) +
+                                                 "]: " + WSReplyReader::DescribeFailure(e) +
+                                                 "\nJson: " + ReplySummary(reply, code));
+                RaiseFinished(WSMethods::UpdateEvent::NAME, -1);
+                return;
+            }
+        }
+        if (contract) {
+            code = contract->ec;
+            if (code == 0) {
+                if (contract->B) {
+                    const Body_Event& body = *contract->B;
+                    if (body.id != post.sentEventId || body.yy != post.sentEventYear) {
+                        Tavrin::LogW(WSManager::TAG,
+                                     platform::Format(
+                                         "({0}) Response differs from request. sent={1}/{2} cloud={3}/{4}",
+                                         fullName, post.sentEventId, post.sentEventYear, body.id, body.yy));
+                    }
+                    EventMgr* active = EventMgr::Instance();
+                    if (active != nullptr && active->status == EventMgr::EventStatusType::ACTIVE &&
+                        active->id != EventMgr::EventId::NONE &&
+                        (static_cast<int>(active->id) != body.id || active->GetYear() != body.yy)) {
+                        Tavrin::LogW(WSManager::TAG,
+                                     platform::Format("({0}) Ignored response for non-active event. "
+                                                      "active={1}/{2} cloud={3}/{4}",
+                                                      fullName, static_cast<int>(active->id),
+                                                      active->GetYear(), body.id, body.yy));
+                    } else if (UserEventData* data = UserEventData::Instance()) {
+                        data->SyncEvent(&body);
+                    }
+                } else {
+                    Tavrin::LogW(WSManager::TAG, "(" + fullName + ") Empty body in event sync response.");
+                }
+                if (!post.pendingRejectEntryIds.empty())
+                    EventCompetitiveAuditLog::MarkEntriesAsSent(post.pendingRejectEntryIds);
+            }
+            if (code == 90) {
+                Tavrin::LogW(WSManager::TAG,
+                             platform::Format("({0}) Event not active on server. Discarding local pending "
+                                              "completion sent={1}/{2}.",
+                                              fullName, post.sentEventId, post.sentEventYear));
+                try {
+                    UserEventData::RemoveLocalEventDataHistory(post.sentEventYear * 100 + post.sentEventId);
+                    UserEventHistory::RemoveLocalEventCompleted(post.sentEventId, post.sentEventYear);
+                } catch (...) {
+                    Tavrin::HandleException(std::current_exception(),
+                                            fullName + " discard local pending completion");
+                }
+                code = 0;  // The event scene reloads on it.
+            }
+            WSManager::ProcessHeaderResponse(contract->H, contract->GetServerDateTimeMillis(), code);
+        }
+    } catch (const std::exception& e) {
+        Tavrin::LogE(WSManager::TAG, "(" + fullName + ") Response processing error [" + TypeName(e) +
+                                         "]: " + WSReplyReader::DescribeFailure(e));
+    }
+    RaiseFinished(WSMethods::UpdateEvent::NAME, code);
+}
+
 }  // namespace
 
 WSManager& WSManager::Instance() {
@@ -353,7 +434,8 @@ void WSManager::DoUserSync() {
 
 void WSManager::DoUserSync(bool handShakeOnly) {
     const int gameId = UserMgr::GetUserGameID();
-    const bool hasIdentity = UserMgr::GetPlayGames_ID().has_value() || UserMgr::GetAlternativeID().has_value();
+    const bool hasIdentity =
+        UserMgr::GetPlayGames_ID().has_value() || UserMgr::GetAlternativeID().has_value();
     const bool create = !handShakeOnly && hasIdentity && gameId == 0;
     if (handShakeOnly || (!create && gameId <= 0)) {
         if (!IsWebserviceReady(WS_HANDSHAKE))
@@ -413,8 +495,9 @@ void WSManager::DoUserSync(bool handShakeOnly) {
             if (const auto badges = BadgeMgr::GetBadgesToSync())
                 form.emplace_back("p16", *badges);
         }
-        Post(slot, shortName, std::move(form), [post](const Reply& reply) { HandleUserReply(post, reply); },
-             false);
+        Post(
+            slot, shortName, std::move(form), [post](const Reply& reply) { HandleUserReply(post, reply); },
+            false);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), "WS: " + shortName);
         ClearSlot(slot);
@@ -446,8 +529,9 @@ void WSManager::DoGameProgressSync() {
         form.emplace_back("p03", "");
         gemsSent = UserMgr::GetGemsToSync(WSMethods::UpdateProgress::NAME);
         form.emplace_back("p04", std::to_string(gemsSent));
-        Post(slot, WSMethods::UpdateProgress::NAME, std::move(form),
-             [gemsSent, range](const Reply& reply) { HandleProgressReply(gemsSent, range, reply); }, false);
+        Post(
+            slot, WSMethods::UpdateProgress::NAME, std::move(form),
+            [gemsSent, range](const Reply& reply) { HandleProgressReply(gemsSent, range, reply); }, false);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), WSMethods::UpdateProgress::FULL_NAME);
         ClearSlot(slot);
@@ -464,7 +548,9 @@ void WSManager::DoStatsSync() {
         return;
     try {
         Form form = GetBaseForm(WSMethods::UpdateStats::NAME);
-        const auto add = [&form](const char* key, int value) { form.emplace_back(key, std::to_string(value)); };
+        const auto add = [&form](const char* key, int value) {
+            form.emplace_back(key, std::to_string(value));
+        };
         add("p01", UserMgr::GetMaxLevelUnlocked());
         add("p02", UserMgr::GetStars(Mode::ALL));
         add("p03", UserStatsMgr::GetWon(Mode::CLASSIC));
@@ -481,13 +567,63 @@ void WSManager::DoStatsSync() {
         add("p14", UserMgr::GetHighestUserHighScore());
         add("p15", 400001);
         add("p16", 1);
-        Post(slot, WSMethods::UpdateStats::NAME, std::move(form),
-             [](const Reply& reply) {
-                 HandleHeaderOnlyReply(WSMethods::UpdateStats::NAME, WSMethods::UpdateStats::FULL_NAME, reply);
-             },
-             false);
+        Post(
+            slot, WSMethods::UpdateStats::NAME, std::move(form),
+            [](const Reply& reply) {
+                HandleHeaderOnlyReply(WSMethods::UpdateStats::NAME, WSMethods::UpdateStats::FULL_NAME, reply);
+            },
+            false);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), WSMethods::UpdateStats::FULL_NAME);
+        ClearSlot(slot);
+    }
+}
+
+void WSManager::DoEventSync() {
+    if (UserMgr::GetUserGameID() <= 0)
+        return;
+    EventMgr* active = EventMgr::Instance();
+    if (active == nullptr || active->id == EventMgr::EventId::NONE ||
+        active->status != EventMgr::EventStatusType::ACTIVE)
+        return;
+    UserEventData* data = UserEventData::Instance();
+    if (data == nullptr || data->Id == EventMgr::EventId::NONE || data->Year <= 0) {
+        const EventMgr::EventId id = data == nullptr ? EventMgr::EventId::NONE : data->Id;
+        Tavrin::LogW(TAG, std::string("WS.UpdateEvent skipped: invalid local event data. id=") +
+                              EventMgr::GetIdName(id) +
+                              " year=" + std::to_string(data == nullptr ? 0 : data->Year));
+        return;
+    }
+    const int slot = WSMethods::UpdateEvent::INDEX;
+    if (!IsWebserviceReady(slot))
+        return;
+    try {
+        data->RefreshAggregatesFromLevelProgress();
+        Form form = GetBaseForm(WSMethods::UpdateEvent::NAME);
+        EventPost post;
+        post.sentEventId = static_cast<int>(data->Id);
+        post.sentEventYear = data->Year;
+        const std::vector<EventCompetitiveAuditEntry> pending =
+            EventCompetitiveAuditLog::GetPendingEntriesForEvent(post.sentEventId, post.sentEventYear);
+        for (const EventCompetitiveAuditEntry& entry : pending) {
+            if (!entry.entryId.empty())
+                post.pendingRejectEntryIds.push_back(entry.entryId);
+        }
+        form.emplace_back("p01", std::to_string(post.sentEventId));
+        form.emplace_back("p02", std::to_string(post.sentEventYear));
+        form.emplace_back("p03", std::to_string(data->LevelsCompleted));
+        form.emplace_back("p04", std::to_string(data->Stars));
+        form.emplace_back("p05", std::to_string(data->Score));
+        form.emplace_back("p06", Bit(data->HasTicket));
+        form.emplace_back("p07", Bit(data->IsCompleted));
+        form.emplace_back("p08", Bit(data->IsFullSync()));
+        if (!pending.empty())
+            form.emplace_back("p09", EventCompetitiveAuditLog::ToJsonArray(pending));
+        Post(
+            slot, WSMethods::UpdateEvent::NAME, std::move(form),
+            [post](const Reply& reply) { HandleEventReply(post, reply); }, false);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), WSMethods::UpdateEvent::FULL_NAME);
         ClearSlot(slot);
     }
 }
@@ -507,11 +643,12 @@ void WSManager::DoVerifyMail() {
         form.emplace_back("p01", *mail);
         form.emplace_back("p02", *code);
         form.emplace_back("p03", platform::AsciiText::ToLower(platform::Localization::CurrentLanguage()));
-        Post(slot, WSMethods::VerifyMail::NAME, std::move(form),
-             [](const Reply& reply) {
-                 HandleHeaderOnlyReply(WSMethods::VerifyMail::NAME, WSMethods::VerifyMail::FULL_NAME, reply);
-             },
-             true);
+        Post(
+            slot, WSMethods::VerifyMail::NAME, std::move(form),
+            [](const Reply& reply) {
+                HandleHeaderOnlyReply(WSMethods::VerifyMail::NAME, WSMethods::VerifyMail::FULL_NAME, reply);
+            },
+            true);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), std::nullopt);
         ClearSlot(slot);
@@ -541,7 +678,8 @@ void WSManager::DoVerifyAccount(bool isNewEmail) {
             form.emplace_back("p01", "1");
         Post(slot, WSMethods::VerifyAccount::NAME, std::move(form), &HandleVerifyAccountReply, false);
     } catch (...) {
-        Tavrin::HandleException(std::current_exception(), std::string("WS: ") + WSMethods::VerifyAccount::FULL_NAME);
+        Tavrin::HandleException(std::current_exception(),
+                                std::string("WS: ") + WSMethods::VerifyAccount::FULL_NAME);
         ClearSlot(slot);
     }
 }
@@ -555,13 +693,15 @@ void WSManager::DoLinkAccount() {
         if (const auto name = UserMgr::GetPlayGames_Name())
             form.emplace_back("p01", *name);
         form.emplace_back("p02", Bit(UserMgr::GetReceiveEmailNews()));
-        Post(slot, WSMethods::LinkAccount::NAME, std::move(form),
-             [](const Reply& reply) {
-                 HandleHeaderOnlyReply(WSMethods::LinkAccount::NAME, WSMethods::LinkAccount::FULL_NAME, reply);
-             },
-             false);
+        Post(
+            slot, WSMethods::LinkAccount::NAME, std::move(form),
+            [](const Reply& reply) {
+                HandleHeaderOnlyReply(WSMethods::LinkAccount::NAME, WSMethods::LinkAccount::FULL_NAME, reply);
+            },
+            false);
     } catch (...) {
-        Tavrin::HandleException(std::current_exception(), std::string("WS: ") + WSMethods::LinkAccount::FULL_NAME);
+        Tavrin::HandleException(std::current_exception(),
+                                std::string("WS: ") + WSMethods::LinkAccount::FULL_NAME);
         ClearSlot(slot);  // Else the account scene could not ask again for a minute.
     }
 }
@@ -576,12 +716,13 @@ void WSManager::DoDeleteAccount() {
         Form form = GetBaseForm(WSMethods::DeleteAccount::NAME);
         if (const auto descriptor = UserMgr::GetProfileDescriptor())
             form.emplace_back("p01", *descriptor);
-        Post(slot, WSMethods::DeleteAccount::NAME, std::move(form),
-             [](const Reply& reply) {
-                 HandleHeaderOnlyReply(WSMethods::DeleteAccount::NAME, WSMethods::DeleteAccount::FULL_NAME,
-                                       reply);
-             },
-             false);
+        Post(
+            slot, WSMethods::DeleteAccount::NAME, std::move(form),
+            [](const Reply& reply) {
+                HandleHeaderOnlyReply(WSMethods::DeleteAccount::NAME, WSMethods::DeleteAccount::FULL_NAME,
+                                      reply);
+            },
+            false);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(),
                                 std::string("WS: ") + WSMethods::DeleteAccount::FULL_NAME);
@@ -604,8 +745,9 @@ void WSManager::DoGetProfile(int targetUserGameId, ProfileCallback callback) {
     try {
         Form form = GetBaseForm(WSMethods::GetProfile::NAME);
         form.emplace_back("p01", std::to_string(targetUserGameId));
-        Post(slot, WSMethods::GetProfile::NAME, std::move(form),
-             [callback](const Reply& reply) { HandleProfileReply(callback, reply); }, false);
+        Post(
+            slot, WSMethods::GetProfile::NAME, std::move(form),
+            [callback](const Reply& reply) { HandleProfileReply(callback, reply); }, false);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), WSMethods::GetProfile::FULL_NAME);
         ClearSlot(slot);

@@ -44,12 +44,12 @@ class WSManager : public engine::Component {
     void DoHandShake();  // "hs".
     void DoUserSync();   // "cu", "uu" or "hs", as the account stands.
     void DoUserSync(bool handShakeOnly);
-    void DoGameProgressSync();    // "up": the map levels waiting for upload.
-    void DoDailyChallengeSync();  // "udc".
-    void DoStatsSync();           // "us".
-    void DoEventSync();           // "ue".
-    void DoVerifyMail();          // "vm": asks the server to mail the code to the address to verify.
-    void DoVerifyAccount();       // "va".
+    void DoGameProgressSync();          // "up": the map levels waiting for upload.
+    void DoDailyChallengeSync();        // "udc".
+    void DoStatsSync();                 // "us".
+    void DoEventSync();                 // "ue".
+    void DoVerifyMail();                // "vm": asks the server to mail the code to the address to verify.
+    void DoVerifyAccount();             // "va".
     void DoVerifyAccountForNewEmail();  // "va" with p01 "1": a new address for an existing account.
     void DoVerifyAccount(bool isNewEmail);
     void DoLinkAccount();    // "la".

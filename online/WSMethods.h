@@ -8,15 +8,15 @@ class WSMethods {
   public:
     WSMethods() = delete;
 
-#define PEXLA_WS_METHOD(ClassName, slot, shortName)                \
-    class ClassName {                                              \
-      public:                                                      \
-        static constexpr int INDEX = slot;                         \
-        static constexpr const char* NAME = shortName;             \
-        static constexpr const char* FULL_NAME = #ClassName;       \
-        static int GetIndex() { return INDEX; }                    \
-        static std::string GetName() { return NAME; }              \
-        static std::string GetFullName() { return FULL_NAME; }     \
+#define PEXLA_WS_METHOD(ClassName, slot, shortName)            \
+    class ClassName {                                          \
+      public:                                                  \
+        static constexpr int INDEX = slot;                     \
+        static constexpr const char* NAME = shortName;         \
+        static constexpr const char* FULL_NAME = #ClassName;   \
+        static int GetIndex() { return INDEX; }                \
+        static std::string GetName() { return NAME; }          \
+        static std::string GetFullName() { return FULL_NAME; } \
     }
 
     PEXLA_WS_METHOD(VerifyMail, 1, "vm");

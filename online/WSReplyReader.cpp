@@ -73,6 +73,20 @@ Header ReadHeader(const json& h) {
     return header;
 }
 
+std::vector<EventHistory> ReadHistory(const json& list) {
+    if (!list.is_array())
+        throw std::invalid_argument("Reply history is no list");
+    std::vector<EventHistory> history;
+    for (const json& item : list) {
+        EventHistory entry;
+        ReadInt(item, "id", entry.id);
+        ReadInt(item, "ey", entry.ey);
+        ReadInt(item, "st", entry.st);
+        history.push_back(entry);
+    }
+    return history;
+}
+
 Body_User ReadBodyUser(const json& b) {
     Body_User body;
     ReadInt(b, "id", body.id);
@@ -96,6 +110,39 @@ Body_User ReadBodyUser(const json& b) {
     ReadInt(b, "ym", body.ym);
     ReadText(b, "mp", body.mp);
     ReadText(b, "dct", body.dct);
+    if (const json* hi = Field(b, "hi"))
+        body.hi = ReadHistory(*hi);
+    return body;
+}
+
+Body_Event ReadBodyEvent(const json& b) {
+    Body_Event body;
+    ReadInt(b, "id", body.id);
+    ReadInt(b, "yy", body.yy);
+    ReadInt(b, "lc", body.lc);
+    ReadInt(b, "st", body.st);
+    ReadInt(b, "sc", body.sc);
+    ReadInt(b, "ht", body.ht);
+    ReadInt(b, "ic", body.ic);
+    ReadInt(b, "po", body.po);
+    ReadInt(b, "tp", body.tp);
+    if (const json* lp = Field(b, "lp")) {
+        if (!lp->is_array())
+            throw std::invalid_argument("Reply leaderboard is no list");
+        for (const json& item : *lp) {
+            LeaderboardPlayer row;
+            ReadInt(item, "id", row.id);
+            ReadText(item, "pd", row.pd);
+            ReadInt(item, "av", row.av);
+            ReadInt(item, "pr", row.pr);
+            ReadInt(item, "uv", row.uv);
+            ReadInt(item, "st", row.st);
+            ReadInt(item, "sc", row.sc);
+            body.lp.push_back(row);
+        }
+    }
+    if (const json* hi = Field(b, "hi"))
+        body.hi = ReadHistory(*hi);
     return body;
 }
 
@@ -160,6 +207,10 @@ std::optional<NoBody> WSReplyReader::ReadNoBody(const std::string& json) {
 
 std::optional<UpdateUser> WSReplyReader::ReadUpdateUser(const std::string& json) {
     return ReadEnvelope<Body_User>(json, &ReadBodyUser);
+}
+
+std::optional<SyncEventContract> WSReplyReader::ReadSyncEvent(const std::string& json) {
+    return ReadEnvelope<Body_Event>(json, &ReadBodyEvent);
 }
 
 std::optional<VerifyAccountContract> WSReplyReader::ReadVerifyAccount(const std::string& json) {

@@ -14,6 +14,7 @@ class WSReplyReader {
 
     static std::optional<NoBody> ReadNoBody(const std::string& json);
     static std::optional<UpdateUser> ReadUpdateUser(const std::string& json);
+    static std::optional<SyncEventContract> ReadSyncEvent(const std::string& json);
     static std::optional<VerifyAccountContract> ReadVerifyAccount(const std::string& json);
     static std::optional<GetProfileContract> ReadGetProfile(const std::string& json);
 

@@ -54,8 +54,8 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     pexla_test::FakeGameServer server(port, database);
     if (server.Port() <= 0) {
-        std::cerr << "pexla-fakeserver: could not listen on 127.0.0.1" << (port > 0 ? ":" + std::to_string(port) : "")
-                  << "\n";
+        std::cerr << "pexla-fakeserver: could not listen on 127.0.0.1"
+                  << (port > 0 ? ":" + std::to_string(port) : "") << "\n";
         return 1;
     }
     std::cout << "pexla-fakeserver: serving on " << server.Host() << " (records "
