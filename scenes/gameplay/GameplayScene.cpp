@@ -25,7 +25,7 @@
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/gameplay/GameplayThemes.h"
-#include "shell/Safe_Area.h"
+#include "widgets/Safe_Area.h"
 
 namespace {
 

@@ -42,10 +42,10 @@
 #include "shell/InformationPanel.h"
 #include "shell/MainScene.h"
 #include "shell/NotificationMgr.h"
-#include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
+#include "widgets/RichText.h"
 
 namespace {
 

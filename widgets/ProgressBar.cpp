@@ -1,5 +1,5 @@
 // The progress bar: its fill follows its numbers each frame.
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 void ProgressBar::Start() {
     if (engine::Image* image = fill.Get())

@@ -1,5 +1,5 @@
 // The breathing halo.
-#include "shell/HaloAnimator.h"
+#include "widgets/HaloAnimator.h"
 
 #include <cmath>
 

@@ -1,5 +1,5 @@
 // Switching an animation controller off.
-#include "shell/AnimatorHelper.h"
+#include "widgets/AnimatorHelper.h"
 
 #include "engine/anim/Animator.h"
 

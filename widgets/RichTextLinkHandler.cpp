@@ -1,12 +1,12 @@
 // Opening a rich text's link.
-#include "shell/RichTextLinkHandler.h"
+#include "widgets/RichTextLinkHandler.h"
 
 #include <string>
 
 #include "core/Tavrin.h"
 #include "platform/AsciiText.h"
 #include "platform/LinkOpener.h"
-#include "shell/RichText.h"
+#include "widgets/RichText.h"
 
 void RichTextLinkHandler::Awake() {
     if (!text)

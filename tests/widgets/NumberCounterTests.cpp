@@ -9,8 +9,8 @@
 #include "engine/Object.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/NumberCounter.h"
-#include "shell/ProgressBar.h"
+#include "widgets/NumberCounter.h"
+#include "widgets/ProgressBar.h"
 
 namespace {
 

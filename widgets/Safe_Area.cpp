@@ -1,5 +1,5 @@
 // Safe-area fitting.
-#include "shell/Safe_Area.h"
+#include "widgets/Safe_Area.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Removing a list item without leaving the list misplaced.
-#include "shell/ScrollRectFix.h"
+#include "widgets/ScrollRectFix.h"
 
 #include "engine/ui/LayoutRebuilder.h"
 

@@ -1,5 +1,5 @@
 // Closing a panel through its animation.
-#include "shell/Close_Panel.h"
+#include "widgets/Close_Panel.h"
 
 #include "core/SFX_Manager.h"
 

@@ -1,5 +1,5 @@
 // Scrolling to an item.
-#include "shell/ScrollToItem.h"
+#include "widgets/ScrollToItem.h"
 
 #include "engine/ui/Canvas.h"
 

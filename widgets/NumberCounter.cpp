@@ -1,5 +1,5 @@
 // The animated number.
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // Rich-text escaping and link ids.
-#include "shell/RichText.h"
+#include "widgets/RichText.h"
 
 std::string RichText::Escape(std::string_view text) {
     std::string out;

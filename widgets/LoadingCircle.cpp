@@ -1,5 +1,5 @@
 // The spinner.
-#include "shell/LoadingCircle.h"
+#include "widgets/LoadingCircle.h"
 
 #include "engine/Time.h"
 

@@ -1,5 +1,5 @@
 // Typing a text out.
-#include "shell/TypewriterEffect.h"
+#include "widgets/TypewriterEffect.h"
 
 #include "core/Tavrin.h"
 

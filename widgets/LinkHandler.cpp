@@ -1,5 +1,5 @@
 // Opening a fixed address.
-#include "shell/LinkHandler.h"
+#include "widgets/LinkHandler.h"
 
 #include "platform/LinkOpener.h"
 

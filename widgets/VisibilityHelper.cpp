@@ -1,5 +1,5 @@
 // Visibility notices.
-#include "shell/VisibilityHelper.h"
+#include "widgets/VisibilityHelper.h"
 
 void VisibilityHelper::OnBecameVisible() {
     if (isActive)

@@ -1,5 +1,5 @@
 // The turning body.
-#include "shell/Rotation.h"
+#include "widgets/Rotation.h"
 
 #include "engine/Time.h"
 

@@ -1,5 +1,5 @@
 // The random pop.
-#include "shell/AnimSpinAndScale.h"
+#include "widgets/AnimSpinAndScale.h"
 
 #include <algorithm>
 

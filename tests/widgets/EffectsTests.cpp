@@ -12,13 +12,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
-#include "shell/AnimSpinAndScale.h"
-#include "shell/AnimatorHelper.h"
-#include "shell/HaloAnimator.h"
-#include "shell/LoadingCircle.h"
-#include "shell/ToggleHandler.h"
-#include "shell/TypewriterEffect.h"
 #include "tests/core/LogTestSupport.h"
+#include "widgets/AnimSpinAndScale.h"
+#include "widgets/AnimatorHelper.h"
+#include "widgets/HaloAnimator.h"
+#include "widgets/LoadingCircle.h"
+#include "widgets/ToggleHandler.h"
+#include "widgets/TypewriterEffect.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Square grid cells.
-#include "shell/GridFlexible.h"
+#include "widgets/GridFlexible.h"
 
 void GridFlexible::Awake() {
     grid = GetComponent<engine::GridLayoutGroup>();

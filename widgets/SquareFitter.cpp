@@ -1,5 +1,5 @@
 // Square fitting.
-#include "shell/SquareFitter.h"
+#include "widgets/SquareFitter.h"
 
 #include <algorithm>
 

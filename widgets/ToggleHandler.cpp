@@ -1,5 +1,5 @@
 // The sliding switch.
-#include "shell/ToggleHandler.h"
+#include "widgets/ToggleHandler.h"
 
 #include <algorithm>
 #include <stdexcept>
