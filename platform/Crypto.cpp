@@ -6,6 +6,9 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/random.h>
+
+#include <cerrno>
 
 #include <array>
 #include <atomic>
@@ -172,7 +175,18 @@ Bytes RandomBytes(int length) {
     if (length < 0)
         throw CryptoError("negative random length");
     Bytes out(static_cast<std::size_t>(length));
-    if (length > 0 && RAND_bytes(out.data(), length) != 1)
+    // The kernel's generator first: OpenSSL's own costs a start-up a few milliseconds to seed and set up,
+    // for the few salts and IVs a run draws. RAND_bytes stays for a kernel that cannot answer.
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        const ssize_t got = ::getrandom(out.data() + filled, out.size() - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled < out.size() && RAND_bytes(out.data(), length) != 1)
         Throw("random source failed");
     return out;
 }
