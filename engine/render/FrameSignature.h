@@ -40,6 +40,12 @@ class FrameSignature : public RenderBackend {
     }
     void Put(const void* data, std::size_t size);
     void PutText(std::string_view text);
+    // Whether the screen rectangle of local (mapped by toScreen) can show any pixel: draws wholly off the
+    // screen or outside the clip (a boat sailing beyond the edge) are left out, as they change nothing.
+    bool IsSeen(const Affine2D& toScreen, float x0, float y0, float x1, float y1) const;
+
+    Rect visible_;  // The screen, narrowed by the clip in force.
+    float screenWidth_ = 0.0f, screenHeight_ = 0.0f;
 
     std::vector<std::uint8_t> current_;
     std::vector<std::uint8_t> last_;

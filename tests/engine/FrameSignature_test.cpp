@@ -91,4 +91,20 @@ TEST_F(FrameSignatureTest, EachChangeToWhatIsDrawnIsSeenOnce) {
     }
 }
 
+// A picture wholly off the screen (a boat before it sails in) changes no pixel wherever it moves there; the
+// frame it comes into view is a change.
+TEST_F(FrameSignatureTest, MovesOffTheScreenAreNoChange) {
+    text->GetObject()->SetActive(false);
+    auto* rt = panel->GetComponent<RectTransform>();
+    rt->SetAnchoredPosition(Vector2(-5000, 100));
+    app.Step(1);
+    ASSERT_TRUE(DrawAndKeep());
+    rt->SetAnchoredPosition(Vector2(-4000, 100));
+    app.Step(1);
+    EXPECT_FALSE(DrawAndKeep());
+    rt->SetAnchoredPosition(Vector2(-250, 100));  // Its right edge now on the screen.
+    app.Step(1);
+    EXPECT_TRUE(DrawAndKeep());
+}
+
 }  // namespace
