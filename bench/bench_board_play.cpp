@@ -3,6 +3,7 @@
 // first digit to the win, each as CPU time per frame (goal: at most 0.5 ms a frame).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -143,6 +144,13 @@ double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// The process's CPU time in the kernel (the saves' file system work), in seconds.
+double SystemSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
+}
+
 void BM_BoardFrameNothingChanges(benchmark::State& state) {
     UseScratchDataFolder();
     Tavrin::TEST_MODE = false;
@@ -220,7 +228,7 @@ void BM_WinFrame(benchmark::State& state) {
         }
         return true;
     });
-    double cpu = 0.0;
+    double cpu = 0.0, kernel = 0.0;
     long long wins = 0, derivations = 0, prefsSaves = 0, allocations = 0;
     int mostSavesOfAFile = 0;
     long long filesSaved = 0;
@@ -251,13 +259,14 @@ void BM_WinFrame(benchmark::State& state) {
         const std::uint64_t prefsBefore = platform::PreferenceBackend::WriteCount();
         const long long allocationsBefore = gAllocations.load();
         state.ResumeTiming();
-        const double started = CpuSeconds();
+        const double started = CpuSeconds(), startedInKernel = SystemSeconds();
         counting = true;
         Profile(true);
         board.app.Step(1);
         Profile(false);
         counting = false;
         cpu += CpuSeconds() - started;
+        kernel += SystemSeconds() - startedInKernel;
         state.PauseTiming();
         allocations += gAllocations.load() - allocationsBefore;
         derivations += static_cast<long long>(platform::crypto::Pbkdf2Count() - derivationsBefore);
@@ -278,6 +287,7 @@ void BM_WinFrame(benchmark::State& state) {
     const double n = static_cast<double>(wins);
     state.counters["cpu_ms"] = cpu * 1000.0 / n;
     state.counters["cpu_ms_goal"] = 0.5;
+    state.counters["kernel_ms"] = kernel * 1000.0 / n;
     state.counters["pbkdf2"] = static_cast<double>(derivations) / n;
     state.counters["prefs_saves"] = static_cast<double>(prefsSaves) / n;
     state.counters["most_saves_of_a_file"] = mostSavesOfAFile;
