@@ -48,6 +48,10 @@ class SplashScene : public engine::Component {
     // those migrations and retries that game. Defined in shell/SplashSceneEventMigration.cpp.
     static void RunEventMigrationFollowUpIfNeeded();
     static constexpr const char* SP_EVENT_MIGRATION_FOLLOW_UP_DONE = "kvx.zore_SS_evm001";
+    // Once, for a profile whose step 248 ran while the daily-challenge import and trophy recount did
+    // nothing yet: runs the two now. Never throws.
+    static void RunDCLegacyImportOnce();
+    static constexpr const char* SP_DC_LEGACY_IMPORT_DONE = "kvx.zore_SS_dcimport1";
     // The previous app's stored version code, or 0 when it left none (read only when "sp1" is 0).
     static int ReadLegacyVersionCode();
 
