@@ -75,8 +75,9 @@ class RevenueTracker {
     static constexpr std::int64_t MAX_CHUNK_MICROS = 5000000;
     static constexpr std::int64_t DEFAULT_THRESHOLD_MICROS = 100000;
     // Outside figures above this (a paid value, an eCPM figure per impression, a threshold) are taken as
-    // this: no single ad earns a thousand dollars, and a wild remote or SDK value must not flood the book.
-    static constexpr double MAX_AMOUNT_USD = 1000.0;
+    // this: no single ad earns a hundred dollars, and a wild remote or SDK value must neither flood the
+    // book nor send more than twenty events at once.
+    static constexpr double MAX_AMOUNT_USD = 100.0;
 
     // The providers' calls. TrackImpression returns the impression's id; a banner is booked at once.
     static std::int64_t TrackImpression(const std::string& adNetwork, AdFormat format, bool isFullscreen,
