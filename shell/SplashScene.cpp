@@ -112,6 +112,7 @@ void SplashScene::RunMigrationGuarded() {
     try {
         CheckVersionChange();
         RunEventMigrationFollowUpIfNeeded();
+        RunRevenueImportFollowUpIfNeeded();
         RepairMapDifficultyIfNeeded();
     } catch (...) {
         // "sp1" stays where it was, so the chain runs again at the next launch.

@@ -34,7 +34,7 @@ TEST(GamesTavrin, ThisAppsOwnRowForTheUpdateDialog) {
     EXPECT_EQ(own.GetGameID(), GameID::PEXLA2);
     EXPECT_EQ(own.GetGameDataField(Field::TITLE), "Pexla Sudoku 2");
     EXPECT_EQ(own.GetGameDataField(Field::PACKAGE), "com.tavrinlabs.pexla2");
-    EXPECT_EQ(own.GetGameDataField(Field::SMARTLINK), "https://tavrinlabs.example/games/pexla2");
+    EXPECT_EQ(own.GetGameDataField(Field::SMARTLINK), "https://tavrinlabs.example/share/pexla");
     EXPECT_EQ(own.GetGameDataField(Field::APP_GALLERY_ID), "C104711212");
     EXPECT_EQ(own.GetGameDataField(Field::APP_STORE_ID), "6446011212");
     EXPECT_EQ(own.GetGameDataField(Field::REVIEWS), "1M+");
@@ -127,7 +127,7 @@ TEST(GamesTavrin, TextsThatCannotBeLoadedGiveTheFallbackRow) {
     EXPECT_EQ(game.GetGameDataField(Field::TITLE), "Tavrin Labs");
     EXPECT_EQ(game.GetGameDataField(Field::DESCRIPTION), game.GetGameDataField(Field::DESCRIPTION_SHORT));
     EXPECT_EQ(game.GetGameDataField(Field::PACKAGE), "com.tavrinlabs.pexla2");
-    EXPECT_EQ(game.GetGameDataField(Field::SMARTLINK), "https://tavrinlabs.example/games/");
+    EXPECT_EQ(game.GetGameDataField(Field::SMARTLINK), "https://tavrinlabs.example/share/");
     EXPECT_TRUE(game.GetGameDataField(Field::APP_GALLERY_ID).empty());
     EXPECT_FALSE(game.IsInCurrentLanguage());
     EXPECT_TRUE(game.GetGameIcon().IsEmpty());
