@@ -8,14 +8,24 @@
 #include <stdexcept>
 #include <string>
 
+#include "challenges/UserDCMgr.h"
 #include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "platform/CivilTime.h"
+#include "platform/Culture.h"
 
 namespace {
 
 constexpr std::int64_t kMillisPerDay = 86400000;
+
+// A month the calendar can stand for: from August 2020 to the last year the server clock accepts.
+bool IsCalendarMonth(int year, int month112) {
+    if (month112 < 1 || month112 > 12 || year > DailyChallengeMgr::YEAR_LAST)
+        return false;
+    return year > DailyChallengeMgr::YEAR_ZERO ||
+           (year == DailyChallengeMgr::YEAR_ZERO && month112 >= DailyChallengeMgr::MONTH_ZERO);
+}
 
 }  // namespace
 
@@ -41,6 +51,62 @@ void DailyChallengeMgr::ResetForTest() {
 
 DailyChallengeMgr::DailyChallengeMgr() {
     UpdateServerSyncTime();
+}
+
+DailyChallengeMgr::DailyChallengeMgr(int year, int month112) {
+    if (!IsCalendarMonth(year, month112)) {
+        Tavrin::HandleException(std::invalid_argument("Invalid DC date year"),
+                                "year:" + std::to_string(year) + " month:" + std::to_string(month112));
+        return;
+    }
+    isCustomYearMonthMode = true;
+    UpdateCustomServerSyncTime(year, month112);
+}
+
+bool DailyChallengeMgr::UpdateCustomServerSyncTime(int customYear, int customMonth112) {
+    Ready = false;
+    if (!IsCalendarMonth(customYear, customMonth112))
+        return false;
+    year = customYear;
+    month112 = customMonth112;
+    day = 1;
+    daysInMonth = DaysInMonth(year, month112);
+    Ready = true;
+    return true;
+}
+
+int DailyChallengeMgr::GetDaysCompleted() const {
+    if (!Ready)
+        return 0;
+    const std::string progress = UserDCMgr::GetDCProgress(year, month112);
+    int completed = 0;
+    for (std::size_t i = 1; i < progress.size() && progress[i] > '0' && progress[i] <= '9'; ++i)
+        ++completed;
+    return completed;
+}
+
+TrophyMgr::TYPE DailyChallengeMgr::GetTrophyType(int year, int month112, int stars) {
+    int days = DaysInMonth(year, month112);
+    const DailyChallengeMgr& today = Instance();
+    if (today.Ready && !today.isCustomYearMonthMode && today.year == year && today.month112 == month112)
+        days = today.day;
+    if (stars == 3 * days)
+        return TrophyMgr::TYPE::GOLD;
+    if (stars == days)
+        return TrophyMgr::TYPE::BRONZE;
+    return TrophyMgr::TYPE::SILVER;
+}
+
+TrophyMgr::TYPE DailyChallengeMgr::GetTrophyType() const {
+    if (!Ready || year <= 0 || month112 <= 0)
+        return TrophyMgr::TYPE::SILVER;
+    return GetTrophyType(year, month112, UserDCMgr::GetDailyChallengeTrophyData(year, month112)[1]);
+}
+
+engine::Sprite DailyChallengeMgr::GetTrophy(bool grayscale) const {
+    if (!Ready || year <= 0 || month112 <= 0)
+        return TrophyMgr::GetTrophy(TrophyMgr::TYPE::SILVER, MONTH_ZERO, grayscale);
+    return TrophyMgr::GetTrophy(GetTrophyType(), month112, grayscale);
 }
 
 void DailyChallengeMgr::UpdateServerSyncTime() {
@@ -103,6 +169,29 @@ std::int64_t DailyChallengeMgr::GetCountdownToNextDay() {
 
 int DailyChallengeMgr::DaysInMonth(int year, int month112) {
     return platform::CivilTime::DaysInMonth(year, month112);
+}
+
+void DailyChallengeMgr::SetCustomYM(int year, int month112) {
+    if (!IsCalendarMonth(year, month112))
+        return;
+    TavrinPrefs::SetString(SP_DC_CUSTOM_YM, std::to_string(year) + "|" + std::to_string(month112), false);
+}
+
+DailyChallengeMgr::CustomInstance DailyChallengeMgr::GetCustomInstance() {
+    const std::string stored = TavrinPrefs::GetString(SP_DC_CUSTOM_YM, "0|0");
+    const std::size_t bar = stored.find('|');
+    const platform::Culture& invariant = platform::Culture::Invariant();
+    const std::optional<int> year =
+        bar == std::string::npos ? std::nullopt : invariant.ParseInt(std::string_view(stored).substr(0, bar));
+    const std::optional<int> month = bar == std::string::npos
+                                         ? std::nullopt
+                                         : invariant.ParseInt(std::string_view(stored).substr(bar + 1));
+    if (!year || !month || !IsCalendarMonth(*year, *month)) {
+        if (stored != "0|0")
+            Tavrin::LogW(TAG, "Stored custom month is not a calendar month: '" + stored + "'");
+        return CustomInstance(Instance());
+    }
+    return CustomInstance(std::make_unique<DailyChallengeMgr>(*year, *month));
 }
 
 void DailyChallengeMgr::ResetCustomYM() {

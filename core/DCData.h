@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class DCData {
   public:
@@ -31,6 +32,22 @@ class DCData {
     // and on file-system failures (the old file then stays whole).
     static void SaveData(std::optional<std::string_view> dcProgress,
                          std::optional<std::string_view> dcDifficulty, int year, int month112);
+
+    // One month as SaveAllData takes it.
+    struct MonthTexts {
+        int year = 0;
+        int month112 = 0;
+        std::string progress;
+        std::string difficulty;
+    };
+
+    // [progress, difficulty] of every month from position 0 to lastPosition, reading the file once and
+    // each line as ReadData reads it: another month's or a damaged line reads as the defaults and is
+    // emptied (the damage reported), all of them in one rewrite. Never throws.
+    static std::vector<std::array<std::string, 2>> ReadAllData(int lastPosition);
+
+    // Stores several months with one rewrite of the file. Throws as SaveData; nothing is written then.
+    static void SaveAllData(const std::vector<MonthTexts>& months);
 
     static void DeleteData(int year, int month112);  // Empties the month's line.
     static void DeleteFile();                        // The player reset.

@@ -10,6 +10,7 @@
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "challenges/DailyChallengeMgr.h"
 #include "challenges/EventMgr.h"
+#include "challenges/UserDCMgr.h"
 #include "core/DifficultyMgr.h"
 #include "core/GameModeMgr.h"
 #include "core/MyScenes.h"
@@ -111,15 +112,15 @@ std::optional<int> MainScene::GetFullSyncWaitMinutes(std::int64_t lastMillis, st
     return static_cast<int>(std::ceil(FULL_SYNC_COOLDOWN_MINUTES - elapsed));
 }
 
-MainScene::DCTrophyType MainScene::GetDCTrophyType(int daysCompleted, int stars) {
+TrophyMgr::TYPE MainScene::GetDCTrophyType(int daysCompleted, int stars) {
     if (daysCompleted <= 0)
-        return DCTrophyType::BRONZE;
+        return TrophyMgr::TYPE::BRONZE;
     const float ratio = static_cast<float>(stars) / static_cast<float>(daysCompleted);
     if (Approximately(ratio, 3.0f))
-        return DCTrophyType::GOLD;
+        return TrophyMgr::TYPE::GOLD;
     if (Approximately(ratio, 1.0f))
-        return DCTrophyType::BRONZE;
-    return DCTrophyType::SILVER;
+        return TrophyMgr::TYPE::BRONZE;
+    return TrophyMgr::TYPE::SILVER;
 }
 
 void MainScene::OnEnable() {
@@ -281,29 +282,19 @@ void MainScene::UpdateDCButton() {
     try {
         SetShown(btnDCIconNoProfile, false);
         SetSprite(btnDCBackground, kButtonBackground);
+        const DailyChallengeMgr& dc = DailyChallengeMgr::Instance();
+        const engine::Sprite placeholder = dc.GetTrophy(true);
+        for (const engine::Handle<engine::Image>* icon :
+             {&btnDCIconCompleted, &btnDCIconUnlocked, &btnDCIconEmpty}) {
+            if (engine::Image* i = icon->Get())
+                i->SetSprite(placeholder);
+        }
         if (engine::Slider* s = btnDCIconSlider.Get())
             s->SetValue(0.0f);
         if (engine::Slider* s = btnDCIconUnlockedSlider.Get())
             s->SetValue(0.0f);
         SetShown(btnDCIconAlert, false);
-
-        const DailyChallengeMgr& dc = DailyChallengeMgr::Instance();
-        if (dc.Ready) {
-            // This month's completed days come with the month's record; until it is read none count.
-            const int daysCompleted = 0;
-            const int days = std::max(1, dc.daysInMonth);
-            const int reached = std::clamp(dc.day, 0, days);
-            const int done = std::clamp(daysCompleted, 0, reached);
-            if (engine::Image* i = btnDCIconCompleted.Get())
-                i->SetColor(engine::Color::White());
-            if (engine::Image* i = btnDCIconEmpty.Get())
-                i->SetColor(kIconEmptyTint);
-            if (engine::Slider* s = btnDCIconUnlockedSlider.Get())
-                s->SetValue(static_cast<float>(reached) / static_cast<float>(days));
-            if (engine::Slider* s = btnDCIconSlider.Get())
-                s->SetValue(static_cast<float>(done) / static_cast<float>(days));
-            SetShown(btnDCIconAlert, dc.IsLastDayOfMonth() && done < days);
-        }
+        LoadDCButtonTrophy();
 
         if (!GoogleMobileAdsConsentController::GetPersonalizedAds()) {
             btnDCBehaviour = ButtonDCBehaviour::SIGN_IN;
@@ -316,6 +307,33 @@ void MainScene::UpdateDCButton() {
     } catch (...) {
         Tavrin::HandleException(std::current_exception());
     }
+}
+
+void MainScene::LoadDCButtonTrophy() {
+    const DailyChallengeMgr& dc = DailyChallengeMgr::Instance();
+    if (!dc.Ready)
+        return;
+    const int month = dc.GetMonth112();
+    const int daysCompleted = dc.GetDaysCompleted();
+    const int stars = UserDCMgr::GetDailyChallengeTrophyData(dc.GetYear(), month)[1];
+    if (engine::Image* i = btnDCIconCompleted.Get()) {
+        i->SetSprite(TrophyMgr::GetTrophy(GetDCTrophyType(daysCompleted, stars), month, false));
+        i->SetColor(engine::Color::White());
+    }
+    if (engine::Image* i = btnDCIconUnlocked.Get())
+        i->SetSprite(TrophyMgr::GetTrophy(TrophyMgr::TYPE::BRONZE, month, true));
+    if (engine::Image* i = btnDCIconEmpty.Get()) {
+        i->SetSprite(dc.GetTrophy(true));
+        i->SetColor(kIconEmptyTint);
+    }
+    const int days = std::max(1, dc.daysInMonth);
+    const int reached = std::clamp(dc.day, 0, days);
+    const int done = std::clamp(daysCompleted, 0, reached);
+    if (engine::Slider* s = btnDCIconUnlockedSlider.Get())
+        s->SetValue(static_cast<float>(reached) / static_cast<float>(days));
+    if (engine::Slider* s = btnDCIconSlider.Get())
+        s->SetValue(static_cast<float>(done) / static_cast<float>(days));
+    SetShown(btnDCIconAlert, dc.IsLastDayOfMonth() && !dc.IsMonthCompleted());
 }
 
 void MainScene::UpdateEventButton() {

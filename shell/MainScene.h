@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "challenges/TrophyMgr.h"
 #include "engine/Component.h"
 #include "engine/Event.h"
 #include "engine/Handle.h"
@@ -25,9 +26,6 @@ class MainScene : public engine::Component {
     enum class ButtonDCBehaviour { SYNCHRONIZE = 0, SIGN_IN = 1, ACTIVE = 2 };
     enum class ButtonEventBehaviour { SYNCHRONIZE = 0, SIGN_IN = 1, NONE = 2, UPCOMING = 3, ACTIVE = 4 };
     enum class StartupAction { None = 0, ShowGoldenLegacyDialog = 1, ShowTransmutationDialog = 2 };
-    // This month's trophy on the daily-challenge button, by the stars per completed day.
-    enum class DCTrophyType { BRONZE = 0, SILVER = 1, GOLD = 2 };
-
     static constexpr const char* TAG = "kvx.zore_MS";
     static constexpr const char* SP_LAST_FULLSYNC_TIME = "kvx.zore_MS_0001";
     static constexpr const char* SP_STARTUP_ACTION = "kvx.zore_MS_0002";
@@ -40,7 +38,9 @@ class MainScene : public engine::Component {
     // The minutes the player still has to wait before another full sync, or none when it may go now. A
     // last request in the future (the device clock was set back) counts as expired.
     static std::optional<int> GetFullSyncWaitMinutes(std::int64_t lastMillis, std::int64_t nowMillis);
-    static DCTrophyType GetDCTrophyType(int daysCompleted, int stars);
+    // This month's trophy on the daily-challenge button, by the stars per completed day: none completed
+    // BRONZE, about 3 a day GOLD, about 1 BRONZE, anything else SILVER.
+    static TrophyMgr::TYPE GetDCTrophyType(int daysCompleted, int stars);
 
     // The setup panel's way to the tutorial prompt, outside the pop-up queue.
     void OpenTutorialPromptFromSetup();
@@ -103,6 +103,7 @@ class MainScene : public engine::Component {
 
   private:
     void UpdateDCButton();
+    void LoadDCButtonTrophy();  // The trophies and the two sliders, once the calendar is ready.
     void UpdateEventButton();
     void ApplyStartupAction();
     void CheckAppUpdatePanel();

@@ -113,6 +113,7 @@ void SplashScene::RunMigrationGuarded() {
         CheckVersionChange();
         RunEventMigrationFollowUpIfNeeded();
         RunRevenueImportFollowUpIfNeeded();
+        RunDCLegacyImportOnce();
         RepairMapDifficultyIfNeeded();
     } catch (...) {
         // "sp1" stays where it was, so the chain runs again at the next launch.
@@ -155,7 +156,7 @@ void SplashScene::TryHandOver() {
         return;
     const bool hasInternet =
         engine::FindObjectOfType<InternetChecker>() == nullptr || InternetChecker::IsConnected();
-    const AdsSetup* ads = AdsSetup::Existing();
+    AdsSetup* ads = AdsSetup::Existing();
     const bool adsInitialized = ads != nullptr && ads->IsInitialized();
     const bool graceExpired = splashEndedAtMillis > 0 &&
                               TavrinTools::GetNowMillis() - splashEndedAtMillis > ADS_INIT_GRACE_MILLIS - 1;

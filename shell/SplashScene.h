@@ -51,6 +51,10 @@ class SplashScene : public engine::Component {
     // After the chain, for a profile whose import (step 248) ran while the revenue book could not take the
     // previous version's score yet: imports it now. The import marks itself done, so it runs once.
     static void RunRevenueImportFollowUpIfNeeded();
+    // Once, for a profile whose step 248 ran while the daily-challenge import and trophy recount did
+    // nothing yet: runs the two now. Never throws.
+    static void RunDCLegacyImportOnce();
+    static constexpr const char* SP_DC_LEGACY_IMPORT_DONE = "kvx.zore_SS_dcimport1";
     // The previous app's stored version code, or 0 when it left none (read only when "sp1" is 0).
     static int ReadLegacyVersionCode();
 

@@ -82,6 +82,7 @@ void RunStep248() {
         LogStep(
             platform::Format("{0}DC trophy counters rebuilt={1}", kLegacyPrefix, rebuilt ? "True" : "False"));
     });
+    TavrinPrefs::SetBool(SplashScene::SP_DC_LEGACY_IMPORT_DONE, true, false);  // Both ran just now.
     Guarded("MigrateLegacyHistoryPrefsIfNeeded",
             [] { UserEventHistory::MigrateLegacyHistoryPrefsIfNeeded(); });
     Guarded("MigrateLegacyStatsFormatIfNeeded", [] { UserEventHistory::MigrateLegacyStatsFormatIfNeeded(); });
@@ -212,6 +213,21 @@ void SplashScene::CheckVersionChange() {
         TavrinPrefs::SetBool(step.doneKey, true, true);
     }
     TavrinPrefs::SetInt(SP_VERSION_CODE, current, true);
+}
+
+void SplashScene::RunDCLegacyImportOnce() {
+    try {
+        if (!TavrinPrefs::GetBool(SP_STEP_248_DONE, false) ||
+            TavrinPrefs::GetBool(SP_DC_LEGACY_IMPORT_DONE, false))
+            return;
+        const bool moved = UserDCMgr::MigrateLegacyCurrentMonthProgressIfNeeded();
+        const bool rebuilt = UserDCMgr::RebuildLegacyTrophyCountersAfterMigration();
+        LogStep(platform::Format("DC legacy import after step 248: progress moved={0} counters rebuilt={1}",
+                                 moved ? "True" : "False", rebuilt ? "True" : "False"));
+        TavrinPrefs::SetBool(SP_DC_LEGACY_IMPORT_DONE, true, true);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "LegacyMigration: RunDCLegacyImportOnce");
+    }
 }
 
 const std::set<std::string>& SplashScene::SupportedLanguages() {

@@ -139,7 +139,7 @@ TEST(Avatars, SixAvatarsAreLockedUntilTheirEventOrATrophy) {
                        R"("11":[{"Year":2023,"Stars":60}],"24":[{"Year":2026,"Stars":10}]})",
                        UserData::RowData::EVENT_HISTORY_CLOUD, true);
     UserData::SaveData(R"({"22":[{"Year":2026,"Stars":12}]})", UserData::RowData::EVENT_HISTORY_LOCAL, true);
-    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHY_COUNT, 1, true);
+    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHIES_COUNT, 1, true);
     for (const Case& c : cases) {
         SCOPED_TRACE(Avatar::GetName(c.id));
         EXPECT_FALSE(Avatar::IsLocked(c.id));

@@ -15,7 +15,6 @@
 #include "platform/Clock.h"
 #include "platform/Culture.h"
 #include "platform/PreferenceBackend.h"
-#include "platform/Utf8.h"
 #include "progress/BadgeMgr.h"
 #include "progress/GemsHelper.h"
 #include "progress/UserMgr.h"
@@ -48,11 +47,10 @@ void SetCoins(int coins, bool legacyMode) {
         GemsHelper::ClearCoinMode();
 }
 
-// A trophy text whose first month (August 2020) has the given trophy value.
+// A trophy text whose first month (August 2020) has the given trophy value, through its owner, which
+// caches the text.
 void StoreFirstMonthTrophy(int value) {
-    std::string text;
-    platform::Utf8::Append(text, static_cast<char32_t>(value));
-    TavrinPrefs::SetString(UserDCMgr::SP_DC_TROPHIES, text, true);
+    UserDCMgr::SetRawTrophyData(std::u16string(1, static_cast<char16_t>(value)));
 }
 
 struct BadgeFixture : ::testing::Test {

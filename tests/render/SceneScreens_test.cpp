@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "challenges/UserDCMgr.h"
 #include "core/MyScenes.h"
+#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
@@ -19,6 +21,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "platform/Clock.h"
 #include "platform/LinkOpener.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
@@ -187,6 +190,35 @@ TEST_F(SceneScreens, SplashTermsGateAndMainMenu) {
     const engine::Rect dialog = RectOf("AchievementsCanvas/AchievementsPanel/Card");
     const Rgba inDialog = PixelAt({dialog.x + 10, dialog.y + dialog.height / 2});
     EXPECT_GT(inDialog.r + inDialog.g + inDialog.b, dimmedMenu.r + dimmedMenu.g + dimmedMenu.b + 200);
+}
+
+// The daily-challenge tile with this month's days won: the gold trophy of December in colour.
+TEST_F(SceneScreens, MainMenuDailyChallengeTileShowsTheMonthsTrophy) {
+    Tavrin::SetServerTime(platform::DeviceClock::NowUtcMs());  // 27 December 2026.
+    for (int day = 1; day <= 10; ++day)
+        UserDCMgr::UpdateDCProgress(20261200 + day, 3);
+    app.Start();
+    ASSERT_TRUE(app.StepUntil([] { return UiDriver::IsShown("Canvas/TermsGatePanel"); }, kMaxFrames));
+    app.Step(30);
+    ASSERT_TRUE(UiDriver::Press("Canvas/TermsGatePanel/Panel/AcceptButton")) << UiDriver::LastFailure();
+    ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "MAIN_MENU"; }, kMaxFrames));
+    app.Step(60);
+    shot.Paint();
+    shot.Save("scene_main_menu_dc");
+    auto* completed = UiDriver::Find<engine::Image>("Canvas/DCButton/IconCompleted");
+    ASSERT_NE(completed, nullptr);
+    EXPECT_EQ(completed->GetSprite().Name(), "Sprites/trophies/trophy_12g");
+    // The gold of the cup shows inside the icon.
+    const engine::Rect r = RectOf("Canvas/DCButton/IconCompleted");
+    int gold = 0;
+    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y) {
+        for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+            const Rgba p = shot.AtPixel(x, 959 - y);
+            if (p.r > 200 && p.g > 150 && p.b < 120)
+                ++gold;
+        }
+    }
+    EXPECT_GT(gold, 100);
 }
 
 }  // namespace

@@ -28,9 +28,9 @@
 #include "progress/UserStatsMgr.h"
 #include "progress/WeeklyReportPanel.h"
 #include "shell/MainScene.h"
-#include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/progress/ProgressTestSupport.h"
+#include "widgets/RichText.h"
 
 namespace {
 
@@ -167,9 +167,9 @@ TEST_F(ProfileScreens, LocalProfileShowsTheRecordAndItsPopupsCloseInOrder) {
     TavrinPrefs::SetInt(UserStatsMgr::SP_WON_CLASSIC, 400, true);
     TavrinPrefs::SetInt(UserStatsMgr::SP_WON_DAILY_CHALLENGE, 3, true);
     TavrinPrefs::SetInt(UserStatsMgr::SP_WON_EVENTS_COMPLETED, 2, true);
-    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHY_GOLD, 2, true);
-    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHY_SILVER, 1, true);
-    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHY_BRONZE, 4, true);
+    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHIES_GOLD, 2, true);
+    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHIES_SILVER, 1, true);
+    TavrinPrefs::SetInt(UserDCMgr::SP_DC_TROPHIES_BRONZE, 4, true);
     // Love (5 levels): gold at 15 stars, silver at 10; the local copy raises 2025 to gold. Birthday (5):
     // bronze, and a damaged negative entry that earns nothing. Id 0 is skipped.
     UserData::SaveData(

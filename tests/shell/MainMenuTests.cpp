@@ -6,14 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "challenges/DailyChallengeMgr.h"
+#include "challenges/UserDCMgr.h"
+#include "core/DCData.h"
 #include "core/MyScenes.h"
 #include "core/PopupQueueMgr.h"
+#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/ToastMgr.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/SceneManager.h"
+#include "engine/ui/Resources.h"
 #include "online/WSEvents.h"
+#include "platform/CivilTime.h"
 #include "platform/Clock.h"
 #include "progress/UserMgr.h"
 #include "shell/AppUpdateTracker.h"
@@ -74,11 +80,45 @@ TEST(MainSceneRules, FullSyncWaitByMinutesSinceTheLastRequest) {
 }
 
 TEST(MainSceneRules, DailyChallengeTrophyByStarsPerCompletedDay) {
-    using T = MainScene::DCTrophyType;
+    using T = TrophyMgr::TYPE;
     EXPECT_EQ(MainScene::GetDCTrophyType(0, 0), T::BRONZE);
     EXPECT_EQ(MainScene::GetDCTrophyType(10, 30), T::GOLD);
     EXPECT_EQ(MainScene::GetDCTrophyType(10, 10), T::BRONZE);
     EXPECT_EQ(MainScene::GetDCTrophyType(10, 25), T::SILVER);
+}
+
+TEST_F(MenuFixture, DailyChallengeButtonShowsTheDaysWonAndTheMonthsTrophy) {
+    for (const char* kind : {"g", "s", "b"})
+        engine::Resources::RegisterSprite(std::string("Sprites/trophies/trophy_12") + kind, 64, 64);
+    engine::Resources::RegisterSprite("Sprites/trophies/trophy_08s", 64, 64);
+    struct Case {
+        int day;               // Today in December 2026.
+        std::string progress;  // Days 1 on.
+        float completed;       // The completed slider.
+        const char* trophy;    // The completed icon.
+        bool alert;
+    };
+    const Case cases[] = {{27, "33333", 5.0f / 31, "trophy_12g", false},
+                          {27, "", 0.0f, "trophy_12b", false},
+                          {27, "12", 2.0f / 31, "trophy_12s", false},
+                          {31, "1111", 4.0f / 31, "trophy_12b", true},
+                          {31, std::string(31, '1'), 1.0f, "trophy_12b", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.progress);
+        UserDCMgr::Reset();
+        DCData::DeleteFile();
+        for (std::size_t d = 0; d < c.progress.size(); ++d)
+            UserDCMgr::UpdateDCProgress(20261201 + static_cast<int>(d), c.progress[d] - '0');
+        const std::int64_t now = platform::CivilTime{2026, 12, c.day, 12, 0, 0, 0}.ToUnixMs();
+        platform::DeviceClock::SetFixedUtcMs(now);
+        Tavrin::SetServerTime(now);
+        MainScene* menu = OpenMenu();
+        ASSERT_NE(menu, nullptr);
+        EXPECT_FLOAT_EQ(menu->btnDCIconSlider.Get()->Value(), c.completed);
+        EXPECT_FLOAT_EQ(menu->btnDCIconUnlockedSlider.Get()->Value(), static_cast<float>(c.day) / 31);
+        EXPECT_EQ(menu->btnDCIconCompleted.Get()->GetSprite().Name(), c.trophy);
+        EXPECT_EQ(menu->btnDCIconAlert.Get()->GetObject()->ActiveSelf(), c.alert);
+    }
 }
 
 TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinutes) {

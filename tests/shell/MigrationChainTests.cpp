@@ -7,7 +7,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "challenges/UserDCMgr.h"
 #include "core/CryptoMgr.h"
+#include "core/DCData.h"
 #include "core/LevelData.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
@@ -149,6 +151,7 @@ TEST_F(MigrationChainTest, ALegacyProfileIsImportedOnceThroughTheSplash) {
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::CLASSIC), 321);
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 150);
     EXPECT_TRUE(TavrinPrefs::GetBool(LegacySqliteInProgressMigration::SP_MIGRATED, false));
+    EXPECT_TRUE(TavrinPrefs::GetBool(SplashScene::SP_DC_LEGACY_IMPORT_DONE, false));
 
     // Step 249: an account holder's wallet waits for the server; the coin badge's dialog is due.
     EXPECT_EQ(UserMgr::GetGems(), 0);
@@ -265,6 +268,37 @@ TEST_F(MigrationChainTest, WithoutAnAccountTheWalletIsKept) {
         EXPECT_EQ(TavrinPrefs::GetInt(MainScene::SP_STARTUP_ACTION, 0), static_cast<int>(c.action));
         EXPECT_FALSE(TavrinPrefs::GetBool(DeferredPopupTracker::SP_SIGNUP_REQUESTED, false));
     }
+}
+
+TEST_F(MigrationChainTest, AProfileMigratedBeforeTheDailyChallengeImportGetsItOnce) {
+    const auto stage = [] {
+        TavrinPrefs::SetString(UserDCMgr::SP_DC_PROGRESS, "202612|x123", true);
+        std::u16string trophies(66, u'\0');
+        trophies[0] = 190;
+        trophies[65] = 131;  // January 2026 with one star a day: bronze.
+        TavrinPrefs::SetString(UserDCMgr::SP_DC_TROPHIES, UserDCMgr::EncodeTrophyText(trophies), true);
+    };
+    // A fresh install never ran step 248: nothing to catch up.
+    stage();
+    SplashScene::RunDCLegacyImportOnce();
+    EXPECT_TRUE(Has(UserDCMgr::SP_DC_PROGRESS));
+    EXPECT_FALSE(Has(SplashScene::SP_DC_LEGACY_IMPORT_DONE));
+
+    // Step 248 ran in an earlier version, when both operations still did nothing.
+    TavrinPrefs::SetBool(SplashScene::SP_STEP_248_DONE, true, true);
+    SplashScene::RunDCLegacyImportOnce();
+    EXPECT_FALSE(Has(UserDCMgr::SP_DC_PROGRESS));
+    EXPECT_EQ(DCData::ReadData(2026, 12)[0], "x123" + std::string(28, '0'));
+    EXPECT_EQ(UserDCMgr::GetTotalTrophyCount(), 2);
+    EXPECT_EQ(UserDCMgr::GetTrophyCount(UserDCMgr::TrophyType::GOLD), 1);
+    EXPECT_EQ(UserDCMgr::GetTrophyCount(UserDCMgr::TrophyType::BRONZE), 1);
+    EXPECT_TRUE(TavrinPrefs::GetBool(SplashScene::SP_DC_LEGACY_IMPORT_DONE, false));
+
+    // Once only.
+    DCData::DeleteFile();
+    stage();
+    SplashScene::RunDCLegacyImportOnce();
+    EXPECT_TRUE(Has(UserDCMgr::SP_DC_PROGRESS));
 }
 
 TEST(MigrationConversions, LanguageCodes) {
