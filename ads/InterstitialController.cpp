@@ -63,10 +63,8 @@ engine::Routine InterstitialController::SubscribeWhenFacadeExists() {
 void InterstitialController::Show() {
     try {
         game_ = std::make_unique<GamesTavrin>(GamesTavrin::GameID::NONE, GamesTavrin::GameID::PEXLA2);
-        if (WebImageHelper* picture = gameImageWebImageHelper.Get()) {
-            picture->SetFileName("G" + game_->GetGameIDText() + "/ads/" +
-                                 Lower(platform::Localization::CurrentLanguage()) + "_ads.png");
-        }
+        pictureFileNameForTest = "G" + game_->GetGameIDText() + "/ads/" +
+                                 Lower(platform::Localization::CurrentLanguage()) + "_ads.png";
         if (gameIcon)
             gameIcon->SetSprite(game_->GetGameIcon());
         if (gameNameText)

@@ -35,12 +35,11 @@ class InterstitialController : public engine::Component {
     engine::Handle<engine::Text> gameNameText;
     engine::Handle<engine::Text> gameDescriptionText;
     engine::Handle<engine::Text> gameReviewsText;
-    engine::Handle<WebImageHelper>
-        gameImageWebImageHelper;  // Folder kind ROOT: a path below the server root.
 
     std::string androidPlayStoreUrl;  // Defaults: the maker's store pages (settings).
     std::string androidAppGalleryUrl;
 
+    std::string pictureFileNameForTest;
     float timer = 0.0f;
     bool canClose = false;
 

@@ -28,7 +28,7 @@ InterstitialController* BuildHouseInterstitial() {
 
         engine::UiNode picture = panel.Child("Picture");
         picture.Top(0, theme::kHouseAdPictureHeight).Image(kPictureBack).PreserveAspect().NoRaycast();
-        controller->gameImageWebImageHelper = picture.Add<WebImageHelper>(WebImageHelper::Folders::ROOT);
+
 
         const float below = theme::kHouseAdPictureHeight + theme::kMargin;
         engine::UiNode icon = panel.Child("Icon");
