@@ -63,8 +63,11 @@ engine::Routine InterstitialController::SubscribeWhenFacadeExists() {
 void InterstitialController::Show() {
     try {
         game_ = std::make_unique<GamesTavrin>(GamesTavrin::GameID::NONE, GamesTavrin::GameID::PEXLA2);
-        pictureFileNameForTest = "G" + game_->GetGameIDText() + "/ads/" +
-                                 Lower(platform::Localization::CurrentLanguage()) + "_ads.png";
+        if (WebImageHelper* picture = gameImageWebImageHelper.Get()) {
+            picture->SetFileName("G" + game_->GetGameIDText() + "/ads/" +
+                                 Lower(platform::Localization::CurrentLanguage()) + "_ads.png");
+        }
+        Lower(platform::Localization::CurrentLanguage()) + "_ads.png";
         if (gameIcon)
             gameIcon->SetSprite(game_->GetGameIcon());
         if (gameNameText)

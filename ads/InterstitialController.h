@@ -15,9 +15,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "online/WebImageHelper.h"
 
 class GamesTavrin;
-class WebImageHelper;
 
 class InterstitialController : public engine::Component {
   public:
@@ -35,11 +35,12 @@ class InterstitialController : public engine::Component {
     engine::Handle<engine::Text> gameNameText;
     engine::Handle<engine::Text> gameDescriptionText;
     engine::Handle<engine::Text> gameReviewsText;
+    engine::Handle<WebImageHelper>
+        gameImageWebImageHelper;  // Folder kind ROOT: a path below the server root.
 
     std::string androidPlayStoreUrl;  // Defaults: the maker's store pages (settings).
     std::string androidAppGalleryUrl;
 
-    std::string pictureFileNameForTest;
     float timer = 0.0f;
     bool canClose = false;
 

@@ -28,7 +28,10 @@ InterstitialController* BuildHouseInterstitial() {
 
         engine::UiNode picture = panel.Child("Picture");
         picture.Top(0, theme::kHouseAdPictureHeight).Image(kPictureBack).PreserveAspect().NoRaycast();
-
+        auto* helper = picture.Add<WebImageHelper>();
+        helper->selectedFolder = WebImageHelper::Folders::ROOT;
+        helper->DestinationImage = picture.Get<engine::Image>();
+        controller->gameImageWebImageHelper = helper;
 
         const float below = theme::kHouseAdPictureHeight + theme::kMargin;
         engine::UiNode icon = panel.Child("Icon");

@@ -64,7 +64,9 @@ TEST_F(HouseAdsTest, TheInterstitialCountsDownFromFiveToXAndRaisesItsCloseEvent)
     EXPECT_TRUE(UiDriver::IsShown(kPanel));
     const std::string title = *UiDriver::ReadText("HouseInterstitial/InterstitialPanel/Title");
     EXPECT_TRUE(title == "Kakuro Sums" || title == "Nonogram Studio") << title;
-    EXPECT_EQ(house->pictureFileNameForTest,
+    ASSERT_TRUE(house->gameImageWebImageHelper);
+    EXPECT_EQ(house->gameImageWebImageHelper->selectedFolder, WebImageHelper::Folders::ROOT);
+    EXPECT_EQ(house->gameImageWebImageHelper->fileName,
               title == "Kakuro Sums" ? "G01/ads/en_ads.png" : "G02/ads/en_ads.png");
     std::vector<std::string> seen{*UiDriver::ReadText(kCloseText)};
     EXPECT_FALSE(UiDriver::IsInteractable(kClose));
