@@ -12,6 +12,7 @@ namespace {
 
 constexpr engine::Color kBackdrop{0.09f, 0.11f, 0.17f};
 constexpr engine::Color kPictureBack{0.20f, 0.24f, 0.33f};
+constexpr engine::Color kCloseBack{0.32f, 0.36f, 0.46f};
 constexpr engine::Color kStarColour{0.98f, 0.74f, 0.15f};
 constexpr float kStarSize = 56.0f;
 constexpr int kStars = 5;
@@ -33,22 +34,27 @@ InterstitialController* BuildHouseInterstitial() {
         helper->DestinationImage = picture.Get<engine::Image>();
         controller->gameImageWebImageHelper = helper;
 
+        // Below the picture, top to bottom: icon, title, stars and downloads, description.
         const float below = theme::kHouseAdPictureHeight + theme::kMargin;
+        const float iconSize = theme::kHouseAdIconSize * 1.6f;
+        const float titleTop = below + iconSize + 20.0f;
+        const float starsTop = titleTop + 130.0f;
+        const float descriptionTop = starsTop + kStarSize + 30.0f;
         engine::UiNode icon = panel.Child("Icon");
         icon.Anchor({0.5f, 1.0f})
-            .At(0, -(below + theme::kHouseAdIconSize))
-            .Size(theme::kHouseAdIconSize * 1.6f, theme::kHouseAdIconSize * 1.6f)
+            .At(0, -(below + iconSize / 2))
+            .Size(iconSize, iconSize)
             .Image(engine::Color::White())
             .PreserveAspect()
             .NoRaycast();
         controller->gameIcon = icon.Get<engine::Image>();
         controller->gameNameText = panel.Child("Title")
-                                       .Top(below + theme::kHouseAdIconSize * 1.9f, 120)
+                                       .Top(titleTop, 120)
                                        .Text("", theme::kFontHeading, theme::kAccentText)
                                        .NoRaycast()
                                        .Get<engine::Text>();
         panel.Child("Stars", [&](engine::UiNode& stars) {
-            stars.Top(below + theme::kHouseAdIconSize * 1.9f + 130, kStarSize).NoRaycast();
+            stars.Top(starsTop, kStarSize).NoRaycast();
             for (int i = 0; i < kStars; ++i) {
                 stars.Child("Star" + std::to_string(i + 1))
                     .Anchor({0.5f, 0.5f})
@@ -67,7 +73,8 @@ InterstitialController* BuildHouseInterstitial() {
                     .Get<engine::Text>();
         });
         controller->gameDescriptionText = panel.Child("Description")
-                                              .Top(below + theme::kHouseAdIconSize * 1.9f + 230, 320)
+                                              .Top(descriptionTop, 290)
+                                              .Size(-2 * theme::kMargin, 290)
                                               .Text("", theme::kFontBody, theme::kBarTrack)
                                               .NoRaycast()
                                               .Get<engine::Text>();
@@ -90,7 +97,7 @@ InterstitialController* BuildHouseInterstitial() {
                 .At(-(theme::kMargin + theme::kHouseAdCloseSize / 2),
                     -(theme::kMargin + theme::kHouseAdCloseSize / 2))
                 .Size(theme::kHouseAdCloseSize, theme::kHouseAdCloseSize)
-                .Image(theme::kButtonSprite, theme::kInk)
+                .Image(theme::kButtonSprite, kCloseBack)
                 .Sliced()
                 .Button([controller] { controller->BtnClose_OnClick(); })
                 .BackKey();

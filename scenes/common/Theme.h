@@ -44,7 +44,7 @@ inline constexpr float kDialogHeight = 1000.0f;
 inline constexpr float kToastHeight = 140.0f;
 inline constexpr float kHouseBannerHeight = 170.0f;  // The network banner's strip at the bottom.
 inline constexpr float kHouseAdIconSize = 130.0f;
-inline constexpr float kHouseAdPictureHeight = 860.0f;
+inline constexpr float kHouseAdPictureHeight = 760.0f;
 inline constexpr float kHouseAdCloseSize = 120.0f;
 
 // Sorting orders of the root canvases.
