@@ -91,6 +91,8 @@ bool WatchAd_Button::TryGetRewardedPlacement(RewardedIntentStats::RewardedPlacem
 
 void WatchAd_Button::OnClick() {
     Play(SFX_Manager::AudioClip::CLICK);
+    if (onAdRequested)
+        onAdRequested();
     if (InBoardScene()) {
         GameData& game = GameData::Instance();
         if (!pausedForRewardedAd)
