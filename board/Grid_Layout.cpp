@@ -161,7 +161,7 @@ void Grid_Layout::OnDisable() {
     }
     if (game.exit_after_won) {
         EventCompetitiveIntegrityMgr::CancelCurrentLevelTracking();
-        LevelData::DeleteFile(game.mode);
+        EndWonBoardFile();
     } else {
         EventCompetitiveIntegrityMgr::PersistCurrentLevelTracking();
         FlushPendingSave("disable", true);
@@ -481,7 +481,12 @@ void Grid_Layout::Check_Board_Completed() {
     game.SetGameStatus(GameData::GameStatus::WON);
     game.continue_previous_game = false;
     game.exit_after_won = true;
+    // The win and the end of its board file are one step: the mark goes to disk with the win's first
+    // record, so a kill at any point either keeps both undone or leaves a board that is never resumed.
+    LevelData::MarkBoardEnded(game.mode);
+    hasPendingSave = false;
     Game_Events::On_Board_Complete_Method();
+    EndWonBoardFile();
 }
 
 void Grid_Layout::GiveHint(int hintPrice) {
@@ -508,6 +513,8 @@ void Grid_Layout::GiveHint(int hintPrice) {
     GridCell_Layout* cell =
         candidates[static_cast<std::size_t>(platform::Random::Range(0, static_cast<int>(candidates.size())))];
     cell->Set_Correct_Value_On_Hint(EventCompetitiveIntegrityMgr::CellFillSource::Hint);
+    // The hint is paid for already: its cell is saved now, not with the next autosave.
+    FlushPendingSave("hint", true);
     for (const engine::Template* effect : {&hintEffectLight, &hintEffectStars}) {
         if (effect->IsEmpty())
             continue;

@@ -32,6 +32,8 @@ class Grid_Layout : public engine::Component {
     static constexpr const char* SP_GRID_SMALLEST_SIDE = "sp_gss_01";
     static constexpr const char* PerformanceLogTag = "GridPerf";
     static constexpr float AutoSaveDelaySeconds = 3.0f;
+    // However often the player keeps moving, a pending save waits no longer than this after its first move.
+    static constexpr float AutoSaveMaxDelaySeconds = 3.0f;
     static constexpr int CELL_COUNT = 81;
     static constexpr float TEMPLATE_CELL_SIDE = 100.0f;  // The cell template's side in layout units.
 
@@ -156,6 +158,9 @@ class Grid_Layout : public engine::Component {
     void Breadcrumb(const char* stage, const std::string& details = {}) const;
     void LogPerf(const char* stage, const std::string& details) const;
     void AutoSaveCheck();
+    // A save or delete of the board file failed: written to the log, reported, and the player told once.
+    void OnBoardFileFailure(const std::string& what, const std::string& why);
+    void EndWonBoardFile();  // The won board's file goes; its mark keeps it from being offered meanwhile.
     engine::Routine AutoCompleteBoard();
     engine::RoutineHandle autoCompleteRun;
     static inline int hintsGiven = 0;
@@ -176,4 +181,6 @@ class Grid_Layout : public engine::Component {
     engine::Handle<SquareFitter> squareFitter;
     bool hasPendingSave = false;
     double lastDirtyRealtime = 0.0;
+    double firstDirtyRealtime = 0.0;  // The first change the pending save holds.
+    bool cannotSaveShown = false;     // The player is told once per screen that the game cannot be saved.
 };

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <stdexcept>
 
 #include "board/Grid_Layout.h"
@@ -13,8 +14,11 @@
 #include "challenges/EventCompetitiveIntegrityMgr.h"
 #include "core/LevelData.h"
 #include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
+#include "core/ToastMgr.h"
 #include "engine/Time.h"
 #include "platform/Culture.h"
+#include "platform/Localization.h"
 
 namespace {
 
@@ -36,8 +40,11 @@ bool IsGameWon() {
 }  // namespace
 
 void Grid_Layout::MarkSaveDirty(const std::string& reason, const std::string& details) {
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (!hasPendingSave)
+        firstDirtyRealtime = now;
     hasPendingSave = true;
-    lastDirtyRealtime = engine::Time::RealtimeSinceStartup();
+    lastDirtyRealtime = now;
     LogPerf("save_dirty", "reason:" + reason + (details.empty() ? "" : " " + details));
 }
 
@@ -46,25 +53,56 @@ void Grid_Layout::On_Cell_Changed(int cellIndex) {
 }
 
 void Grid_Layout::AutoSaveCheck() {
-    if (hasPendingSave && engine::Time::RealtimeSinceStartup() - lastDirtyRealtime >= AutoSaveDelaySeconds)
+    if (!hasPendingSave)
+        return;
+    // A quiet spell saves; so does a player who never pauses, once the first unsaved move is old enough.
+    const double now = engine::Time::RealtimeSinceStartup();
+    if (now - lastDirtyRealtime >= AutoSaveDelaySeconds ||
+        now - firstDirtyRealtime >= AutoSaveMaxDelaySeconds)
         FlushPendingSave("debounce", false);
+}
+
+void Grid_Layout::OnBoardFileFailure(const std::string& what, const std::string& why) {
+    // The crash reports live in the same data folder, so the log on stderr is where the cause survives.
+    Tavrin::LogE(kLogTag, what + ": " + why);
+    Tavrin::HandleException(std::runtime_error(what), why);
+    if (cannotSaveShown)
+        return;
+    cannotSaveShown = true;
+    if (ToastMgr* toasts = ToastMgr::Instance())
+        toasts->ShowMessage(platform::Localization::Translate("Error/cannotSave", "The game cannot be saved"),
+                            ToastMgr::MessageSeverity::ERROR);
+}
+
+void Grid_Layout::EndWonBoardFile() {
+    const GameModeMgr::Mode mode = GameData::Instance().mode;
+    if (!std::filesystem::exists(LevelData::GetFullPathName(mode)))
+        return;
+    if (!LevelData::DeleteFile(mode)) {
+        // The file stays behind: its mark must reach the disk even if nothing else is saved after the win.
+        TavrinPrefs::Save();
+        OnBoardFileFailure("The won board's file cannot be deleted",
+                           LevelData::GetFullPathName(mode).string());
+    }
 }
 
 void Grid_Layout::FlushPendingSave(const std::string& reason, bool force) {
     if (!force && !hasPendingSave)
         return;
-    const GameModeMgr::Mode mode = GameData::Instance().mode;
     if (IsGameWon()) {
         hasPendingSave = false;
-        if (LevelData::FileExists(mode))
-            LevelData::DeleteFile(mode);
+        EndWonBoardFile();
         return;
     }
     if (CellCount() > 0) {
         LogPerf("save_flush", fmt::format("reason:{0} force:{1}", reason, force));
         // Cleared first: a save that fails is reported once, not retried on every frame.
         hasPendingSave = false;
-        SaveGridData();
+        try {
+            SaveGridData();
+        } catch (const std::exception& e) {
+            OnBoardFileFailure("The board cannot be saved (" + reason + ")", e.what());
+        }
     } else {
         LogPerf("save_skip",
                 fmt::format("reason:{0} grid_count:{1}", reason, grid_cells.empty() ? -1 : CellCount()));
@@ -144,7 +182,9 @@ bool Grid_Layout::Set_Grid_From_File() {
                                             "SavedDifficulty:{4}{5}",
                                             ModeName(mode), savedLevel, DifficultyName(game.difficulty),
                                             DifficultyName(loadDifficulty), savedDifficulty, why));
-        LevelData::DeleteFile(mode);
+        if (!LevelData::DeleteFile(mode))
+            OnBoardFileFailure("A damaged board file cannot be deleted",
+                               LevelData::GetFullPathName(mode).string());
         game.continue_previous_game = false;
         return false;
     };

@@ -2,6 +2,7 @@
 #include "core/ClassicLevelMgr.h"
 
 #include <exception>
+#include <string>
 
 #include "board/Lives.h"
 #include "core/GameModeMgr.h"
@@ -11,12 +12,29 @@
 #include "core/Tavrin.h"
 #include "platform/Random.h"
 
+namespace {
+
+// A classic board file that cannot be read (zeros, a folder in its place) is no saved game: reported,
+// removed or moved aside as the board screen does with a damaged file, so the next game can be written.
+int ReadOrDropDamaged(int (*reader)(GameModeMgr::Mode), const char* what) {
+    try {
+        return reader(GameModeMgr::Mode::CLASSIC);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), std::string("Unreadable classic board file (") +
+                                                              what + "); a new game replaces it");
+        LevelData::DeleteFile(GameModeMgr::Mode::CLASSIC);
+        return -1;
+    }
+}
+
+}  // namespace
+
 int ClassicLevelMgr::GetSavedLevelID() {
-    return LevelData::ReadData_Level_ID(GameModeMgr::Mode::CLASSIC);
+    return ReadOrDropDamaged(&LevelData::ReadData_Level_ID, "level id");
 }
 
 int ClassicLevelMgr::GetSavedDifficultyIndex() {
-    return LevelData::ReadData_Difficulty(GameModeMgr::Mode::CLASSIC);
+    return ReadOrDropDamaged(&LevelData::ReadData_Difficulty, "difficulty");
 }
 
 int ClassicLevelMgr::CreateNewClassicLevel(DifficultyMgr::Difficulty difficulty) {

@@ -5,8 +5,10 @@
 
 class ClassicLevelMgr {
   public:
-    static int GetSavedLevelID();          // The classic board file's level id; -1 without one.
-    static int GetSavedDifficultyIndex();  // Its difficulty; -1 without one.
+    // The classic board file's level id and difficulty; -1 without one. A file that does not read is
+    // reported, deleted (a folder in its place moved aside) and read as none.
+    static int GetSavedLevelID();
+    static int GetSavedDifficultyIndex();
     // The id of the new classic game now in the classic board file, or -1 (reported, no file left).
     static int CreateNewClassicLevel(DifficultyMgr::Difficulty difficulty);
 };

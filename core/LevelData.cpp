@@ -18,6 +18,7 @@
 #include "core/SaveFileLines.h"
 #include "core/SudokuTokenizer.h"
 #include "core/Tavrin.h"
+#include "core/TavrinPrefs.h"
 #include "core/TavrinTools.h"
 #include "platform/Culture.h"
 #include "platform/Files.h"
@@ -64,9 +65,29 @@ std::vector<std::string> ReadLineParts(const std::string& line) {
     return parts;
 }
 
+std::string EndedKey(LevelData::Mode mode) {
+    return std::string(LevelData::SP_ENDED_BOARD_PREFIX) + ModeName(mode).substr(0, 1);
+}
+
+// The first raw line of a board file that was won: the file is over even while it is still on disk.
+std::optional<std::string> EndedFirstLine(LevelData::Mode mode) {
+    return TavrinPrefs::GetString(EndedKey(mode), std::nullopt);
+}
+
+// The mode's lines, or nullopt when there is no file or the file holds a board that has ended.
+std::optional<std::vector<std::string>> ReadBoardLines(LevelData::Mode mode) {
+    std::optional<std::vector<std::string>> lines = SaveFileLines::Read(LevelData::GetFullPathName(mode));
+    if (lines && !lines->empty()) {
+        const std::optional<std::string> ended = EndedFirstLine(mode);
+        if (ended && *ended == lines->front())
+            return std::nullopt;
+    }
+    return lines;
+}
+
 // The value of the first line carrying the tag, deciphering no further; nullopt without file or line.
 std::optional<std::string> FindTagValue(LevelData::Mode mode, std::string_view tag) {
-    std::optional<std::vector<std::string>> lines = SaveFileLines::Read(LevelData::GetFullPathName(mode));
+    std::optional<std::vector<std::string>> lines = ReadBoardLines(mode);
     if (!lines)
         return std::nullopt;
     for (const std::string& line : *lines) {
@@ -159,25 +180,80 @@ std::filesystem::path LevelData::GetFullPathName(Mode gameMode) {
 }
 
 bool LevelData::FileExists(Mode gameMode) {
+    const std::filesystem::path path = GetFullPathName(gameMode);
     std::error_code ec;
-    return std::filesystem::is_regular_file(GetFullPathName(gameMode), ec);
+    if (!std::filesystem::is_regular_file(path, ec))
+        return false;
+    const std::optional<std::string> ended = EndedFirstLine(gameMode);
+    if (!ended)
+        return true;
+    try {
+        return SaveFileLines::ReadLine(path, 0) != ended;
+    } catch (const std::exception&) {
+        return true;  // There, and the readers will say what is wrong with it.
+    }
 }
 
-void LevelData::DeleteFile(Mode gameMode) {
+bool LevelData::DeleteFile(Mode gameMode) {
     const std::filesystem::path path = GetFullPathName(gameMode);
+    // Reported and written to the log: the crash reports sit in the same folder and may be lost with it.
+    auto fail = [&](const std::string& why) {
+        Tavrin::LogE(kLogTag, "Cannot delete " + path.string() + ": " + why);
+        Tavrin::HandleException(std::runtime_error(why), "DeleteFile " + path.string());
+        return false;
+    };
     try {
-        if (!std::filesystem::is_directory(path.parent_path())) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(path.parent_path(), ec)) {
             Tavrin::LogW(kLogTag, "Carpeta no encontrada al borrar " + path.string());
-            return;
+            return true;
         }
-        if (!std::filesystem::exists(path)) {
+        const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return fail(ec.message());
+        if (!std::filesystem::exists(status)) {
             Tavrin::LogW(kLogTag, "Archivo no encontrado: " + path.string());
-            return;
+            ForgetEnded(gameMode);
+            return true;
         }
-        std::filesystem::remove(path);
+        if (std::filesystem::is_directory(status)) {
+            // A folder in the file's place is set aside (one kept), so that a new board can be written.
+            std::filesystem::path aside = path;
+            aside += ".damaged";
+            std::filesystem::remove_all(aside, ec);
+            std::filesystem::rename(path, aside, ec);
+            if (ec)
+                return fail("a folder stands in its place and cannot be moved aside: " + ec.message());
+            Tavrin::LogW(kLogTag,
+                         "A folder stood in place of " + path.string() + "; moved to " + aside.string());
+            return true;
+        }
+        std::string error;
+        if (!platform::Files::Remove(path, &error))
+            return fail(error);
+        ForgetEnded(gameMode);
+        return true;
     } catch (const std::exception& e) {
-        Tavrin::HandleException(e, "DeleteFile " + path.string());
+        return fail(e.what());
     }
+}
+
+void LevelData::MarkBoardEnded(Mode gameMode) {
+    try {
+        const std::optional<std::string> first = SaveFileLines::ReadLine(GetFullPathName(gameMode), 0);
+        if (first && !first->empty())
+            TavrinPrefs::SetString(EndedKey(gameMode), *first, false);
+    } catch (const std::exception& e) {
+        Tavrin::HandleException(e, "MarkBoardEnded " + ModeName(gameMode));
+    }
+}
+
+void LevelData::ForgetEnded(Mode gameMode) {
+    const std::string key = EndedKey(gameMode);
+    if (!TavrinPrefs::GetString(key, std::nullopt))
+        return;
+    TavrinPrefs::DeleteKey(key);
+    TavrinPrefs::Save();
 }
 
 void LevelData::SaveData(Mode gameMode, int levelID, Difficulty difficulty, int lives,
@@ -230,6 +306,8 @@ void LevelData::SaveData(Mode gameMode, int levelID, Difficulty difficulty, int 
     }
 
     SaveFileLines::Write(path, EncipherLines(gameMode, plain));
+    // A new board in the file: a mark of a won one no longer applies (its first line may be the same text).
+    ForgetEnded(gameMode);
     Tavrin::LogD(kLogTag, "Level " + std::to_string(levelID) + " Successfully Saved");
 }
 
@@ -279,7 +357,7 @@ int LevelData::ReadData_Lives(Mode gameMode) {
 std::optional<GameData::Board_Data> LevelData::ReadData_Board(Mode gameMode, Difficulty difficulty) {
     const std::string mode = ModeName(gameMode);
     const std::string requested = DifficultyName(difficulty);
-    std::optional<std::vector<std::string>> lines = SaveFileLines::Read(GetFullPathName(gameMode));
+    std::optional<std::vector<std::string>> lines = ReadBoardLines(gameMode);
     if (!lines) {
         Tavrin::LogD(kLogTag,
                      fmt::format("ReadData_Board missing file. Mode:{0} Requested:{1}", mode, requested));
@@ -386,7 +464,7 @@ std::optional<GameData::Board_Data> LevelData::ReadData_Board(Mode gameMode, Dif
 
 LevelData::BoardNotes LevelData::ReadData_BoardNotes(Mode gameMode) {
     BoardNotes notes;
-    std::optional<std::vector<std::string>> lines = SaveFileLines::Read(GetFullPathName(gameMode));
+    std::optional<std::vector<std::string>> lines = ReadBoardLines(gameMode);
     if (!lines)
         return notes;
     for (const std::string& line : *lines) {

@@ -41,9 +41,17 @@ class LevelData {
 
     static std::filesystem::path GetFullPathName(Mode gameMode);  // data/bdataM.dat for MAP.
 
-    static bool FileExists(Mode gameMode);
-    // A missing file or folder is logged as a warning; other failures are reported.
-    static void DeleteFile(Mode gameMode);
+    // Preference key (with the mode's letter) of the first raw line of a won board's file: a won board is
+    // never offered again, also while a failed or interrupted delete leaves its file behind.
+    static constexpr const char* SP_ENDED_BOARD_PREFIX = "kvx.ld_end_";
+
+    static bool FileExists(Mode gameMode);  // False for a won board's file that is still there.
+    // A missing file or folder is logged as a warning; a folder in the file's place is moved aside to
+    // "<name>.damaged"; other failures are reported and logged, and give false.
+    static bool DeleteFile(Mode gameMode);
+    // Marks the file's board as won, from then on read as no file. Stored without a save: it reaches the
+    // disk with the win's own records, as one step. The next save of the mode, or its delete, ends the mark.
+    static void MarkBoardEnded(Mode gameMode);
 
     // Writes the whole file. Missing or short boards are reported and nothing is written. File-system
     // failures throw; the previous file then stays whole and no temporary file is left.
@@ -78,6 +86,10 @@ class LevelData {
     static GameData::Board_Data BoardFromPuzzleTexts(std::string_view initialText,
                                                      std::string_view solvedText);
 
+  private:
+    static void ForgetEnded(Mode gameMode);  // Deletes a stored mark, saved at once.
+
+  public:
     // Diagnostics for reports and logs.
     static int CountFilled(const GameData::Board_Data::Cells& cells);
     static std::string GetBoardSnapshot(

@@ -176,3 +176,9 @@ engine::Sprite TavrinTools::ConvertToBlackAndWhite(const engine::Sprite& origina
     grey->Apply();
     return engine::Sprite::Create(originalSprite.Name(), std::move(grey), rect, {0.5f, 0.5f});
 }
+
+int TavrinTools::SaturatingAdd(int a, int b) {
+    const std::int64_t sum = std::int64_t{a} + b;
+    return static_cast<int>(
+        std::clamp<std::int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}

@@ -50,5 +50,7 @@ class TavrinTools {
     static engine::Sprite ConvertToBlackAndWhite(const engine::Sprite& originalSprite);
 
     // Numbers.
-    static std::string ToRoman(int number);  // "" below 1, I to XX, decimal above 20.
+    static std::string ToRoman(int number);
+    // a + b held at the ends of int: counters summed from stored and server values never wrap.
+    static int SaturatingAdd(int a, int b);  // "" below 1, I to XX, decimal above 20.
 };

@@ -131,13 +131,30 @@ std::size_t AnalyticsApp::PendingCount() {
 
 void AnalyticsApp::AppendJsonLine(std::string_view fileName, const std::string& jsonLine) {
     try {
+        // Paid-revenue callbacks log from a thread of their own: one writer at a time keeps lines whole.
+        static std::mutex appendMutex;
+        std::lock_guard<std::mutex> lock(appendMutex);
         const std::filesystem::path path = DataFolder::Resolve(fileName);
         std::error_code ec;
         std::filesystem::create_directories(path.parent_path(), ec);
+        std::uintmax_t size = std::filesystem::file_size(path, ec);
+        if (ec)
+            size = 0;
+        // Capped as the log is: a full file becomes "<name>.1" (one older copy kept) and starts again.
+        if (size > 0 && size + jsonLine.size() + 1 > kMaxJsonLinesBytes) {
+            std::filesystem::path older = path;
+            older += ".1";
+            std::filesystem::rename(path, older, ec);
+            if (ec)
+                Log::Write(LogLevel::Error,
+                           "AnalyticsApp: cannot rotate " + path.string() + ": " + ec.message());
+            else
+                size = 0;
+        }
         // A file cut short by a crash ends without its line feed: the new record starts on a line of its
         // own, or a line reader would lose it with the broken one.
         bool needsNewLine = false;
-        if (std::filesystem::file_size(path, ec) > 0 && !ec) {
+        if (size > 0) {
             std::ifstream in(path, std::ios::binary);
             in.seekg(-1, std::ios::end);
             char last = '\n';

@@ -3,6 +3,7 @@
 // answers. The answers run only when the game dispatches them, which it does on its main thread.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -37,7 +38,9 @@ class AnalyticsApp {
     static void DispatchPending();
     static std::size_t PendingCount();
 
-    // Appends one JSON line to a file in the data folder; failures go to the device log.
+    // Appends one JSON line to a file in the data folder; failures go to the device log. A file that would
+    // pass kMaxJsonLinesBytes becomes "<name>.1" first (one older copy, as the log keeps).
+    static constexpr std::uintmax_t kMaxJsonLinesBytes = 1u << 20;
     static void AppendJsonLine(std::string_view fileName, const std::string& jsonLine);
 
     // Tests.

@@ -56,6 +56,11 @@ std::function<bool(const std::filesystem::path&)>& ReadFailureHook() {
     return hook;
 }
 
+std::function<bool(const std::filesystem::path&)>& RemoveFailureHook() {
+    static std::function<bool(const std::filesystem::path&)> hook;
+    return hook;
+}
+
 std::function<bool(const std::filesystem::path&)>& FolderSyncHook() {
     static std::function<bool(const std::filesystem::path&)> hook;
     return hook;
@@ -322,6 +327,37 @@ bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesy
                                Errno("cannot sync", folder));
     }
     return true;
+}
+
+bool Files::Remove(const std::filesystem::path& path, std::string* error) {
+    std::function<bool(const std::filesystem::path&)> failing;
+    {
+        std::lock_guard<std::mutex> lock(WriteMutex());
+        failing = RemoveFailureHook();
+    }
+    if (failing && failing(path)) {
+        if (error != nullptr)
+            *error = "cannot remove '" + path.string() + "': Input/output error";
+        return false;
+    }
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        if (error != nullptr)
+            *error = "cannot remove '" + path.string() + "': it is a folder";
+        return false;
+    }
+    std::filesystem::remove(path, ec);
+    if (ec) {
+        if (error != nullptr)
+            *error = "cannot remove '" + path.string() + "': " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+void Files::SetRemoveFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook) {
+    std::lock_guard<std::mutex> lock(WriteMutex());
+    RemoveFailureHook() = std::move(hook);
 }
 
 void Files::SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook) {

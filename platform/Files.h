@@ -62,12 +62,18 @@ class Files {
     // writes there, so called once the data folder's lock is held. Returns how many went.
     static int RemoveStaleTempFiles(const std::filesystem::path& folder);
 
+    // Removes a file (not a folder). True when it is gone afterwards (also when it never was); false with
+    // *error saying why otherwise.
+    static bool Remove(const std::filesystem::path& path, std::string* error = nullptr);
+
     // Test seam: called after the temp file is complete and before the rename; returning false aborts
     // the write as a crash there would (the temp file is left behind, the target untouched).
     static void SetBeforeRenameHookForTest(std::function<bool(const std::filesystem::path& temp)> hook);
     // Test seam: ReadAll of a path for which the hook answers true fails as an I/O error would (root, who
     // runs the tests here, reads any file whatever its permissions).
     static void SetReadFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook);
+    // Test seam: Remove of a path for which the hook answers true fails as an I/O error would.
+    static void SetRemoveFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook);
     // Test seam: replaces the folder sync after the rename; returning false makes it fail.
     static void SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook);
 };

@@ -64,6 +64,9 @@ std::optional<std::string> MergeFile(std::map<std::string, std::string>& values,
         root = nlohmann::json::parse(*text);
     } catch (const nlohmann::json::parse_error& e) {
         return quoted + " is not valid JSON: " + e.what();
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond a double's range is well-formed JSON the parser still refuses.
+        return quoted + " is not valid JSON: " + e.what();
     }
     if (!root.is_object())
         return quoted + " is not a JSON object";

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <exception>
 #include <filesystem>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 #include <string_view>
@@ -31,6 +33,33 @@ using AchievementItem = AchievementMgr::AchievementItem;
 using AchievementType = AchievementMgr::AchievementType;
 using AchievementRarity = AchievementMgr::AchievementRarity;
 
+// A whole-number field of a record; a number an int cannot hold (3e86, 1.5, 2^40) refuses the record rather
+// than converting to an undefined value.
+int IntField(const nlohmann::json& j, const char* name, int defaultValue) {
+    const auto found = j.find(name);
+    if (found == j.end())
+        return defaultValue;
+    const nlohmann::json& value = *found;
+    constexpr double kMin = std::numeric_limits<int>::min();
+    constexpr double kMax = std::numeric_limits<int>::max();
+    if (value.is_number_integer() && !value.is_number_unsigned()) {
+        const std::int64_t n = value.get<std::int64_t>();
+        if (n >= kMin && n <= kMax)
+            return static_cast<int>(n);
+    } else if (value.is_number_unsigned()) {
+        const std::uint64_t n = value.get<std::uint64_t>();
+        if (n <= static_cast<std::uint64_t>(kMax))
+            return static_cast<int>(n);
+    } else if (value.is_number_float()) {
+        const double d = value.get<double>();
+        if (std::isfinite(d) && d == std::trunc(d) && d >= kMin && d <= kMax)
+            return static_cast<int>(d);
+    } else {
+        throw std::invalid_argument(std::string(name) + " is not a number");
+    }
+    throw std::out_of_range(std::string(name) + " " + value.dump() + " is not a whole number an int holds");
+}
+
 // One record of the catalogue folder; fields left out keep the new-record defaults.
 AchievementItem ParseItem(const std::string& text) {
     const nlohmann::json j = nlohmann::json::parse(text);
@@ -39,17 +68,17 @@ AchievementItem ParseItem(const std::string& text) {
     AchievementItem item;
     if (!j.contains("id"))
         throw std::invalid_argument("no id");
-    item.id = j.at("id").get<int>();
+    item.id = IntField(j, "id", 0);
     item.title = j.value("title", item.title);
     item.titleLeanPath = j.value("titleLeanPath", item.titleLeanPath);
     item.description = j.value("description", item.description);
     item.descriptionLeanPath = j.value("descriptionLeanPath", item.descriptionLeanPath);
-    item.type = static_cast<AchievementType>(j.value("type", static_cast<int>(item.type)));
-    item.rarity = static_cast<AchievementRarity>(j.value("rarity", static_cast<int>(item.rarity)));
+    item.type = static_cast<AchievementType>(IntField(j, "type", static_cast<int>(item.type)));
+    item.rarity = static_cast<AchievementRarity>(IntField(j, "rarity", static_cast<int>(item.rarity)));
     item.incremental = j.value("incremental", item.incremental);
-    item.targetValue = j.value("targetValue", item.targetValue);
+    item.targetValue = IntField(j, "targetValue", item.targetValue);
     item.icon = j.value("icon", item.icon);
-    item.order = j.value("order", item.order);
+    item.order = IntField(j, "order", item.order);
     return item;
 }
 

@@ -302,7 +302,7 @@ void UserMgr::SyncStars(Mode gameMode, int stars, int settledToSync) {
         TavrinPrefs::SetInt(SP_STARS_CLASSIC_TO_SYNC, pending, false);
     else
         TavrinPrefs::DeleteKey(SP_STARS_CLASSIC_TO_SYNC);
-    SetStars(gameMode, stars + pending);
+    SetStars(gameMode, TavrinTools::SaturatingAdd(stars, pending));
 }
 
 // High scores.
@@ -740,9 +740,10 @@ bool UserMgr::MigrateLegacyMapProgressIfNeeded() {
     if (raw.empty() || !TryNormalizeLegacyMapProgress(raw, normalized))
         return false;
     try {
-        UserData::SaveData(normalized, UserData::RowData::GAME_PROGRESS, true);
+        // The row is what tells the next start that the import is done, so it is written last: a kill
+        // before it leaves the row empty and the whole import runs again (each step below sets, never adds).
         gameProgress = normalized;
-        gameProgressUnsaved = false;
+        gameProgressUnsaved = true;
         int stars = 0;
         int won = 0;
         for (std::size_t i = 1; i < normalized.size(); ++i) {
@@ -756,6 +757,9 @@ bool UserMgr::MigrateLegacyMapProgressIfNeeded() {
             SetMaxLevelUnlocked(won + 1);
             UserStatsMgr::SyncWon(Mode::MAP, won);
         }
+        TavrinPrefs::Save();
+        UserData::SaveData(normalized, UserData::RowData::GAME_PROGRESS, true);
+        gameProgressUnsaved = false;
         TavrinPrefs::DeleteKey(SP_USER_GEMS);
         TavrinPrefs::Save();
         Tavrin::LogD(
@@ -842,8 +846,9 @@ void UserMgr::UpdateGemsToSync(int gemsToSync) {
 
 void UserMgr::SyncGems(int value) {
     // The server's balance already counts every delta it confirmed; the ones still pending or in flight
-    // travel on and the server applies them to its own balance.
-    SetGems(value);
+    // travel on and the server applies them to its own balance. What it sends is held to the wallet's
+    // range: a negative balance or one past the cap is no balance a player can hold.
+    SetGems(std::clamp(value, 0, GemsHelper::GetMaxGems()));
 }
 
 int UserMgr::GetGemsToSyncPending() {

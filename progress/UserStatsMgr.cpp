@@ -111,7 +111,7 @@ std::string HistoryText(const std::string& version, const std::array<WeekRecord,
 }
 
 void AddToCounter(const char* key, int amount) {
-    TavrinPrefs::SetInt(key, TavrinPrefs::GetInt(key, 0) + amount, true);
+    TavrinPrefs::SetInt(key, TavrinTools::SaturatingAdd(TavrinPrefs::GetInt(key, 0), amount), true);
 }
 
 // What is left to upload once the post that uploaded settledToSync is answered.
@@ -180,8 +180,8 @@ int UserStatsMgr::GetWon(Mode gameMode) {
         case Mode::DAILY_CHALLENGE:
             return TavrinPrefs::GetInt(SP_WON_DAILY_CHALLENGE, 0);
         case Mode::EVENT:
-            return TavrinPrefs::GetInt(SP_WON_EVENTS_COMPLETED, 0) +
-                   TavrinPrefs::GetInt(SP_WON_EVENT_CURRENT, 0);
+            return TavrinTools::SaturatingAdd(TavrinPrefs::GetInt(SP_WON_EVENTS_COMPLETED, 0),
+                                              TavrinPrefs::GetInt(SP_WON_EVENT_CURRENT, 0));
         case Mode::ALL:
             return GetWonAllCached();
     }
@@ -202,7 +202,7 @@ int UserStatsMgr::ReadWonAllFromPrefs() {
     int total = 0;
     for (const char* key :
          {SP_WON_CLASSIC, SP_WON_MAP, SP_WON_DAILY_CHALLENGE, SP_WON_EVENTS_COMPLETED, SP_WON_EVENT_CURRENT})
-        total += TavrinPrefs::GetInt(key, 0);
+        total = TavrinTools::SaturatingAdd(total, TavrinPrefs::GetInt(key, 0));
     return total;
 }
 
@@ -213,14 +213,18 @@ void UserStatsMgr::UpdateStatsLevelWon(Mode gameMode, DifficultyMgr::Difficulty 
         if (ShouldStartNewWeek())
             self.NewWeek();
         WeekRecord& week = self.statsDataCurrentWeek;
-        week[kWon] += 1;
-        week[kMistakes] += std::max(0, mistakes);
-        week[kDifficulty] += static_cast<int>(difficulty);
+        // The week may come from the server: its counters are summed without wrapping.
+        const auto add = [&week](std::size_t field, int amount) {
+            week[field] = TavrinTools::SaturatingAdd(week[field], amount);
+        };
+        add(kWon, 1);
+        add(kMistakes, std::max(0, mistakes));
+        add(kDifficulty, static_cast<int>(difficulty));
         const int stamp = self.statsCurrentTimestamp != 0 ? self.statsCurrentTimestamp
                                                           : TavrinPrefs::GetInt(SP_STATS_CURRENT_DAY, 0);
         if (stamp < GetStatsCurrentDate())
-            week[kDays] += 1;
-        week[kSeconds] += std::max(0, seconds);
+            add(kDays, 1);
+        add(kSeconds, std::max(0, seconds));
         self.SaveStats_current();
         NewWon(gameMode, difficulty);
     } catch (...) {

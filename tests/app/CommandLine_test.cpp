@@ -189,6 +189,8 @@ TEST(CommandLine, ExplicitSettingsThatCannotBeTakenStopTheRun) {
     WriteFile(broken, "{\n  \"serverHost\": \"a\",\n  oops\n}\n");
     const std::filesystem::path array = pexla_test::DataDir() / "array.json";
     WriteFile(array, "[1, 2]\n");
+    const std::filesystem::path huge = pexla_test::DataDir() / "huge.json";
+    WriteFile(huge, "{\"a\":1e400}\n");
     struct Case {
         std::string file;
         std::string message;
@@ -197,6 +199,7 @@ TEST(CommandLine, ExplicitSettingsThatCannotBeTakenStopTheRun) {
         {(pexla_test::DataDir() / "missing.json").string(), "cannot read"},
         {broken.string(), "line 3, column 3"},
         {array.string(), "is not a JSON object"},
+        {huge.string(), "is not valid JSON"},  // Beyond a double: refused, not an uncaught throw.
     };
     for (const Case& c : cases) {
         const RunResult r =

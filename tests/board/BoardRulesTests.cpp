@@ -221,7 +221,7 @@ TEST_F(BoardFixture, ACachedSideBuildsTheBoardInTheFirstFrameAndTheMeasuredOneTa
                 (1040.0f - 12.0f - 16.0f) / 900.0f, 1e-4);
 }
 
-TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast) {
+TEST_F(BoardFixture, TenChangesASecondApartAreSavedThreeSecondsAfterTheFirstUnsavedOne) {
     StartLevel(Mode::MAP, Difficulty::NORMAL, 120);
     Grid_Layout* grid = OpenBoard();
     ASSERT_NE(grid, nullptr);
@@ -243,11 +243,16 @@ TEST_F(BoardFixture, TenChangesASecondApartAreSavedOnceThreeSecondsAfterTheLast)
         ++done;
         app.StepSeconds(1.0);
     }
-    EXPECT_EQ(saves(), before);
-    app.StepSeconds(2.1);
-    EXPECT_EQ(saves(), before + 1);
+    // A save at most three seconds after each first unsaved change, each holding several changes...
+    EXPECT_GE(saves() - before, 2);
+    app.StepSeconds(3.1);
+    EXPECT_FALSE(grid->HasPendingSave());
+    const auto settled = saves();
+    EXPECT_GE(settled - before, 3);
+    EXPECT_LE(settled - before, 4);
+    // ...and none once the changes stop.
     app.StepSeconds(5.0);
-    EXPECT_EQ(saves(), before + 1);
+    EXPECT_EQ(saves(), settled);
 }
 
 }  // namespace

@@ -81,6 +81,29 @@ TEST(A_Settings, MalformedFilesAndValuesAreReportedAndSkipped) {
     EXPECT_EQ(errors, 1);
 }
 
+TEST(A_Settings, ANumberBeyondADoubleIsAnUnreadableFileNotACrash) {
+    fs::path userFolder = DataFolder::Resolve("config");
+    Write(userFolder / "settings.json", R"({"probeUrl": "https://user.example", "a": 1e400})");
+    fs::path cli = DataFolder::Resolve("cli.json");
+    Write(cli, R"({"serverHost": "https://cli.example", "b": -1e400})");
+    int errors = 0;
+    int warnings = 0;
+    platform::Log::SetSinkForTest([&](platform::LogLevel level, std::string_view) {
+        errors += level == platform::LogLevel::Error;
+        warnings += level == platform::LogLevel::Warning;
+    });
+    Settings::ResetForTest();
+    Settings::SetUserConfigFolderForTest(userFolder);
+    std::string error;
+    const bool loaded = Settings::Load(cli, &error);
+    platform::Log::SetSinkForTest({});
+    EXPECT_FALSE(loaded);
+    EXPECT_NE(error.find("is not valid JSON"), std::string::npos) << error;
+    EXPECT_EQ(warnings, 1);  // The user's file: skipped as a whole.
+    EXPECT_EQ(errors, 1);
+    EXPECT_EQ(Settings::GetString("probeUrl"), "https://www.google.com/");
+}
+
 TEST(A_Settings, TestsNeverReadTheUsersConfigurationFolder) {
     fs::path fakeHome = DataFolder::Resolve("home");
     Write(fakeHome / "pexla" / "settings.json", R"({"serverHost": "https://real-user.example"})");

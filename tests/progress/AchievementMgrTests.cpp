@@ -337,3 +337,28 @@ TEST(AchievementRarity, ColoursAndLabels) {
     EXPECT_EQ(AchievementMgr::GetRarityLabel(R::ULTRA_RARE), "Ultra rare");
     EXPECT_FALSE(AchievementMgr::GetRarityLabel(static_cast<R>(9)).has_value());
 }
+
+TEST_F(Achievements, ARecordWhoseNumbersNoIntHoldsIsRefusedAndReported) {
+    const char* fields[] = {"\"targetValue\": 3e86", "\"targetValue\": 1.5", "\"targetValue\": 4294967296",
+                            "\"order\": -1e300", "\"type\": \"2\""};
+    for (const char* field : fields) {
+        SCOPED_TRACE(field);
+        TestCatalogue catalogue({{0, Type_(Type::WIN)}, {1, Type_(Type::WIN)}});
+        platform::Files::AtomicWrite(pexla_test::DataDir() / "resources" / "Achievements" / "r9.json",
+                                     std::string("{\"id\": 2, ") + field + "}");
+        log.errors.clear();
+        LoadLists("0");
+        EXPECT_EQ(AchievementMgr::GetAchievementsCount(), 2);
+        EXPECT_TRUE(log.Contains("Achievement record r9.json does not read"));
+    }
+    {
+        // A whole number written as a real is still one.
+        TestCatalogue catalogue({{0, Type_(Type::WIN)}});
+        platform::Files::AtomicWrite(pexla_test::DataDir() / "resources" / "Achievements" / "r9.json",
+                                     "{\"id\": 1, \"targetValue\": 2.0e1}");
+        LoadLists("0");
+        ASSERT_EQ(AchievementMgr::GetAchievementsCount(), 2);
+        EXPECT_EQ(AchievementMgr::Instance().Achievements()[1].targetValue, 20);
+    }
+    AchievementMgr::ReloadForTest();
+}

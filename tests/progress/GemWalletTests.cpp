@@ -159,3 +159,24 @@ TEST_F(GemWallet, ServerBalanceReplacesTheLocalOneAndLeavesTheDeltas) {
     EXPECT_EQ(UserMgr::GetGemsToSyncInFlight(), 0);
     EXPECT_EQ(UserMgr::GetGemsToSyncPending(), 1);
 }
+
+TEST_F(GemWallet, AServerBalanceOutsideTheWalletsRangeIsHeldToIt) {
+    pexla_test::StoreAccount(9);
+    struct Case {
+        int server;
+        int kept;
+    };
+    for (const Case c :
+         {Case{-5, 0}, Case{1000000, 30}, Case{30, 30}, Case{0, 0}, Case{-2147483647 - 1, 0}}) {
+        SCOPED_TRACE(c.server);
+        Body_User body;
+        body.id = 9;
+        body.ge = c.server;
+        body.shs = "0|0|0|0|0";
+        UserMgr::SyncData(body, UserPostSent{.mapPage = 1});
+        EXPECT_EQ(UserMgr::GetGems(), c.kept);
+        EXPECT_EQ(events.back(), c.kept);
+        ReloadPrefsFromDisk();
+        EXPECT_EQ(UserMgr::GetGems(), c.kept);
+    }
+}

@@ -11,6 +11,7 @@
 #include "core/UserData.h"
 #include "map/MapAnimationsMgr.h"
 #include "online/WSManager.h"
+#include "platform/Files.h"
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
 #include "tests/fixtures/ReportLog.h"
@@ -244,4 +245,36 @@ TEST(CloudProgress, HighestCompletedLevel) {
     EXPECT_EQ(UserMgr::GetHighestCompletedLevelFromCloudProgress("3"), 0);
     EXPECT_EQ(UserMgr::GetHighestCompletedLevelFromCloudProgress("3000"), 0);
     EXPECT_EQ(UserMgr::GetHighestCompletedLevelFromCloudProgress("31020"), 3);
+}
+
+// A kill at any moment of the import: the writes up to one point reach the disk and none after it. The next
+// start must still end with the old progress's stars, wins and levels.
+TEST_F(MapProgress, ALegacyImportKilledAtAnyWriteIsCompletedByTheNextStart) {
+    namespace fs = std::filesystem;
+    for (int survivingWrites = 0; survivingWrites <= 8; ++survivingWrites) {
+        SCOPED_TRACE(survivingWrites);
+        for (const fs::directory_entry& entry : fs::directory_iterator(pexla_test::DataDir()))
+            fs::remove_all(entry.path());
+        pexla_test::ReloadPrefsFromDisk();
+        UserMgr::ResetForTest();
+        UserStatsMgr::InvalidateWonAllCache();
+        TavrinPrefs::SetString(UserMgr::SP_USER_GEMS, "x0123", true);
+
+        int writes = 0;
+        platform::Files::SetBeforeRenameHookForTest(
+            [&](const fs::path&) { return writes++ < survivingWrites; });
+        UserMgr::MigrateLegacyMapProgressIfNeeded();
+        platform::Files::SetBeforeRenameHookForTest({});
+
+        // The next start.
+        pexla_test::ReloadPrefsFromDisk();
+        UserMgr::ResetForTest();
+        UserStatsMgr::InvalidateWonAllCache();
+        UserMgr::MigrateLegacyMapProgressIfNeeded();
+        EXPECT_EQ(StoredRow().substr(0, 5), "30123");
+        EXPECT_EQ(UserMgr::GetStars(Mode::MAP), 6);
+        EXPECT_EQ(UserMgr::GetMaxLevelUnlocked(), 5);
+        EXPECT_EQ(UserStatsMgr::GetWon(Mode::MAP), 4);
+    }
+    log.errors.clear();
 }

@@ -212,3 +212,21 @@ TEST(UserStats, WinMilestonesAndEveryCompletedLevelAreLogged) {
     EXPECT_EQ(std::get<std::int64_t>(first.parameters[1].value), 3);
     pexla_test::ResetHubAndServices();
 }
+
+TEST(UserStats, ServerCountsAtTheTopOfAnIntSumWithoutWrapping) {
+    SetNowUtc(2026, 12, 2);
+    Body_User body;
+    body.sw = 2147483647;
+    body.swc = "1|20261130|2147483647|0|2147483647|1|2147483647";
+    UserStatsMgr::SyncData(body, UserPostSent{});
+    ASSERT_EQ(UserStatsMgr::GetWon(Mode::CLASSIC), 2147483647);
+    Win(1, 60);  // A map win on top.
+    UserStatsMgr::UpdateStatsLevelWon(Mode::CLASSIC, Difficulty::EASY, 0, 30);
+    EXPECT_EQ(UserStatsMgr::GetWon(Mode::CLASSIC), 2147483647);
+    EXPECT_EQ(UserStatsMgr::GetWon(Mode::MAP), 1);
+    EXPECT_EQ(UserStatsMgr::GetWon(Mode::ALL), 2147483647);
+    const Record week = UserStatsMgr::GetWeek(Week::CURRENT_WEEK);
+    EXPECT_EQ(week[2], 2147483647);  // Won.
+    EXPECT_EQ(week[6], 2147483647);  // Seconds.
+    EXPECT_GE(week[3], 0);
+}
