@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "challenges/UserDCMgr.h"
 #include "core/RunState.h"
 #include "core/Tavrin.h"
 #include "core/TavrinTools.h"
@@ -57,6 +58,14 @@ void WSManager::DoGameProgressSync() {
         return;
     if (gameProgressSyncHookForTest)
         gameProgressSyncHookForTest();
+}
+
+void WSManager::DoDailyChallengeSync() {
+    if (UserMgr::GetUserGameID() <= 0 || !UserDCMgr::HasDCtoSync())
+        return;
+    if (!IsWebserviceReady(WS_UPDATE_DAILY_CHALLENGE))
+        return;
+    Send(WS_UPDATE_DAILY_CHALLENGE, "udc");
 }
 
 void WSManager::Send(int index, const std::string& wsName) {

@@ -13,9 +13,10 @@
 
 class WSManager {
   public:
-    static constexpr std::int64_t WS_TIMEOUT = 60000;  // Ms a service stays blocked after it started.
-    static constexpr int WS_HANDSHAKE = 0;             // "hs".
-    static constexpr int WS_UPDATE_USER = 10;          // "uu".
+    static constexpr std::int64_t WS_TIMEOUT = 60000;    // Ms a service stays blocked after it started.
+    static constexpr int WS_HANDSHAKE = 0;               // "hs".
+    static constexpr int WS_UPDATE_DAILY_CHALLENGE = 6;  // "udc".
+    static constexpr int WS_UPDATE_USER = 10;            // "uu".
     static constexpr int WS_COUNT = 16;
 
     static WSManager& Instance();
@@ -29,6 +30,9 @@ class WSManager {
     // The progress post "up": nothing without an account, or without a range of levels to upload. With
     // no transport yet, a post that passes these checks is not sent; the range stays for the next one.
     void DoGameProgressSync();
+    // The daily-challenge post "udc": nothing without an account or without month data to upload, nor
+    // while the service is throttled.
+    void DoDailyChallengeSync();
 
     // Test seam: called for each progress post that passed its checks.
     static inline std::function<void()> gameProgressSyncHookForTest;
