@@ -1,7 +1,5 @@
-// The pre-game interstitial marker.
+// The pre-game interstitial marker: three keys written and deleted together.
 #include "ads/PreGameInterstitialGuard.h"
-
-#include <fmt/format.h>
 
 #include "ads/FirebaseMgr.h"
 #include "core/TavrinPrefs.h"
@@ -17,7 +15,7 @@ void PreGameInterstitialGuard::ClearPending(GameModeMgr::Mode mode, int levelId,
     if (!HasPending())
         return;
     Log("pregame_ad_guard_clear", mode, levelId, "reason:" + reason);
-    DeleteAll();
+    DeleteMarker();
 }
 
 bool PreGameInterstitialGuard::HasPending() {
@@ -30,25 +28,25 @@ bool PreGameInterstitialGuard::ShouldSkipAndConsume(GameModeMgr::Mode mode, int 
     const int pendingMode = TavrinPrefs::GetInt(SP_MODE, 0);
     const int pendingLevel = TavrinPrefs::GetInt(SP_LEVEL, 0);
     Log("pregame_ad_guard_skip", mode, levelId,
-        fmt::format("pending_mode:{0} pending_level:{1}", pendingMode, pendingLevel));
-    DeleteAll();
+        "pending_mode:" + std::to_string(pendingMode) + " pending_level:" + std::to_string(pendingLevel));
+    DeleteMarker();
     return true;
 }
 
 void PreGameInterstitialGuard::Log(const std::string& stage, GameModeMgr::Mode mode, int levelId,
                                    const std::string& details) {
     try {
-        std::string text = fmt::format("dc_open stage:{0} mode:{1} level:{2}", stage,
-                                       GameModeMgr::GetModeName(mode), levelId);
+        std::string line = "dc_open stage:" + stage + " mode:" + GameModeMgr::GetModeName(mode) +
+                           " level:" + std::to_string(levelId);
         if (!details.empty())
-            text += " " + details;
-        FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(text);
+            line += " " + details;
+        FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(line);
     } catch (...) {
-        // A breadcrumb never stops the level from starting.
+        // A breadcrumb must never stop the level start.
     }
 }
 
-void PreGameInterstitialGuard::DeleteAll() {
+void PreGameInterstitialGuard::DeleteMarker() {
     TavrinPrefs::DeleteKeys({SP_PENDING, SP_MODE, SP_LEVEL});
     TavrinPrefs::Save();
 }

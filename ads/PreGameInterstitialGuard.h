@@ -1,7 +1,6 @@
-// The stored marker of an interstitial shown just before a daily-challenge level: set before the ad, cleared
-// once the level's board has opened. A marker that survives (the app ended during the ad, say) makes the
-// next guarded interstitial be skipped once, whatever mode and level it was stored for. Kept in the
-// preferences with immediate saves; main thread.
+// A stored marker set just before an interstitial shown ahead of a daily-challenge level and cleared once
+// its board opens: a marker that survives (the app ended during the ad) skips the next such interstitial
+// once. Stored in the preference store. Main thread only.
 #pragma once
 
 #include <string>
@@ -12,20 +11,21 @@ class PreGameInterstitialGuard {
   public:
     PreGameInterstitialGuard() = delete;
 
-    static constexpr const char* SP_PENDING = "kvx.asad_PIG_001";  // bool, default false.
-    static constexpr const char* SP_MODE = "kvx.asad_PIG_002";     // int: the mode it was stored for.
-    static constexpr const char* SP_LEVEL = "kvx.asad_PIG_003";    // int: the level it was stored for.
+    static constexpr const char* SP_PENDING = "kvx.asad_PIG_001";
+    static constexpr const char* SP_MODE = "kvx.asad_PIG_002";
+    static constexpr const char* SP_LEVEL = "kvx.asad_PIG_003";
 
     static void MarkPending(GameModeMgr::Mode mode, int levelId);
-    // Only while a marker is pending: a breadcrumb with the reason, then the three keys go.
+    // Only with a marker: breadcrumb, then the marker goes. reason: "gameplay_awake", "ad_not_shown",
+    // "ensure_level_failed".
     static void ClearPending(GameModeMgr::Mode mode, int levelId, const std::string& reason);
     static bool HasPending();
-    // True (and the marker goes) when one is pending.
+    // True (and the marker goes) when any marker is pending, whatever it was stored for.
     static bool ShouldSkipAndConsume(GameModeMgr::Mode mode, int levelId);
-    // "dc_open stage:{0} mode:{1} level:{2}" and the details after a blank; never throws.
+    // The "dc_open" breadcrumb; never throws.
     static void Log(const std::string& stage, GameModeMgr::Mode mode, int levelId,
                     const std::string& details);
 
   private:
-    static void DeleteAll();
+    static void DeleteMarker();
 };

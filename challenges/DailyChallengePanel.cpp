@@ -26,7 +26,7 @@
 #include "platform/Random.h"
 #include "progress/UserMgr.h"
 #include "shell/MainScene.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 void DailyChallengePanel::OnEnable() {
     DailyChallenge_Events::On_TrophyButton_OnClick.RemoveOwner(this);

@@ -22,7 +22,7 @@
 #include "online/WebImageHelper.h"
 #include "platform/AsciiText.h"
 #include "platform/Localization.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ const char* TrueFalse(bool value) {
 
 bool MapLevelsDCScene::IsDCMapFileCached(int month112) {
     std::error_code error;
-    return std::filesystem::exists(WebImageHelper::CacheFolder() / fmt::format("dcmap{0:02d}.png", month112),
+    return std::filesystem::exists(std::filesystem::path(WebImageHelper::FilePath()) / fmt::format("dcmap{0:02d}.png", month112),
                                    error);
 }
 

@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "map/MapDCController.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 class MapLevelsDCScene : public engine::Component {
   public:

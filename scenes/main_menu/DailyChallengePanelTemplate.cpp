@@ -15,7 +15,7 @@
 #include "platform/Localization.h"
 #include "scenes/main_menu/DailyChallengePanelTemplates.h"
 #include "shell/MainScene.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 namespace scenes {
 

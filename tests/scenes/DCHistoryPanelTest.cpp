@@ -22,7 +22,7 @@
 #include "engine/ui/UiDriver.h"
 #include "platform/CivilTime.h"
 #include "progress/UserMgr.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 #include "shell/TutorialExperiment.h"
 
 namespace {
