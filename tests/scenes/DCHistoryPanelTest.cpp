@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsSetup.h"
 #include "challenges/DailyChallengeMgr.h"
 #include "challenges/DailyChallengePanel.h"
 #include "challenges/DailyChallengePanel_Reward.h"
@@ -22,8 +23,9 @@
 #include "engine/ui/UiDriver.h"
 #include "platform/CivilTime.h"
 #include "progress/UserMgr.h"
-#include "widgets/NumberCounter.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/ads/AdsTestSupport.h"
+#include "widgets/NumberCounter.h"
 
 namespace {
 
@@ -153,4 +155,26 @@ TEST_F(DCHistoryPanelTest, TheRewardUnlocksOnlyTheMonthTheAdWasAskedForAndOnlyOn
     panel->dcpReward->SetActive(true);  // A second showing without a new ad gives nothing.
     app.Step(1);
     EXPECT_EQ(TavrinPrefs::GetString(DailyChallengePanel::SP_UNLOCKED_CHALLENGES, ""), "");
+}
+
+TEST_F(DCHistoryPanelTest, TheAdButtonUnlocksTheMonthOnlyAfterTheEarnedCallback) {
+    pexla_test::RecordingProvider provider;
+    AdsSetup::Instance()->UseProviderForTest(&provider,
+                                             &pexla_test::RecordingProvider::OnRewardedStatusChange);
+    provider.SetRewardedStatus(AdsSetup::AD_STATUS::LOADED);
+    Open(2025, 11, 20230101);
+    panel->TrophyButton_OnClick(2023, 3);
+    app.Step(2);
+    ASSERT_TRUE(UiDriver::Press("Dialogs/DCHistoryPanel/UnlockChallengePanel/Dialog/WatchAdButton"))
+        << UiDriver::LastFailure();
+    EXPECT_EQ(provider.Count("ShowRewarded"), 1);
+    app.Step(3);
+    EXPECT_EQ(TavrinPrefs::GetString(DailyChallengePanel::SP_UNLOCKED_CHALLENGES, ""), "");  // Not yet.
+    ASSERT_TRUE(provider.lastEarned);
+    provider.lastEarned();
+    app.Step(3);
+    EXPECT_EQ(TavrinPrefs::GetString(DailyChallengePanel::SP_UNLOCKED_CHALLENGES, ""),
+              std::string(31, '0') + "1");
+    EXPECT_EQ(TavrinPrefs::GetString(DailyChallengeMgr::SP_DC_CUSTOM_YM, ""), "2023|3");
+    AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "ads/AdsSetup.h"
 #include "ads/PreGameInterstitialGuard.h"
 #include "challenges/DailyChallengeLevelGenerator.h"
 #include "challenges/DailyChallengeMgr.h"
@@ -30,6 +31,7 @@
 #include "progress/UserMgr.h"
 #include "shell/ImageSpin.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/ads/AdsTestSupport.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 
 namespace {
@@ -197,4 +199,26 @@ TEST_F(MonthMapTest, AFinishedPastMonthShowsItsWinPanelAndTwoLineTitle) {
     EXPECT_EQ(MapDCController::maxDayUnlocked, 30);
     EXPECT_FALSE(UiDriver::IsShown(Day(31)));
     EXPECT_FALSE(UiDriver::IsShown("Canvas/Map/MapDC01/Viewport/Content/NextDayCountdown"));
+}
+
+TEST_F(MonthMapTest, PlayMarksTheGuardBeforeTheInterstitialAndStartsTheBoardWhenItCloses) {
+    pexla_test::RecordingProvider provider;
+    AdsSetup::Instance()->UseProviderForTest(&provider,
+                                             &pexla_test::RecordingProvider::OnRewardedStatusChange);
+    OpenFromMenu();
+    ASSERT_TRUE(Press(1)) << UiDriver::LastFailure();
+    auto* panel = UiDriver::Find<FortunePanel>(kWheel);
+    panel->SetManualDifficulty(2);
+    ASSERT_TRUE(UiDriver::Press(std::string(kWheel) + "/Dialog/ContinueOptions/PlayButton"))
+        << UiDriver::LastFailure();
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 1);
+    EXPECT_TRUE(PreGameInterstitialGuard::HasPending());  // An app killed during the ad skips the next one.
+    EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::DAILY_CHALLENGE), 20261201);
+    app.Step(5);
+    EXPECT_EQ(SceneName(), "MAP_LEVELS_DC");
+    ASSERT_TRUE(provider.lastClosed);
+    provider.lastClosed();
+    app.StepUntil([] { return SceneName() == "GAMEPLAY"; }, 400);
+    EXPECT_EQ(SceneName(), "GAMEPLAY");
+    AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
 }
