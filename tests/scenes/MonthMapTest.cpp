@@ -222,3 +222,18 @@ TEST_F(MonthMapTest, PlayMarksTheGuardBeforeTheInterstitialAndStartsTheBoardWhen
     EXPECT_EQ(SceneName(), "GAMEPLAY");
     AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
 }
+
+TEST_F(MonthMapTest, TheBoardOpeningClearsTheMarkerOfTheInterstitialBeforeIt) {
+    pexla_test::RecordingProvider provider;
+    AdsSetup::Instance()->UseProviderForTest(&provider, &pexla_test::RecordingProvider::OnRewardedStatusChange);
+    SaveBoard(20261201, DifficultyMgr::Difficulty::EASY);
+    OpenFromMenu();
+    ASSERT_TRUE(Press(1)) << UiDriver::LastFailure();  // The saved day resumes after an interstitial.
+    EXPECT_TRUE(PreGameInterstitialGuard::HasPending());
+    ASSERT_TRUE(provider.lastClosed);
+    provider.lastClosed();
+    app.StepUntil([] { return SceneName() == "GAMEPLAY"; }, 400);
+    app.Step(2);
+    EXPECT_FALSE(PreGameInterstitialGuard::HasPending());
+    AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
+}
