@@ -34,8 +34,8 @@ const char* TrueFalse(bool value) {
 
 bool MapLevelsDCScene::IsDCMapFileCached(int month112) {
     std::error_code error;
-    return std::filesystem::exists(std::filesystem::path(WebImageHelper::FilePath()) / fmt::format("dcmap{0:02d}.png", month112),
-                                   error);
+    return std::filesystem::exists(
+        std::filesystem::path(WebImageHelper::FilePath()) / fmt::format("dcmap{0:02d}.png", month112), error);
 }
 
 int MapLevelsDCScene::GetMonthTemplateIndex(int month112) {

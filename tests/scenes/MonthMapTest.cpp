@@ -225,7 +225,8 @@ TEST_F(MonthMapTest, PlayMarksTheGuardBeforeTheInterstitialAndStartsTheBoardWhen
 
 TEST_F(MonthMapTest, TheBoardOpeningClearsTheMarkerOfTheInterstitialBeforeIt) {
     pexla_test::RecordingProvider provider;
-    AdsSetup::Instance()->UseProviderForTest(&provider, &pexla_test::RecordingProvider::OnRewardedStatusChange);
+    AdsSetup::Instance()->UseProviderForTest(&provider,
+                                             &pexla_test::RecordingProvider::OnRewardedStatusChange);
     SaveBoard(20261201, DifficultyMgr::Difficulty::EASY);
     OpenFromMenu();
     ASSERT_TRUE(Press(1)) << UiDriver::LastFailure();  // The saved day resumes after an interstitial.
