@@ -122,7 +122,10 @@ void MapDCOverwriteLevelPanel::On_OverwriteLevel(int unifinishedLevelID, int new
             "Dialog/Map/OverwriteDescription",
             "If you start a new level the progress in level <color=\"yellow\">{0}</color> will be "
             "overwritten.\r\nAre you sure?");
-        text->SetText(platform::Format(format, FormatDate(std::to_string(unifinishedLevelID))));
+        std::string shown = platform::Format(format, FormatDate(std::to_string(unifinishedLevelID)));
+        // The text's line break is "\r\n"; the text widget breaks lines at "\n" and would draw the "\r".
+        std::erase(shown, '\r');
+        text->SetText(shown);
     }
     if (engine::Object* dialog = overwritePanel.Get())
         dialog->SetActive(true);
