@@ -4,6 +4,7 @@
 // through the overwrite dialog with its short date.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 
 #include "ads/AdsSetup.h"
@@ -28,10 +29,12 @@
 #include "map/Map_Events.h"
 #include "online/WSEvents.h"
 #include "platform/CivilTime.h"
+#include "platform/Settings.h"
 #include "progress/UserMgr.h"
 #include "shell/ImageSpin.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/ads/AdsTestSupport.h"
+#include "tests/fixtures/FakeGameServer.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 
 namespace {
@@ -237,4 +240,34 @@ TEST_F(MonthMapTest, TheBoardOpeningClearsTheMarkerOfTheInterstitialBeforeIt) {
     app.Step(2);
     EXPECT_FALSE(PreGameInterstitialGuard::HasPending());
     AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
+}
+
+TEST_F(MonthMapTest, TheGameServersUdcAnswerWhateverItsCodeRebuildsTheMapOnce) {
+    pexla_test::FakeGameServer server;
+    platform::Settings::SetForTest("serverHost", server.Host());
+    server.SetClock("20261209", "150000", 0);
+    pexla_test::FakeGameServer::Account account;
+    account.pd = "Ana";
+    UserMgr::SetUserGameID(server.PutAccount(account), std::string("Ana"));
+    UserDCMgr::UpdateDCProgress(2026, 12, 1, 3);  // Something to upload.
+    SaveBoard(20261205, DifficultyMgr::Difficulty::NORMAL);
+    pexla_test::FakeGameServer::Script script;
+    script.code = 7;
+    server.SetScript("udc", script);
+    int answers = 0;
+    WSEvents::On_WebserviceCallbackFinished.Add(
+        [&](const std::string& ws, int) { answers += ws == "udc" ? 1 : 0; }, this);
+    OpenFromMenu();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (answers == 0 && std::chrono::steady_clock::now() < deadline)
+        app.Step(1);
+    WSEvents::On_WebserviceCallbackFinished.RemoveOwner(this);
+    ASSERT_EQ(answers, 1);
+    EXPECT_EQ(server.RequestsFor("udc").size(), 1u);
+    EXPECT_TRUE(Button(2)->IsActive());  // Rebuilt from the stored progress.
+    int asked = 0;
+    Map_Events::On_OverwriteLevel.Add([&](int, int, int) { ++asked; }, this);
+    ASSERT_TRUE(Press(2)) << UiDriver::LastFailure();
+    Map_Events::On_OverwriteLevel.RemoveOwner(this);
+    EXPECT_EQ(asked, 1);
 }
