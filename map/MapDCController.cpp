@@ -285,7 +285,7 @@ void MapDCController::LevelButton_OnClick(int day, int levelID) {
         }
         LogDailyChallengeBreadcrumb("map_overwrite_prompt", levelID,
                                     fmt::format("difficulty_value:{0} unfinished_level:{1}", value, saved));
-        Map_Events::OverwriteLevel_Method(saved, levelID, value);
+        Map_Events::On_OverwriteLevel_Method(saved, levelID, value);
         return;
     }
     if (SceneMgr::Instance() == nullptr)

@@ -1,19 +1,20 @@
-// The map scenes' static event hub: a level was selected, and a level was pressed while another level of
-// the same mode has a saved, unfinished board (answered by the overwrite dialogs).
+// The map scenes' static event hub: a level chosen on a map, and a press on a level while another one of
+// the same way of play is saved unfinished. Holds no state of its own; raising with no listener does nothing.
 #pragma once
 
+#include "engine/Component.h"
 #include "engine/Event.h"
 
-class Map_Events {
+class Map_Events : public engine::Component {
   public:
-    Map_Events() = delete;
+    using LevelSelected = engine::Event<int>;             // levelID
+    using OverwriteLevel = engine::Event<int, int, int>;  // levelUnifnishedID, levelID, difficulty
 
-    static inline engine::Event<int> On_LevelSelected{"Map_Events.On_LevelSelected"};
-    // (unfinished level id, level id pressed, the pressed level's difficulty value)
-    static inline engine::Event<int, int, int> On_OverwriteLevel{"Map_Events.On_OverwriteLevel"};
+    // The pooled page list listens to store its scroll position.
+    static inline LevelSelected On_LevelSelected{"Map_Events.On_LevelSelected"};
+    // The overwrite dialogs listen.
+    static inline OverwriteLevel On_OverwriteLevel{"Map_Events.On_OverwriteLevel"};
 
-    static void LevelSelected_Method(int levelID) { On_LevelSelected.Raise(levelID); }
-    static void OverwriteLevel_Method(int levelUnifnishedID, int levelID, int difficulty) {
-        On_OverwriteLevel.Raise(levelUnifnishedID, levelID, difficulty);
-    }
+    static void On_LevelSelected_Method(int levelID);
+    static void On_OverwriteLevel_Method(int levelUnifnishedID, int levelID, int difficulty);
 };

@@ -52,7 +52,7 @@ TEST(MapOverwrite, YesBuildsThePressedLevelAtTheDifficultyOfTheMoment) {
     ASSERT_TRUE(LevelData::TryCreateLevelData(Mode::MAP, Difficulty::EASY, 20));
     UserMgr::SetMaxLevelUnlocked(LevelMgr::FIRST_LEVEL_HARD);
     DifficultyMgr::SetDifficulty(Mode::MAP, Difficulty::HARD);
-    Map_Events::OverwriteLevel_Method(20, 31, 1);
+    Map_Events::On_OverwriteLevel_Method(20, 31, 1);
     ASSERT_TRUE(UiDriver::IsShown(kDialog));
     const std::string text = UiDriver::ReadText(std::string(kDialog) + "/Dialog/Description").value_or("");
     EXPECT_NE(text.find(">20<"), std::string::npos) << text;
@@ -77,7 +77,7 @@ TEST(MapOverwrite, ANewBoardThatCannotBeBuiltKeepsTheSavedOneUnread) {
     engine::UiNode dialogs = engine::UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs);
     scenes::BuildMapOverwritePanel(dialogs);
     app.Step(1);
-    Map_Events::OverwriteLevel_Method(20, 31, 1);
+    Map_Events::On_OverwriteLevel_Method(20, 31, 1);
     log.errors.clear();
     ASSERT_TRUE(UiDriver::Press(std::string(kDialog) + "/Dialog/YesButton")) << UiDriver::LastFailure();
     SudokuTokenizer::SetTokenSourceForTest({});
