@@ -89,6 +89,9 @@ void MapController::OnDestroy() {
 }
 
 void MapController::InitializeMap(bool scrollToActive) {
+    // The manager builds the map as it starts, which may come before this controller's own start.
+    if (gameProgress.empty())
+        gameProgress = UserMgr::GetGameProgress();
     const int totalLevels = PageMgr::GetTotalLevels();
     MapMaker* maker = mapMaker ? mapMaker.Get() : GetComponent<MapMaker>();
     std::vector<engine::Object*> sections;
@@ -229,6 +232,10 @@ engine::Routine MapController::SetMapPositionToActiveButton() {
     engine::ScrollRect* scroll = sRect.Get();
     if (scroll == nullptr) {
         Tavrin::LogD("no scrolling rect");
+        co_return;
+    }
+    if (activeButton.Get() == nullptr) {
+        Tavrin::LogW("no active button in map");  // No level to play among the live sections.
         co_return;
     }
     engine::Tweens::KillByTarget(this);
