@@ -121,6 +121,9 @@ TEST(MapDialogsScreen, TheLevelMapAsksBeforeOverwritingTheSavedLevel) {
     ASSERT_TRUE(UiDriver::IsShown("Dialogs/OverwriteLevel/OverwritePanel"));
     shot.Paint();
     shot.Save("map_overwrite");
+    // The saved level's number is marked in yellow on a dark panel, where it can be read.
+    EXPECT_TRUE(shot.At(200, 1300).Near(theme::kInk)) << "the panel is not dark";
+    EXPECT_GT(shot.Count(90, 560, 990, 1360, [](pexla_test::Rgba p) { return p.Near(255, 235, 4, 60); }), 20);
 }
 
 TEST(MapDialogsScreen, TheLevelMapOpensWithTheDifficultyDialogTheRecordAsksFor) {
