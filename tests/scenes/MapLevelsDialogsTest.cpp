@@ -24,6 +24,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiDriver.h"
 #include "map/MapDifficultyPanel.h"
+#include "map/MapSmokeFx.h"
 #include "progress/UserMgr.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
@@ -115,10 +116,12 @@ TEST_F(MapLevelsDialogs, AnotherSavedLevelAsksFirstNoKeepsItsBoardAndYesStartsTh
     CloseRankPanel(app);
     ASSERT_FALSE(UiDriver::IsShown(kOverwrite));
     ASSERT_FALSE(UiDriver::IsShown(kDifficulty));
+    ASSERT_EQ(MapSmokeFx::blockers, 0);
 
     ASSERT_TRUE(Tap(3)) << UiDriver::LastFailure();
     app.Step(2);
     ASSERT_TRUE(UiDriver::IsShown(kOverwrite));
+    EXPECT_EQ(MapSmokeFx::blockers, 1);  // The map's smoke hides under the dialog.
     EXPECT_EQ(ActiveScene(), "MAP_LEVELS");
     EXPECT_FALSE(SceneMgr::Instance()->IsLoading());
     const std::string text = UiDriver::ReadText(std::string(kOverwrite) + "/Dialog/Description").value_or("");
@@ -132,6 +135,7 @@ TEST_F(MapLevelsDialogs, AnotherSavedLevelAsksFirstNoKeepsItsBoardAndYesStartsTh
     ASSERT_TRUE(UiDriver::Press(std::string(kOverwrite) + "/Dialog/NoButton")) << UiDriver::LastFailure();
     app.Step(2);
     EXPECT_FALSE(UiDriver::IsShown(kOverwrite));
+    EXPECT_EQ(MapSmokeFx::blockers, 0);
     EXPECT_EQ(ActiveScene(), "MAP_LEVELS");
     EXPECT_EQ(BoardFileText(), saved);
 
@@ -190,6 +194,8 @@ TEST_F(MapLevelsDialogs, ReachingLevelThreeOpensTheDifficultyDialogOverTheMapOnc
     ASSERT_TRUE(OpenMap(app));
     ASSERT_TRUE(UiDriver::IsShown(kDifficulty));
     EXPECT_FALSE(UserMgr::GetShowDifficultyDialog());
+    const int smokeBlockers = MapSmokeFx::blockers;  // The rank-up announcement may be open beneath.
+    EXPECT_GE(smokeBlockers, 1);
     std::vector<int> shown;
     for (int v = 0; v <= static_cast<int>(Difficulty::MASTER); ++v)
         if (UiDriver::IsShown(row + std::to_string(v)))
@@ -210,7 +216,9 @@ TEST_F(MapLevelsDialogs, ReachingLevelThreeOpensTheDifficultyDialogOverTheMapOnc
     ASSERT_TRUE(UiDriver::Press(std::string(kDifficulty) + "/Dialog/Close")) << UiDriver::LastFailure();
     app.Step(2);
     EXPECT_FALSE(UiDriver::IsShown(kDifficulty));
+    EXPECT_EQ(MapSmokeFx::blockers, smokeBlockers - 1);
     CloseRankPanel(app);
+    EXPECT_EQ(MapSmokeFx::blockers, 0);
     ASSERT_TRUE(Tap(3)) << UiDriver::LastFailure();
     ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "GAMEPLAY"; }, kMaxFrames));
     EXPECT_EQ(LevelData::ReadData_Difficulty(Mode::MAP), static_cast<int>(Difficulty::VERY_EASY));
