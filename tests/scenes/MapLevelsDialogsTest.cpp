@@ -1,7 +1,7 @@
 // The level map's dialogs met as a player meets them, headless from the main menu: a level pressed while
-// another level's board is saved asks first; No keeps the saved board, Yes starts the pressed level, and
-// a new board that cannot be built leaves the saved one as it was. The difficulty dialog the player record
-// asks for opens over the map with the neighbours of the difficulty of the moment.
+// another level's board is saved asks first; No (or the back key) keeps the saved board, Yes starts the
+// pressed level, and a new board that cannot be built leaves the saved one as it was. The difficulty
+// dialog the player record asks for opens over the map with the neighbours of the difficulty of the moment.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -19,6 +19,7 @@
 #include "core/TermsGate.h"
 #include "core/ToastMgr.h"
 #include "engine/Headless.h"
+#include "engine/Input.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -130,6 +131,18 @@ TEST_F(MapLevelsDialogs, AnotherSavedLevelAsksFirstNoKeepsItsBoardAndYesStartsTh
         << text;
     EXPECT_EQ(text.find('\r'), std::string::npos);
     EXPECT_FALSE(Tap(2)) << "the map under the open dialog took a press";
+
+    // The back key closes the dialog, not the map.
+    engine::Input::PressKey(engine::KeyCode::Back);
+    app.Step(2);
+    engine::Input::ReleaseKey(engine::KeyCode::Back);
+    app.Step(2);
+    EXPECT_FALSE(UiDriver::IsShown(kOverwrite));
+    EXPECT_EQ(ActiveScene(), "MAP_LEVELS");
+    EXPECT_FALSE(SceneMgr::Instance()->IsLoading());
+    ASSERT_TRUE(Tap(3)) << UiDriver::LastFailure();
+    app.Step(2);
+    ASSERT_TRUE(UiDriver::IsShown(kOverwrite));
 
     // No: the dialog goes, the saved board stays untouched and the map takes presses again.
     ASSERT_TRUE(UiDriver::Press(std::string(kOverwrite) + "/Dialog/NoButton")) << UiDriver::LastFailure();
