@@ -53,24 +53,29 @@ void ImagePreloadManager::BuildPreloadList() {
     }
 }
 
+void ImagePreloadManager::StartDownload(const Entry& entry, const std::shared_ptr<bool>& done) {
+    try {
+        const std::string url = WebImageHelper::GetURL(entry.fileName, entry.folder);
+        WebImage::DownloadToCache(url, entry.fileName, [done, name = entry.fileName](bool ok) {
+            Tavrin::LogD(TAG, name + " preload " + (ok ? "ok" : "fail"));
+            *done = true;
+        });
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), std::string(TAG));
+        *done = true;
+    }
+}
+
 engine::Routine ImagePreloadManager::DownloadImagesSequentially() {
     // Fixes the root for the rest of the run before the first address is built.
     (void)WebImageHelper::GetURLImageRoot();
+    // One flag for the whole run, outside the loop: each download's callback has run before the next
+    // one starts, so it is never shared by two.
+    const std::shared_ptr<bool> done = std::make_shared<bool>(false);
     while (currentIndex < static_cast<int>(preloadList.size())) {
-        const Entry entry = preloadList[static_cast<std::size_t>(currentIndex)];
-        auto done = std::make_shared<bool>(false);
-        try {
-            const std::string url = WebImageHelper::GetURL(entry.fileName, entry.folder);
-            WebImage::DownloadToCache(url, entry.fileName, [done, name = entry.fileName](bool ok) {
-                Tavrin::LogD(TAG, name + " preload " + (ok ? "ok" : "fail"));
-                *done = true;
-            });
-        } catch (...) {
-            Tavrin::HandleException(std::current_exception(), std::string(TAG));
-            *done = true;
-        }
-        if (!*done)
-            co_await engine::WaitUntil([done] { return *done; });
+        *done = false;
+        StartDownload(preloadList[static_cast<std::size_t>(currentIndex)], done);
+        co_await engine::WaitUntil([done] { return *done; });
         ++currentIndex;
     }
     Tavrin::LogD(TAG, "Todas las imágenes precargadas.");

@@ -5,6 +5,7 @@
 // only this run's progress through the list.
 #pragma once
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ class ImagePreloadManager : public BasePersistentSingleton<ImagePreloadManager> 
     void Start() override;
 
   private:
+    // Starts the entry's download; done turns true when it has ended, at once for a cached picture.
+    static void StartDownload(const Entry& entry, const std::shared_ptr<bool>& done);
+
     std::vector<Entry> preloadList;
     std::set<std::string> preloadSet;  // "DC_MAPS:dcmap01.png".
     int currentIndex = 0;
