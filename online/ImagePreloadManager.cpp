@@ -69,13 +69,13 @@ void ImagePreloadManager::StartDownload(const Entry& entry, const std::shared_pt
 engine::Routine ImagePreloadManager::DownloadImagesSequentially() {
     // Fixes the root for the rest of the run before the first address is built.
     (void)WebImageHelper::GetURLImageRoot();
-    // One flag for the whole run, outside the loop: each download's callback has run before the next
-    // one starts, so it is never shared by two.
-    const std::shared_ptr<bool> done = std::make_shared<bool>(false);
     while (currentIndex < static_cast<int>(preloadList.size())) {
-        *done = false;
-        StartDownload(preloadList[static_cast<std::size_t>(currentIndex)], done);
-        co_await engine::WaitUntil([done] { return *done; });
+        // A flag of its own for each download: the callback may outlive this component. The wait reads
+        // it through the member, since a shared pointer captured in the awaited expression is released
+        // twice by this compiler's coroutines.
+        downloadDone = std::make_shared<bool>(false);
+        StartDownload(preloadList[static_cast<std::size_t>(currentIndex)], downloadDone);
+        co_await engine::WaitUntil([this] { return *downloadDone; });
         ++currentIndex;
     }
     Tavrin::LogD(TAG, "Todas las imágenes precargadas.");

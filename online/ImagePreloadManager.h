@@ -50,4 +50,5 @@ class ImagePreloadManager : public BasePersistentSingleton<ImagePreloadManager> 
     std::set<std::string> preloadSet;  // "DC_MAPS:dcmap01.png".
     int currentIndex = 0;
     bool finished = false;
+    std::shared_ptr<bool> downloadDone;  // Set by the running download's callback.
 };
