@@ -8,10 +8,13 @@ namespace L = event_medals_layout;
 
 engine::Template EventListItemTitleTemplate() {
     return engine::Template("EventListItemTitle", [](engine::Object& root) {
-        engine::UiNode(root)
-            .Anchor({0.5f, 1})
-            .Pivot({0.5f, 1})
-            .Size(L::kRowWidth, L::kTitleHeight)
+        engine::UiNode title(root);
+        title.Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(L::kRowWidth, L::kTitleHeight);
+        title.Child("Text")
+            .Anchors({0, 0}, {1, 1})
+            .Pivot({0, 0.5f})
+            .At(20, 0)
+            .Size(-20, 0)
             .Text("", L::kFontTitle, L::kInk, engine::TextAnchor::MiddleLeft)
             .NoRaycast();
     });
