@@ -389,3 +389,17 @@ TEST_F(EventMedalsPanelTest, TheEventsAreSortedByTheirNamesInTheLanguageShown) {
     EXPECT_LT(at("Océano"), at("Otoño"));
     EXPECT_LT(at("Otoño"), at("Prehistoria"));
 }
+
+// A tap is handled once: the postcard's and the medals' handlers are never added twice, also when an entry
+// is filled again.
+TEST_F(EventMedalsPanelTest, EachTapHasOneHandler) {
+    SetServerDay(2026, 6, 10);
+    Completed(Id::HALLOWEEN, 2025, 48);
+    Open();
+    EventListItemMgr* entry = Entry(Id::HALLOWEEN);
+    ASSERT_NE(entry, nullptr);
+    entry->SetData(Id::HALLOWEEN, entry->eventDetailPanel.Get());
+    EXPECT_EQ(entry->unlockedIconButton->OnClick().ListenerCount(), 1u);
+    for (EventMedalItemMgr* medal : Medals(*entry))
+        EXPECT_EQ(medal->GetComponent<engine::Button>()->OnClick().ListenerCount(), 1u);
+}
