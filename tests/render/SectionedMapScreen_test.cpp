@@ -105,7 +105,7 @@ TEST_F(SectionedMapScreen, ASectionSwappedInAtTheTopIsDrawnWithItsNumbers) {
     // Up to the new section's first level.
     const engine::Object* first = engine::Object::Find(std::string(kContent) + "/5/Biome/Level1", true);
     ASSERT_NE(first, nullptr);
-    scroll->SetVerticalNormalizedPosition(0.72f);
+    scroll->SetVerticalNormalizedPosition(0.9f);
     app.Step(2);
     shot.Paint();
     shot.Save("sectioned_map_swapped");
