@@ -322,7 +322,9 @@ void EventScene::SetPlayerRow(RowLeaderboardMgr& row) {
         return;
     const engine::Sprite medalSprite =
         record->IsCompleted ? event->GetMedal(event->GetMedalType(record->Stars)) : engine::Sprite();
-    row.SetData(record->Position, UserMgr::GetAvatarID(), UserMgr::GetProfileDescriptor("Player"),
+    row.SetData(record->Position, UserMgr::GetAvatarID(),
+                UserMgr::GetProfileDescriptor(
+                    platform::Localization::Translate("Common/Player/defaultNickname", "Player")),
                 medalSprite, record->Score, true);
 }
 

@@ -21,6 +21,7 @@
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
+#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
@@ -28,6 +29,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "online/WSErrors.h"
+#include "platform/CivilTime.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "progress/AchievementMgr.h"
@@ -165,6 +167,15 @@ Walked WalkIn(const char* language) {
         engine::SceneManager::LoadScene(static_cast<int>(MyScenes::TUTORIAL));
         app.Step(3);
         Collect(walked.texts);
+        // The event scene needs a running event: LOVE 2026, then no calendar again.
+        Tavrin::SetServerTimeZoneOffsetMinutes(0);
+        Tavrin::SetServerTime(platform::CivilTime{2026, 2, 15, 12, 0}.ToUnixMs());
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::EVENT));
+        app.Step(1);
+        CollectScreen(app, walked.texts);
+        TavrinPrefs::DeleteKey(Tavrin::SP_SERVER_TIME);
+        Tavrin::serverTime = 0;
+        EventMgr::_instance.reset();
         AskTheCatalogues();
     }
     walked.lookups = Localization::RecordedLookups();
