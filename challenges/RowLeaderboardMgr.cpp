@@ -16,6 +16,8 @@ void SetShown(engine::Component* part, bool shown) {
 }  // namespace
 
 void RowLeaderboardMgr::Awake() {
+    if (filled)
+        return;
     for (engine::Text* text : {positionText.Get(), nameText.Get(), nameProText.Get(), scoreText.Get()}) {
         if (text != nullptr)
             text->SetText("");
@@ -29,6 +31,7 @@ std::string RowLeaderboardMgr::PositionText(int position) {
 
 void RowLeaderboardMgr::SetData(int position, Avatar::ID avatarID, const std::string& name,
                                 const engine::Sprite& medal, int score, bool isPlayer) {
+    filled = true;
     if (engine::Text* text = positionText.Get())
         text->SetText(PositionText(position));
     if (AvatarLoader* avatar = avatarLoader.Get())

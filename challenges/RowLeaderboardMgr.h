@@ -45,4 +45,5 @@ class RowLeaderboardMgr : public engine::Component {
     std::function<void()> onRowClick;
     std::function<void(const LeaderboardPlayer&)> onRowClickPlayer;
     std::optional<LeaderboardPlayer> clickedPlayer;
+    bool filled = false;  // A row filled under a hidden list wakes later and must keep its data.
 };

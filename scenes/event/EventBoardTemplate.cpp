@@ -16,6 +16,15 @@ void BuildEventBoard(engine::UiNode& canvas, EventScene& scene) {
     canvas.Child("Board", [&](engine::UiNode& board) {
         board.Stretch().Size(0, -(L::kBoardTop)).At(0, -L::kBoardTop / 2);
         scene.boardContainer = board.Get();
+        // The card under the postcard, so that the grid's area shows while the picture loads or is missing.
+        board.Child("PostcardFrame")
+            .Anchor({0.5f, 1})
+            .Pivot({0.5f, 1})
+            .At(0, 16)
+            .Size(L::kBoardSide + 32, L::kBoardSide + 32)
+            .Image(theme::kPanelSprite, L::kBoardFrame)
+            .Sliced()
+            .NoRaycast();
         engine::UiNode postcard = board.Child("Postcard");
         postcard.Anchor({0.5f, 1}).Pivot({0.5f, 1}).Size(L::kBoardSide, L::kBoardSide);
         postcard.Image(L::kPostcard).NoRaycast();

@@ -20,6 +20,10 @@ void BuildTile(engine::Object& rootObject, int cellType) {
     engine::UiNode face = root.Child("Face");
     face.Stretch(L::kTileInset).Image(theme::kButtonSprite, L::kTile).Sliced();
     cell->button = face.Button().Get<engine::Button>();
+    // A level further on is shown whole but greyed: half transparency marks a rejected level.
+    engine::ColorBlock colours = cell->button->Colors();
+    colours.disabledColor = L::kTileLocked;
+    cell->button->SetColors(colours);
     face.Child("Number").Stretch().Text("", L::kFontTile, L::kTileInk).NoRaycast();
 }
 

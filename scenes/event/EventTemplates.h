@@ -36,6 +36,8 @@ inline constexpr float kAdmittanceHeight = 900.0f;
 inline constexpr float kNoStatsHeight = 620.0f;
 inline constexpr engine::Color kTile{1.0f, 1.0f, 1.0f, 0.92f};
 inline constexpr engine::Color kTileInk = theme::kInk;
+inline constexpr engine::Color kTileLocked{0.80f, 0.82f, 0.86f, 1.0f};  // Tint of a tile not yet playable.
+inline constexpr engine::Color kBoardFrame{1.0f, 1.0f, 1.0f, 0.25f};
 inline constexpr engine::Color kRow = theme::kPanel;
 inline constexpr engine::Color kPlayerRow{1.0f, 0.93f, 0.70f};
 inline constexpr engine::Color kRowInk = theme::kInk;

@@ -322,6 +322,9 @@ TEST_F(EventSceneTest, ALeaderboardWithoutThePlayerEndsWithThePlayersOwnRowAndNa
     ASSERT_TRUE(UiDriver::Press("Canvas/Board/Bottom/ZoomIn")) << UiDriver::LastFailure();
     EXPECT_TRUE(UiDriver::IsShown(kRows));
     EXPECT_FALSE(UiDriver::IsShown("Canvas/Board"));
+    app.Step(1);
+    EXPECT_EQ(Name(rows[2]), "Ana");  // The rows were filled before the view first showed them.
+    EXPECT_EQ(rows[0]->scoreText->GetText(), "5,000");
     ASSERT_TRUE(UiDriver::Press("Canvas/Leaderboard/ZoomOut")) << UiDriver::LastFailure();
     EXPECT_TRUE(UiDriver::IsShown("Canvas/Board"));
 }
