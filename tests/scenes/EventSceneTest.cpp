@@ -474,3 +474,27 @@ TEST_F(EventSceneTest, WithoutAServerTimeTheSceneSaysSoAndReturnsToTheMenu) {
     app.StepUntil([] { return SceneName() == "MAIN_MENU"; }, 200);
     EXPECT_EQ(SceneName(), "MAIN_MENU");
 }
+
+TEST_F(EventSceneTest, TheStarBarShowsTheWayToTheNextMedal) {
+    HoldTicket();
+    for (const char* name : {"star_black", "star_bronze", "star_silver", "star_gold"})
+        engine::Resources::RegisterSprite(std::string("Sprites/General/") + name, 64, 64);
+    Open();
+    EventScene* scene = EventScene::Instance();
+    // LOVE has five levels: bronze from 5 stars, silver from 10, gold from 15.
+    struct Case {
+        int stars;
+        const char* empty;
+        const char* completed;
+        float bar;
+    };
+    for (const Case& c :
+         {Case{2, "star_black", "star_bronze", 0.4f}, Case{7, "star_bronze", "star_silver", 0.4f},
+          Case{13, "star_silver", "star_gold", 0.6f}, Case{15, "star_silver", "star_gold", 1.0f}}) {
+        SCOPED_TRACE(c.stars);
+        scene->LoadStarProgress(c.stars);
+        EXPECT_EQ(scene->starsEmptyImage->GetSprite().Name(), c.empty);
+        EXPECT_EQ(scene->starsCompletedImage->GetSprite().Name(), c.completed);
+        EXPECT_FLOAT_EQ(scene->starsSlider->Value(), c.bar);
+    }
+}
