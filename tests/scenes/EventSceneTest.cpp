@@ -4,21 +4,25 @@
 // profiles and their cache, the countdown of the last day and the back key.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "ads/AdsSetup.h"
 #include "challenges/EventGridCell_Layout.h"
 #include "challenges/EventScene.h"
 #include "challenges/FortunePanel.h"
 #include "challenges/RowLeaderboardMgr.h"
 #include "challenges/UserEventData.h"
+#include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
+#include "core/ToastMgr.h"
 #include "engine/Headless.h"
 #include "engine/Input.h"
 #include "engine/Object.h"
@@ -34,7 +38,9 @@
 #include "platform/Settings.h"
 #include "progress/ProfilePanel.h"
 #include "progress/UserMgr.h"
+#include "shell/NotificationMgr.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/ads/AdsTestSupport.h"
 #include "tests/challenges/EventTestSupport.h"
 #include "tests/fixtures/FakeGameServer.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
@@ -497,4 +503,58 @@ TEST_F(EventSceneTest, TheStarBarShowsTheWayToTheNextMedal) {
         EXPECT_EQ(scene->starsCompletedImage->GetSprite().Name(), c.completed);
         EXPECT_FLOAT_EQ(scene->starsSlider->Value(), c.bar);
     }
+}
+
+TEST_F(EventSceneTest, WithoutATicketOnANewerPhoneTheNotificationPromptFollowsTheAdmittancePanel) {
+    platform::Settings::SetForTest("device.sdkLevel", "33");
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::EVENT));
+    app.Step(3);  // 0.15 s: the prompt waits 0.35 s.
+    EXPECT_TRUE(UiDriver::IsShown(kAdmittance));
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/NotificationPanel"));
+    app.StepSeconds(0.4);
+    EXPECT_TRUE(UiDriver::IsShown("Dialogs/NotificationPanel"));
+
+    // Once asked, the prompt stays away.
+    NotificationMgr::SetAskedNotificationPermission(true);
+    Open();
+    app.StepSeconds(0.5);
+    EXPECT_TRUE(UiDriver::IsShown(kAdmittance));
+    EXPECT_FALSE(UiDriver::IsShown("Dialogs/NotificationPanel"));
+}
+
+TEST_F(EventSceneTest, TheSavedBoardOfTheLevelResumesAfterTheInterstitialCloses) {
+    pexla_test::RecordingProvider provider;
+    AdsSetup::Instance()->UseProviderForTest(&provider,
+                                             &pexla_test::RecordingProvider::OnRewardedStatusChange);
+    HoldTicket();
+    ASSERT_TRUE(LevelData::TryCreateLevelData(Mode::EVENT, DifficultyMgr::Difficulty::HARD, LoveLevel(1)));
+    Open();
+    ASSERT_TRUE(UiDriver::Press(Tile(1))) << UiDriver::LastFailure();
+    EXPECT_FALSE(UiDriver::IsShown(kWheel));
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 1);
+    app.Step(5);
+    EXPECT_EQ(SceneName(), "EVENT");
+    ASSERT_TRUE(provider.lastClosed);
+    provider.lastClosed();
+    app.StepUntil([] { return SceneName() == "GAMEPLAY"; }, 400);
+    EXPECT_EQ(SceneName(), "GAMEPLAY");
+    EXPECT_EQ(GameData::Instance().levelID, LoveLevel(1));
+    EXPECT_EQ(GameData::Instance().difficulty, DifficultyMgr::Difficulty::HARD);
+    AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
+}
+
+TEST_F(EventSceneTest, ATapAfterTheEventEndedOnlySaysSo) {
+    HoldTicket();
+    Open();
+    // The event's last second passes on the device clock without a new server answer.
+    platform::DeviceClock::AdvanceMs(2 * 24 * 3600000LL);
+    ASSERT_TRUE(UiDriver::Press(Tile(1))) << UiDriver::LastFailure();
+    EXPECT_FALSE(UiDriver::IsShown(kWheel));
+    ToastMgr* toasts = ToastMgr::Instance();
+    std::vector<std::string> shown;
+    if (toasts->CurrentMessageKey())
+        shown.push_back(*toasts->CurrentMessageKey());
+    for (const auto& message : toasts->WaitingMessages())
+        shown.push_back(ToastMgr::MessageKey(message));
+    EXPECT_NE(std::find(shown.begin(), shown.end(), "NORMAL|The event has finished."), shown.end());
 }
