@@ -6,6 +6,7 @@
 #include <typeinfo>
 #include <utility>
 
+#include "challenges/DailyChallengeMgr.h"
 #include "challenges/EventCompetitiveAuditLog.h"
 #include "challenges/EventMgr.h"
 #include "challenges/UserDCMgr.h"
@@ -132,6 +133,7 @@ void HandleUserReply(const UserPost& post, const Reply& reply) {
                 AchievementMgr::SyncData(body.ap);
                 UserMgr::SyncData(body, post.sent);
                 UserStatsMgr::SyncData(body, post.sent);
+                UserDCMgr::SyncDailyChallenge(body.ym, body.mp, body.dct);
                 if (!body.ba.empty())
                     BadgeMgr::SyncBadges(body.ba);
                 if (body.hi)
@@ -192,6 +194,38 @@ void HandleProgressReply(int gemsSent, std::array<int, 2> rangeSent, const Reply
         gems.Rollback();
     }
     RaiseFinished(WSMethods::UpdateProgress::NAME, code);
+}
+
+// What a daily-challenge upload sent that its reply settles.
+struct DailyChallengePost {
+    int gemsSent = 0;
+    std::array<std::string, 2> trophiesSent;
+    int year = 0;
+    int month112 = 0;
+    std::string progressSent;
+};
+
+void HandleDailyChallengeReply(const DailyChallengePost& post, const Reply& reply) {
+    GemDelta gems(WSMethods::UpdateDailyChallenge::NAME, post.gemsSent);
+    int code = -1;
+    try {
+        std::optional<NoBody> contract;
+        if (reply)
+            contract = WSReplyReader::ReadNoBody(*reply);
+        if (!contract) {
+            gems.Rollback();
+        } else {
+            code = contract->ec;
+            gems.Settle(code);
+            if (code == 0)
+                UserDCMgr::ClearSyncFlags(post.trophiesSent, post.year, post.month112, post.progressSent);
+            WSManager::ProcessHeaderResponse(contract->H, contract->GetServerDateTimeMillis(), code);
+        }
+    } catch (const std::exception& e) {
+        LogInvalidJson(WSMethods::UpdateDailyChallenge::FULL_NAME, e, reply, code);
+        gems.Rollback();
+    }
+    RaiseFinished(WSMethods::UpdateDailyChallenge::NAME, code);
 }
 
 // "us", "vm", "la", "da": the header only.
@@ -537,6 +571,37 @@ void WSManager::DoGameProgressSync() {
         ClearSlot(slot);
         if (gemsSent != 0)
             UserMgr::RollbackGemsToSync(WSMethods::UpdateProgress::NAME);
+    }
+}
+
+void WSManager::DoDailyChallengeSync() {
+    if (UserMgr::GetUserGameID() <= 0 || !UserDCMgr::HasDCtoSync())
+        return;
+    const int slot = WSMethods::UpdateDailyChallenge::INDEX;
+    if (!IsWebserviceReady(slot))
+        return;
+    DailyChallengePost post;
+    try {
+        Form form = GetBaseForm(WSMethods::UpdateDailyChallenge::NAME);
+        post.trophiesSent = UserDCMgr::GetDCTrophiesToSync();
+        const DailyChallengeMgr& today = DailyChallengeMgr::Instance();
+        post.year = today.GetYear();
+        post.month112 = today.GetMonth112();
+        post.progressSent = UserDCMgr::GetDCProgress(post.year, post.month112);
+        form.emplace_back("p01", post.trophiesSent[0]);
+        form.emplace_back("p02", post.trophiesSent[1]);
+        form.emplace_back("p03", std::to_string(today.GetYearMonth112()));
+        form.emplace_back("p04", post.progressSent);
+        post.gemsSent = UserMgr::GetGemsToSync(WSMethods::UpdateDailyChallenge::NAME);
+        form.emplace_back("p05", std::to_string(post.gemsSent));
+        Post(
+            slot, WSMethods::UpdateDailyChallenge::NAME, std::move(form),
+            [post](const Reply& reply) { HandleDailyChallengeReply(post, reply); }, false);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), WSMethods::UpdateDailyChallenge::FULL_NAME);
+        ClearSlot(slot);
+        if (post.gemsSent != 0)
+            UserMgr::RollbackGemsToSync(WSMethods::UpdateDailyChallenge::NAME);
     }
 }
 

@@ -53,6 +53,7 @@ int main(int argc, char** argv) {
     std::signal(SIGINT, OnSignal);
     std::signal(SIGTERM, OnSignal);
     pexla_test::FakeGameServer server(port, database);
+    server.UseSystemClock();
     if (server.Port() <= 0) {
         std::cerr << "pexla-fakeserver: could not listen on 127.0.0.1"
                   << (port > 0 ? ":" + std::to_string(port) : "") << "\n";

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "challenges/EventCompetitiveAuditLog.h"
+#include "challenges/UserDCMgr.h"
 #include "challenges/UserEventData.h"
 #include "challenges/UserEventHistory.h"
 #include "core/CryptoMgr.h"
@@ -58,7 +59,7 @@ struct WSManagerTest : pexla_test::OnlineFixture {
     int SignIn(const std::string& nickname = "Nick") {
         FakeGameServer::Account account;
         account.pd = nickname;
-        account.gems = 100;
+        account.gems = 5;
         const int gid = server.PutAccount(account);
         UserMgr::SetUserGameID(gid, nickname);
         return gid;
@@ -191,8 +192,8 @@ TEST_F(WSManagerTest, UserUpdateMergesAndConfirmsTheDelta) {
     EXPECT_EQ(head, (Keys{"i01", "i02", "i04", "i05", "i07", "i08", "p01", "p03", "p12", "p15", "p04", "p07",
                           "p08", "p09", "p10", "p11"}));
     EXPECT_EQ(events.back(), "callback:uu:0");
-    EXPECT_EQ(server.GetAccount(gid)->gems, 115);
-    EXPECT_EQ(UserMgr::GetGems(), 115);
+    EXPECT_EQ(server.GetAccount(gid)->gems, 20);
+    EXPECT_EQ(UserMgr::GetGems(), 20);
     EXPECT_EQ(UserMgr::GetGemsToSyncPending(), 0);
     EXPECT_EQ(UserMgr::GetGemsToSyncInFlight(), 0);
 }
@@ -205,7 +206,7 @@ TEST_F(WSManagerTest, AReplyWithoutServerDateFailsAfterItsMergeButKeepsTheDeltaC
     ASSERT_TRUE(WaitForReply("uu"));
     EXPECT_EQ(events.back(), "callback:uu:0");  // The reply's own code.
     EXPECT_TRUE(log.Has(LogLevel::Error, "(uu) Response handling error ["));
-    EXPECT_EQ(UserMgr::GetGems(), 115);             // Merged.
+    EXPECT_EQ(UserMgr::GetGems(), 20);             // Merged.
     EXPECT_EQ(UserMgr::GetGemsToSyncPending(), 0);  // The server took it: never sent twice.
     EXPECT_EQ(UserMgr::GetGemsToSyncInFlight(), 0);
     EXPECT_EQ(Tavrin::GetServerTime(), 0);  // No header processing.
@@ -362,6 +363,41 @@ TEST_F(WSManagerTest, TheClientFoundInASceneSurvivesTheSceneChange) {
     app.Step(1);
     EXPECT_FALSE(placed->IsDestroyed());
     EXPECT_EQ(&WSManager::Instance(), inScene);
+}
+
+TEST_F(WSManagerTest, DailyChallengeUploadClearsOnlyWhatItSent) {
+    const int gid = SignIn();
+    Tavrin::SetServerTimeZoneOffsetMinutes(60);
+    Tavrin::SetServerTime(pexla_test::kFixedNowUtcMs);  // Today is 27 December 2026 on the server.
+    ws().DoDailyChallengeSync();  // Nothing waits: nothing is sent.
+    app.Step(2);
+    EXPECT_TRUE(events.empty());
+
+    UserDCMgr::UpdateDCProgress(20261227, 3);
+    ASSERT_TRUE(UserDCMgr::HasDCtoSync());
+    UserMgr::UpdateGemsToSync(7);
+    server.SetScript("udc", Delay(1000));
+    ws().DoDailyChallengeSync();
+    ASSERT_TRUE(StepUntil([&] { return server.RequestCount() == 1; }));
+    UserDCMgr::UpdateDCProgress(20261226, 2);  // Won while the upload is in flight.
+    ASSERT_TRUE(WaitForReply("udc"));
+    const FakeGameServer::Request udc = OnlyRequest("udc");
+    EXPECT_EQ(udc.Keys(),
+              (Keys{"i01", "i02", "i04", "i05", "i07", "i08", "p01", "p02", "p03", "p04", "p05"}));
+    EXPECT_EQ(udc.Field("p03"), "202612");
+    EXPECT_EQ(udc.Field("p04")->substr(26, 2), "03");
+    EXPECT_EQ(udc.Field("p05"), "7");
+    EXPECT_EQ(events.back(), "callback:udc:0");
+    EXPECT_EQ(UserMgr::GetGemsToSyncInFlight(), 0);
+    EXPECT_EQ(UserMgr::GetGemsToSyncPending(), 0);
+    EXPECT_EQ(server.GetAccount(gid)->gems, 12);
+    EXPECT_TRUE(UserDCMgr::HasDCtoSync());  // Day 26 still waits.
+
+    server.ClearScripts();
+    ws().DoDailyChallengeSync();
+    ASSERT_TRUE(WaitForReply("udc", 2));
+    EXPECT_EQ(server.RequestsFor("udc").back().Field("p04")->substr(26, 2), "23");
+    EXPECT_FALSE(UserDCMgr::HasDCtoSync());
 }
 
 // The event upload with LOVE 2026 active on the server-zone calendar.
