@@ -105,6 +105,9 @@ engine::Routine TavrinLoginMgr::KeyboardPollRoutine() {
             co_return;
         const std::string cleaned =
             SanitizeCodeText(mobileCodeKeyboard->GetText(), FieldCount(step3CodeInputFields));
+        // Only digits stay on the pad too, so a pasted letter takes none of its six places.
+        if (mobileCodeKeyboard->GetText() != cleaned)
+            mobileCodeKeyboard->SetText(cleaned);
         if (cleaned != mobileCodeBuffer) {
             mobileCodeBuffer = cleaned;
             UpdateCodeInputsFromBuffer(mobileCodeBuffer);
