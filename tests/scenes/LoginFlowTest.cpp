@@ -150,7 +150,12 @@ struct LoginFlow : pexla_test::OnlineFixture {
     std::string Message() const {
         return UiDriver::ReadText("Canvas/SafeArea/MessageText").value_or("<none>");
     }
-    std::string WrongCode(const std::string& right) const { return right == "111111" ? "222222" : "111111"; }
+    // Differs from the right code in every digit, so each field really changes when the right one is typed.
+    static std::string WrongCode(std::string code) {
+        for (char& c : code)
+            c = static_cast<char>('0' + (c - '0' + 1) % 10);
+        return code;
+    }
 
     // From the introduction to the confirmation of a new account, with the code typed wrong once.
     void SignUpToConfirm(const std::string& address, bool phone) {
