@@ -22,6 +22,8 @@
 #include "engine/render/UiPainter.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
+#include "platform/AdNetworkSdk.h"
+#include "platform/MediationSdk.h"
 #endif
 
 #ifdef PEXLA_HAVE_SDL2
@@ -116,6 +118,32 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
     return ok;
 }
 
+// A full-screen ad of the simulated ad SDKs shows as a plain overlay of ours over the game; a press closes it
+// (the ad's own close) and does not reach the game.
+bool IsFullScreenAdShowing() {
+    return platform::AdNetworkSdk::IsFullScreenAdShowing() || platform::MediationSdk::IsFullScreenAdShowing();
+}
+
+void CloseFullScreenAd() {
+    platform::AdNetworkSdk::CloseFullScreenAd();
+    platform::MediationSdk::CloseFullScreenAd();
+}
+
+void DrawFullScreenAd(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    if (SDL_GetRendererOutputSize(renderer, &w, &h) != 0)
+        return;
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, 20, 24, 32, 235);
+    SDL_RenderFillRect(renderer, nullptr);
+    const SDL_Rect card{w / 8, h / 4, w * 3 / 4, h / 2};
+    SDL_SetRenderDrawColor(renderer, 240, 240, 232, 255);
+    SDL_RenderFillRect(renderer, &card);
+    const SDL_Rect band{card.x, card.y, card.w, card.h / 6};
+    SDL_SetRenderDrawColor(renderer, 250, 190, 60, 255);
+    SDL_RenderFillRect(renderer, &band);
+}
+
 // The window's point in the engine's screen pixels (origin at the frame's bottom left).
 void ToScreen(int x, int y, float scaleX, float scaleY, const engine::WindowFrame::Rect& frame, float* sx,
               float* sy) {
@@ -203,7 +231,10 @@ int WindowLoop::Run(const Options& options) {
                         break;
                     case SDL_MOUSEBUTTONDOWN:
                     case SDL_MOUSEBUTTONUP:
-                        if (event.button.button == SDL_BUTTON_LEFT) {
+                        if (event.button.button == SDL_BUTTON_LEFT && IsFullScreenAdShowing()) {
+                            if (event.type == SDL_MOUSEBUTTONDOWN)
+                                CloseFullScreenAd();
+                        } else if (event.button.button == SDL_BUTTON_LEFT) {
                             ToScreen(event.button.x, event.button.y, scaleX, scaleY, frame, &x, &y);
                             engine::Input::PointerEvent(event.type == SDL_MOUSEBUTTONDOWN
                                                             ? engine::PointerPhase::Down
@@ -303,6 +334,8 @@ int WindowLoop::Run(const Options& options) {
                 continue;
             // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
             engine::Guarded("paint", [&painter] { engine::UiPainter::Paint(painter); });
+            if (IsFullScreenAdShowing())
+                DrawFullScreenAd(renderer);
             if (screenshot && done) {
                 std::string error;
                 if (!SaveScreenshot(renderer, *options.screenshot, &error)) {

@@ -30,7 +30,7 @@
 #include "platform/Localization.h"
 #include "platform/Random.h"
 #include "progress/UserMgr.h"
-#include "shell/SquareFitter.h"
+#include "widgets/SquareFitter.h"
 
 namespace {
 

@@ -24,7 +24,7 @@
 #include "core/SudokuTokenizer.h"
 #include "core/Tavrin.h"
 #include "progress/UserMgr.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 namespace {
 

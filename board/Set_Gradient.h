@@ -8,7 +8,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 #include "engine/ui/UiGradient.h"
-#include "shell/Gradient_Holder.h"
+#include "widgets/Gradient_Holder.h"
 
 class Set_Gradient : public engine::Component {
   public:

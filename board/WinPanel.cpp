@@ -19,7 +19,7 @@
 #include "engine/ui/Resources.h"
 #include "platform/Localization.h"
 #include "progress/UserMgr.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The overlay panels' announcement.
 #include "map/HideMapFxWhileOpen.h"
 
-#include "shell/UiOverlayEvents.h"
+#include "widgets/UiOverlayEvents.h"
 
 void HideMapFxWhileOpen::OnEnable() {
     UiOverlayEvents::NotifyPanelOpened();

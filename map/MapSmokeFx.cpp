@@ -6,7 +6,7 @@
 #include "core/RunState.h"
 #include "engine/StartupHooks.h"
 #include "map/MapDCController.h"
-#include "shell/UiOverlayEvents.h"
+#include "widgets/UiOverlayEvents.h"
 
 namespace {
 

@@ -483,6 +483,93 @@ std::optional<AndroidBridge::SharedPreferences> AndroidBridge::DefaultSharedPref
     return ReadPrefsFile(SharedPreferencesFolder() / (PackageName() + "_preferences.xml"));
 }
 
+namespace {
+
+std::string XmlEscaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            case '\'':
+                out += "&apos;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string EntryXml(const AndroidBridge::SharedPreferences::Entry& entry) {
+    using Prefs = AndroidBridge::SharedPreferences;
+    const std::string name = "name=\"" + XmlEscaped(entry.key) + "\"";
+    struct Visitor {
+        const std::string& name;
+        std::string operator()(std::monostate) const { return "<null " + name + " />"; }
+        std::string operator()(const std::string& text) const {
+            return "<string " + name + ">" + XmlEscaped(text) + "</string>";
+        }
+        std::string operator()(std::int32_t n) const {
+            return "<int " + name + " value=\"" + std::to_string(n) + "\" />";
+        }
+        std::string operator()(std::int64_t n) const {
+            return "<long " + name + " value=\"" + std::to_string(n) + "\" />";
+        }
+        std::string operator()(float n) const {
+            return "<float " + name + " value=\"" + Prefs::ToText(n).value_or("0.0") + "\" />";
+        }
+        std::string operator()(bool flag) const {
+            return std::string("<boolean ") + name + " value=\"" + (flag ? "true" : "false") + "\" />";
+        }
+        std::string operator()(const Prefs::StringSet& items) const {
+            std::string xml = "<set " + name + ">";
+            for (const std::string& item : items)
+                xml += "<string>" + XmlEscaped(item) + "</string>";
+            return xml + "</set>";
+        }
+    };
+    return std::visit(Visitor{name}, entry.value);
+}
+
+}  // namespace
+
+bool AndroidBridge::WriteDefaultSharedPreferenceStrings(
+    const std::vector<std::pair<std::string, std::optional<std::string>>>& changes) {
+    const std::filesystem::path path = SharedPreferencesFolder() / (PackageName() + "_preferences.xml");
+    std::vector<SharedPreferences::Entry> entries;
+    if (auto existing = ReadPrefsFile(path))
+        entries = existing->GetAll();
+    else if (std::none_of(changes.begin(), changes.end(), [](const auto& c) { return c.second.has_value(); }))
+        return true;  // Nothing to remove from a file that is not there.
+    for (const auto& [key, value] : changes) {
+        std::erase_if(entries, [&](const SharedPreferences::Entry& e) { return e.key == key; });
+        if (value)
+            entries.push_back({key, *value});
+    }
+    std::string xml = "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n";
+    for (const SharedPreferences::Entry& entry : entries)
+        xml += "    " + EntryXml(entry) + "\n";
+    xml += "</map>\n";
+    std::error_code ec;
+    std::filesystem::create_directories(path.parent_path(), ec);
+    if (!Files::AtomicWrite(path, xml)) {
+        Log::Write(LogLevel::Error, "AndroidBridge: could not write " + path.filename().string());
+        return false;
+    }
+    return true;
+}
+
 std::optional<AndroidBridge::SharedPreferences> AndroidBridge::PackageSharedPreferences() {
     return ReadPrefsFile(SharedPreferencesFolder() / (PackageName() + ".xml"));
 }

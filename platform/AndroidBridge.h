@@ -73,8 +73,14 @@ class AndroidBridge {
 
     // The previous app's two shared-preferences files in DataFolder/legacy/shared_prefs: the default one
     // ("<package>_preferences.xml") and the package-named one ("<package>.xml"); nullopt when the file is
-    // missing or unreadable. Only read, never changed.
+    // missing or unreadable. The game only reads them; the consent SDK writes its IAB keys into the
+    // default one, as it does on the phone.
     static std::optional<SharedPreferences> DefaultSharedPreferences();
+    // The consent SDK's writer: sets (a text) or removes (nullopt) string entries of the default file,
+    // keeping every other entry; the file is rewritten whole through a temporary file. False when it
+    // could not be written.
+    static bool WriteDefaultSharedPreferenceStrings(
+        const std::vector<std::pair<std::string, std::optional<std::string>>>& changes);
     static std::optional<SharedPreferences> PackageSharedPreferences();
     static std::filesystem::path SharedPreferencesFolder();
     // Where a named database of the app lies (DataFolder/legacy/databases/<name>), whether or not it exists.

@@ -1,6 +1,7 @@
 // The main-thread queue: a locked list swapped out whole at each drain.
 #include "platform/MainThreadQueue.h"
 
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <string>
@@ -30,6 +31,28 @@ void MainThreadQueue::Post(std::function<void()> work) {
     State& state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.pending.push_back(std::move(work));
+}
+
+void MainThreadQueue::PostAfter(long long delayMs, std::function<void()> work) {
+    if (!work)
+        return;
+    if (delayMs <= 0) {
+        Post(std::move(work));
+        return;
+    }
+    const auto due = std::chrono::steady_clock::now() + std::chrono::milliseconds(delayMs);
+    // Re-posted at each drain until due, so the queue stays the one place where answers wait.
+    struct Waiting {
+        std::chrono::steady_clock::time_point due;
+        std::function<void()> work;
+        void operator()() {
+            if (std::chrono::steady_clock::now() >= due)
+                work();
+            else
+                Post(*this);
+        }
+    };
+    Post(Waiting{due, std::move(work)});
 }
 
 std::size_t MainThreadQueue::Drain() {

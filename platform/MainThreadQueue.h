@@ -17,6 +17,10 @@ class MainThreadQueue {
     // Any thread. The work runs at the next Drain on the main thread; an empty function is ignored.
     static void Post(std::function<void()> work);
 
+    // Any thread. The work runs at the first Drain that begins at least delayMs of real time from now
+    // (0: the next Drain); until then it waits in the queue, so PendingCount counts it.
+    static void PostAfter(long long delayMs, std::function<void()> work);
+
     // Main thread, once per frame: runs what was posted before the call, in order. Work posted while it
     // runs waits for the next Drain. What a work item throws is logged and the others still run.
     // Returns how many ran.

@@ -7,8 +7,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "progress/AchievementMgr.h"
-#include "shell/NumberCounter.h"
-#include "shell/ProgressBar.h"
+#include "widgets/NumberCounter.h"
+#include "widgets/ProgressBar.h"
 
 class AchievementDetailPanel : public engine::Component {
   public:

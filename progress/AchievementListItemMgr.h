@@ -10,7 +10,7 @@
 #include "engine/ui/PointerClickHandler.h"
 #include "engine/ui/Text.h"
 #include "progress/AchievementMgr.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 class AchievementListItemMgr : public engine::Component, public engine::PointerClickHandler {
   public:

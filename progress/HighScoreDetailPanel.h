@@ -6,7 +6,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 class HighScoreDetailPanel : public engine::Component {
   public:

@@ -18,7 +18,7 @@
 #include "progress/UserDataViewer.h"
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
-#include "shell/Close_Panel.h"
+#include "widgets/Close_Panel.h"
 
 namespace {
 

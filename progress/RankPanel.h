@@ -8,7 +8,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/TypewriterEffect.h"
+#include "widgets/TypewriterEffect.h"
 
 class RankPanel : public engine::Component {
   public:

@@ -6,7 +6,7 @@
 #include "engine/Handle.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Sprite.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 class TrophyMedalDetailPanel : public engine::Component {
   public:

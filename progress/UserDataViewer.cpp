@@ -2,7 +2,7 @@
 #include "progress/UserDataViewer.h"
 
 #include "progress/UserMgr.h"
-#include "shell/RichText.h"
+#include "widgets/RichText.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "progress/RadarChart.h"
 #include "progress/UserStatsMgr.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 class WeeklyReportPanel : public engine::Component {
   public:

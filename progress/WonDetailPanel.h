@@ -3,7 +3,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 class WonDetailPanel : public engine::Component {
   public:

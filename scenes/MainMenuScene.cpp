@@ -4,6 +4,7 @@
 // avatar picker, the debug strip, and the controller that ties them together.
 #include <string>
 
+#include "ads/ConsentPanelMgr.h"
 #include "board/Continue_Button.h"
 #include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
@@ -63,10 +64,9 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
         scenes::BuildDialogPanel(dialogs, "SignUpPanel", L::Translate("Dialog/SignUp/title", "Sign up"),
                                  L::Translate("Dialog/SignUp/body", "Keep your progress safe."), ok)
             .root;
-    menu.consentPanel = scenes::BuildDialogPanel(
-                            dialogs, "ConsentPanel", L::Translate("Dialog/Consent/title", "Your privacy"),
-                            L::Translate("Dialog/Consent/body", "Signing in needs personalised ads."), ok)
-                            .root;
+    // The sign-in entry and the consent flow share the own consent panel.
+    menu.consentPanel = scenes::BuildConsentPanel(dialogs)->GetObject();
+    scenes::BuildConsentMonitor(menu.consentPanel.Get());
     menu.dcHistoryPanel = scenes::BuildDialogPanel(dialogs, "DCHistoryPanel",
                                                    L::Translate("Menu/dcHistory", "Past months"), "", ok)
                               .root;

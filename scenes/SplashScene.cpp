@@ -1,6 +1,8 @@
 // The start-up scene (build index 0, "SPLASH"): the scene loader, the hint, the progress bar, the test-mode
 // marker, the terms gate and the controller that runs the start-up sequence.
 #include "shell/SplashScene.h"
+#include "ads/GoogleMobileAdsConsentController.h"
+#include "ads/GoogleMobileAdsController.h"
 #include "core/MyScenes.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -15,6 +17,10 @@ namespace {
 
 void BuildSplashScene(engine::Scene& /*scene*/) {
     scenes::BuildSceneLoader();
+    // The consent flow and the ad network's start: kept across scenes, a later copy ends itself.
+    engine::Object::Create("GoogleMobileAdsConsentController")
+        ->AddComponent<GoogleMobileAdsConsentController>();
+    engine::Object::Create("GoogleMobileAdsController")->AddComponent<GoogleMobileAdsController>();
     engine::Object* controllerObject = engine::Object::Create("SplashScene");
     SplashScene* controller = controllerObject->AddComponent<SplashScene>();
     const engine::Handle<SplashScene> handle(controller);

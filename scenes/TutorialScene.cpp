@@ -16,8 +16,8 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/tutorial/TutorialTemplates.h"
-#include "shell/Safe_Area.h"
 #include "shell/TutorialSceneMgr.h"
+#include "widgets/Safe_Area.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "shell/LoadingCircle.h"
+#include "widgets/LoadingCircle.h"
 
 class AnniversaryPanel : public engine::Component {
   public:

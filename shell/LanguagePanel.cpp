@@ -5,7 +5,7 @@
 
 #include "engine/ui/Image.h"
 #include "platform/Localization.h"
-#include "shell/ScrollToItem.h"
+#include "widgets/ScrollToItem.h"
 
 void LanguagePanel::Highlight() {
     const std::string current = platform::Localization::CurrentLanguage();

@@ -5,8 +5,8 @@
 #include "core/SFX_Manager.h"
 #include "engine/Object.h"
 #include "platform/AndroidBridge.h"
-#include "shell/Close_Panel.h"
 #include "shell/NotificationMgr.h"
+#include "widgets/Close_Panel.h"
 
 std::string NotificationPanel::AnalyticsEventName(std::string_view choice) const {
     return std::string("noti_") + (source == NotificationSource::Event ? "ev" : "dc") + "_" +

@@ -16,7 +16,7 @@
 #include "shell/ContactEmailHelper.h"
 #include "shell/MainScene.h"
 #include "shell/NotificationMgr.h"
-#include "shell/RichText.h"
+#include "widgets/RichText.h"
 
 namespace {
 

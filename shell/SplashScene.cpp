@@ -155,7 +155,7 @@ void SplashScene::TryHandOver() {
         return;
     const bool hasInternet =
         engine::FindObjectOfType<InternetChecker>() == nullptr || InternetChecker::IsConnected();
-    const AdsSetup* ads = AdsSetup::Existing();
+    AdsSetup* ads = AdsSetup::Existing();
     const bool adsInitialized = ads != nullptr && ads->IsInitialized();
     const bool graceExpired = splashEndedAtMillis > 0 &&
                               TavrinTools::GetNowMillis() - splashEndedAtMillis > ADS_INIT_GRACE_MILLIS - 1;

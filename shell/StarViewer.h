@@ -6,7 +6,7 @@
 #include "engine/ui/Color.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 class StarViewer : public engine::Component {
   public:

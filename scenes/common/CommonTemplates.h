@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiBuilder.h"
 #include "shell/NotificationPanel.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 namespace scenes {
 

@@ -5,7 +5,7 @@
 #include "platform/Localization.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
-#include "shell/Close_Panel.h"
+#include "widgets/Close_Panel.h"
 
 namespace scenes {
 

@@ -3,7 +3,7 @@
 #include "engine/ui/Slider.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 namespace scenes {
 

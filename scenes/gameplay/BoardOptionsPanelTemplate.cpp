@@ -8,7 +8,7 @@
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
-#include "shell/ToggleHandler.h"
+#include "widgets/ToggleHandler.h"
 
 namespace gameplay_templates {
 namespace {

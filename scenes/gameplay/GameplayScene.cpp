@@ -3,6 +3,7 @@
 // pause panel, the difficulty picker of a new game, the win dialog and the listener that turns a finished
 // board into its results, the status bar with the lives' panels, the keypads, the theme manager with the
 // background's gradient, and the board options with their panel and settings button.
+#include "ads/BannerMgr.h"
 #include "board/BoardOptionsMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GridThemeMgr.h"
@@ -25,7 +26,7 @@
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/gameplay/GameplayThemes.h"
-#include "shell/Safe_Area.h"
+#include "widgets/Safe_Area.h"
 
 namespace {
 
@@ -79,6 +80,7 @@ void BuildGameplayScene(engine::Scene& scene) {
     backgroundGradient->followTheme = true;
     UiNode safe = canvas.Child("SafeArea");
     safe.Stretch().Add<Safe_Area>();
+    safe.Add<BannerMgr>();  // The board is the screen that shows the network banner, under the safe area.
     UiNode label = safe.Child("LevelLabel");
     label.Top(layout::kScreenMargin, layout::kTopBarHeight)
         .Text("", static_cast<int>(layout::kLevelLabelFontSize), layout::kTopBarText)

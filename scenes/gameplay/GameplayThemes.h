@@ -5,7 +5,7 @@
 
 #include "board/Theme.h"
 #include "board/ThemeMgr.h"
-#include "shell/Gradient_Holder.h"
+#include "widgets/Gradient_Holder.h"
 
 namespace gameplay_themes {
 

@@ -6,7 +6,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
-#include "shell/SquareFitter.h"
+#include "widgets/SquareFitter.h"
 
 namespace gameplay_templates {
 

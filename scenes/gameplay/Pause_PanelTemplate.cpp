@@ -11,7 +11,7 @@
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 namespace gameplay_templates {
 

@@ -17,7 +17,7 @@
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "shell/CoinViewer.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 namespace gameplay_templates {
 

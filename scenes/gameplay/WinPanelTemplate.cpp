@@ -12,7 +12,7 @@
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 namespace gameplay_templates {
 

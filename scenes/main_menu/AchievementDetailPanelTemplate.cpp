@@ -6,8 +6,8 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
-#include "shell/NumberCounter.h"
-#include "shell/ProgressBar.h"
+#include "widgets/NumberCounter.h"
+#include "widgets/ProgressBar.h"
 
 namespace scenes {
 

@@ -7,7 +7,7 @@
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
 #include "scenes/main_menu/AchievementTemplates.h"
-#include "shell/ProgressBar.h"
+#include "widgets/ProgressBar.h"
 
 namespace scenes {
 

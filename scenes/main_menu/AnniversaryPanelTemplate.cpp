@@ -5,8 +5,8 @@
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/AnniversaryPanel.h"
-#include "shell/LoadingCircle.h"
 #include "shell/MainScene.h"
+#include "widgets/LoadingCircle.h"
 
 namespace scenes {
 

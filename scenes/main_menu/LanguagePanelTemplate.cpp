@@ -9,7 +9,7 @@
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/PanelWidgets.h"
 #include "shell/LanguagePanel.h"
-#include "shell/ScrollToItem.h"
+#include "widgets/ScrollToItem.h"
 
 namespace scenes {
 

@@ -5,6 +5,8 @@
 #include "engine/Object.h"
 #include "engine/ui/UiBuilder.h"
 
+class ConsentMonitor;
+class ConsentPanelMgr;
 class GameMode_Button;
 namespace engine {
 class Image;
@@ -42,6 +44,9 @@ engine::Object* BuildConfirmationPanel(engine::UiNode& parent);
 engine::Object* BuildMigrationGoldenLegacyPanel(engine::UiNode& parent, MainScene& menu);
 engine::Object* BuildMigrationTransmutationPanel(engine::UiNode& parent, MainScene& menu);
 engine::Object* BuildAnniversaryPanel(engine::UiNode& parent, MainScene& menu);
+// The app's own consent panel (starts hidden), and the watcher that queues it when asked.
+ConsentPanelMgr* BuildConsentPanel(engine::UiNode& parent);
+ConsentMonitor* BuildConsentMonitor(engine::Object* consentPanel);
 // The background's boats and ship.
 engine::Object* BuildMenuAnimation(engine::UiNode& parent);
 // The test build's debug strip (shown only in the test build).

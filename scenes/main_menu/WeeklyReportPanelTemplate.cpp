@@ -11,7 +11,7 @@
 #include "progress/WeeklyReportPanel.h"
 #include "scenes/main_menu/ProfileLayout.h"
 #include "scenes/main_menu/ProfileTemplates.h"
-#include "shell/NumberCounter.h"
+#include "widgets/NumberCounter.h"
 
 namespace scenes {
 

@@ -8,8 +8,8 @@
 #include "scenes/common/IdentityLayout.h"
 #include "scenes/common/Theme.h"
 #include "scenes/map/RankTemplates.h"
-#include "shell/Close_Panel.h"
-#include "shell/TypewriterEffect.h"
+#include "widgets/Close_Panel.h"
+#include "widgets/TypewriterEffect.h"
 
 namespace scenes {
 

@@ -22,9 +22,9 @@
 #include "engine/ui/Image.h"
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
-#include "shell/NumberCounter.h"
-#include "shell/ProgressBar.h"
 #include "tests/board/BoardTestSupport.h"
+#include "widgets/NumberCounter.h"
+#include "widgets/ProgressBar.h"
 
 namespace {
 

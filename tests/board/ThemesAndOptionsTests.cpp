@@ -15,8 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/UiGradient.h"
-#include "shell/ToggleHandler.h"
 #include "tests/board/BoardTestSupport.h"
+#include "widgets/ToggleHandler.h"
 
 namespace {
 

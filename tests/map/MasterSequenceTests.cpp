@@ -21,8 +21,8 @@
 #include "platform/PreferenceBackend.h"
 #include "progress/RankPanel.h"
 #include "progress/UserMgr.h"
-#include "shell/UiOverlayEvents.h"
 #include "tests/map/MapTestScene.h"
+#include "widgets/UiOverlayEvents.h"
 
 namespace {
 

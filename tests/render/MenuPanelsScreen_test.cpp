@@ -61,7 +61,7 @@ TEST(MenuPanelsScreen, EachDialogShowsOverTheDimmedMenuWithItsTextsOnTheScreen) 
     const pexla_test::Rgba menu = shot.AtPixel(4, 4);
     for (const char* name : {"GameModePanel", "InformationPanel", "LanguagePanel", "DailyPrizePanel",
                              "AvatarPanel", "ConfirmationPanel", "TutorialPromptPanel", "AppUpdatePanel",
-                             "ProfilePanel", "WeeklyReportPanel", "SignUpPanel"}) {
+                             "ProfilePanel", "WeeklyReportPanel", "SignUpPanel", "ConsentPanel"}) {
         SCOPED_TRACE(name);
         engine::Object* dialog = engine::Object::Find(std::string("Dialogs/") + name, true);
         ASSERT_NE(dialog, nullptr);

@@ -120,7 +120,9 @@ TEST_F(FirstLaunch, NewcomerGoesThroughTheTermsToTheMenuAndIntoAClassicGame) {
 }
 
 TEST_F(FirstLaunch, OnlineWithoutReadyAdsTheMenuWaitsForTheGraceAfterTheBar) {
-    TermsGate::Accept();  // Accepted in an earlier launch: the panel never shows.
+    platform::Settings::SetForTest("adNetwork.initStatus",
+                                   "none");  // The ad network's start never completes.
+    TermsGate::Accept();                     // Accepted in an earlier launch: the panel never shows.
     app.Start();
     // Without a connectivity checker the phone counts as online.
     engine::Destroy(engine::FindObjectOfType<InternetChecker>()->GetObject());

@@ -30,10 +30,10 @@
 #include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/map/RankTemplates.h"
 #include "shell/MainScene.h"
-#include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/progress/ProgressTestSupport.h"
+#include "widgets/RichText.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "core/DifficultyMgr.h"
 #include "core/GameData.h"
 #include "core/GameModeMgr.h"
+#include "core/MainThreadPump.h"
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
 #include "core/Sound_On_Off.h"
@@ -42,10 +43,10 @@
 #include "shell/InformationPanel.h"
 #include "shell/MainScene.h"
 #include "shell/NotificationMgr.h"
-#include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
+#include "widgets/RichText.h"
 
 namespace {
 
@@ -281,9 +282,11 @@ TEST_F(MenuPanels, PrivacyOptionsByConsentStatus) {
 
     ASSERT_TRUE(UiDriver::Press(button));  // Obtained: reset and gather again.
     EXPECT_FALSE(UiDriver::IsShown("Dialogs/InformationPanel"));
+    MainThreadPump::EnsureRegistered();  // The menu is opened without the start-up hooks.
+    app.Step(3);                         // The consent SDK answers on the next frames.
     EXPECT_EQ(platform::ConsentSdk::RecordForTest().resets, 1);
     EXPECT_EQ(platform::ConsentSdk::RecordForTest().consentFormsShown, 1);
-    EXPECT_FALSE(ConsentPanelMgr::GetConsentShown());
+    EXPECT_FALSE(ConsentPanelMgr::IsConsentShown());
     EXPECT_EQ(closedForms, 1);
 
     platform::Settings::SetForTest("consent.status", "notRequired");

@@ -28,9 +28,9 @@
 #include "progress/UserStatsMgr.h"
 #include "progress/WeeklyReportPanel.h"
 #include "shell/MainScene.h"
-#include "shell/RichText.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/progress/ProgressTestSupport.h"
+#include "widgets/RichText.h"
 
 namespace {
 

@@ -1,9 +1,0 @@
-// Switching an animation controller off.
-#include "shell/AnimatorHelper.h"
-
-#include "engine/anim/Animator.h"
-
-void AnimatorHelper::DisableAnimator() {
-    if (auto* animator = GetComponent<engine::Animator>())
-        animator->SetEnabled(false);
-}
