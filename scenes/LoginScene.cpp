@@ -14,7 +14,7 @@
 #include "platform/Localization.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/login/LoginTemplates.h"
-#include "shell/Safe_Area.h"
+#include "widgets/Safe_Area.h"
 
 namespace {
 
