@@ -113,7 +113,10 @@ void SessionSyncManager::TryHandshakeIfStale() {
 
 void SessionSyncManager::TryInitialSync() {
     const bool internet = IsInternetAvailable();
-    const bool needsSync = UserMgr::NeedsSync();
+    // The record is read only once the migration has run: read before, a previous app's account id would
+    // be cached as absent before the import copies it, and the import would then treat the player as
+    // having no account.
+    const bool needsSync = !waitForMigration && UserMgr::NeedsSync();
     Breadcrumb("try_initial_sync_enter",
                platform::Format("waiting_migration:{0} internet:{1} needs_sync:{2}", Bool(waitForMigration),
                                 Bool(internet), Bool(needsSync)));
