@@ -192,6 +192,8 @@ TEST_F(WSManagerTest, UserUpdateMergesAndConfirmsTheDelta) {
     EXPECT_EQ(head, (Keys{"i01", "i02", "i04", "i05", "i07", "i08", "p01", "p03", "p12", "p15", "p04", "p07",
                           "p08", "p09", "p10", "p11"}));
     EXPECT_EQ(events.back(), "callback:uu:0");
+    EXPECT_FALSE(log.Has(LogLevel::Error, "Response handling error"));  // Every owner's merge ran.
+    EXPECT_EQ(Tavrin::GetServerTime(), pexla_test::kFixedNowUtcMs);
     EXPECT_EQ(server.GetAccount(gid)->gems, 20);
     EXPECT_EQ(UserMgr::GetGems(), 20);
     EXPECT_EQ(UserMgr::GetGemsToSyncPending(), 0);
@@ -206,7 +208,7 @@ TEST_F(WSManagerTest, AReplyWithoutServerDateFailsAfterItsMergeButKeepsTheDeltaC
     ASSERT_TRUE(WaitForReply("uu"));
     EXPECT_EQ(events.back(), "callback:uu:0");  // The reply's own code.
     EXPECT_TRUE(log.Has(LogLevel::Error, "(uu) Response handling error ["));
-    EXPECT_EQ(UserMgr::GetGems(), 20);             // Merged.
+    EXPECT_EQ(UserMgr::GetGems(), 20);              // Merged.
     EXPECT_EQ(UserMgr::GetGemsToSyncPending(), 0);  // The server took it: never sent twice.
     EXPECT_EQ(UserMgr::GetGemsToSyncInFlight(), 0);
     EXPECT_EQ(Tavrin::GetServerTime(), 0);  // No header processing.
@@ -369,7 +371,7 @@ TEST_F(WSManagerTest, DailyChallengeUploadClearsOnlyWhatItSent) {
     const int gid = SignIn();
     Tavrin::SetServerTimeZoneOffsetMinutes(60);
     Tavrin::SetServerTime(pexla_test::kFixedNowUtcMs);  // Today is 27 December 2026 on the server.
-    ws().DoDailyChallengeSync();  // Nothing waits: nothing is sent.
+    ws().DoDailyChallengeSync();                        // Nothing waits: nothing is sent.
     app.Step(2);
     EXPECT_TRUE(events.empty());
 
