@@ -138,6 +138,10 @@ class TavrinLoginMgr : public engine::Component {
     static void ForceHideAndroidKeyboard(bool restoreFullscreen);
     static void ReapplyLegacyImmersiveFlags();
 
+    // Diagnostics: a crash-report breadcrumb with the step and the selected object (never a field's text).
+    void LogFocusedInputState(const std::string& stage) const;
+    static std::string GetHierarchyPath(const engine::Object* object);  // Names from the root, "/"-joined.
+
     // Set on the component in the scene; indexed by step, a step without one holds none.
     std::array<engine::Handle<engine::Object>, STEP_COUNT> stepsPanels;
     std::array<engine::Handle<engine::Text>, STEP_COUNT> stepsTitles;

@@ -1,15 +1,18 @@
 // The six-field code entry with the phone's number pad, input focus and the keyboard's hiding
 // (TavrinLoginMgr, continued). The entered code goes to the server's check only: never to a log, a report,
 // a breadcrumb or the preference store.
+#include "ads/FirebaseMgr.h"
 #include "core/Tavrin.h"
 #include "engine/Object.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "online/TavrinLoginMgr.h"
 #include "platform/AndroidBridge.h"
+#include "platform/Format.h"
 #include "platform/Localization.h"
 #include "platform/TouchScreenKeyboard.h"
 
@@ -246,7 +249,24 @@ void TavrinLoginMgr::DeactivateInputFieldSafely(engine::InputField* input) {
         input->DeactivateInputField();
 }
 
+std::string TavrinLoginMgr::GetHierarchyPath(const engine::Object* object) {
+    return object != nullptr ? object->Path() : std::string("-");
+}
+
+void TavrinLoginMgr::LogFocusedInputState(const std::string& stage) const {
+    try {
+        const engine::Selectable* selected = engine::EventSystem::GetSelected();
+        const engine::Object* object = selected != nullptr ? selected->GetObject() : nullptr;
+        FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(platform::Format(
+            "login_input stage:{0} step:{1} selected:{2} path:{3}", stage, StepName(currentLoginStep),
+            object != nullptr ? object->Name() : std::string("-"), GetHierarchyPath(object)));
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), std::string("LogFocusedInputState"));
+    }
+}
+
 void TavrinLoginMgr::DeactivateAllInputs() {
+    LogFocusedInputState("deactivate_inputs");
     if (engine::EventSystem::GetSelected() != nullptr)
         engine::EventSystem::SetSelected(nullptr);
     DeactivateInputFieldSafely(step1EmailInputField.Get());

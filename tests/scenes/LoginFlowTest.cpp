@@ -1,12 +1,15 @@
 // The account scene driven headless against the fake game server: a sign-up through the screens (the
 // code from the server's mailbox typed wrong, then right, in the fields or on the phone's number pad), the
-// refused same address, the deletion through the sum check, and a scheduler's upload that leaves the step
-// alone. Also the flow's tables: fall-back steps, the server's verdict, code cleaning and drawing.
+// load of an account that owns the address, the link of the local account to a free address, the refused
+// same address, the nickname change, the deletion through the sum check, and the scheduler's upload that
+// leaves the step alone. Also the flow's tables: fall-back steps, the server's verdict, code cleaning and
+// drawing.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "ads/FirebaseMgr.h"
 #include "core/CryptoMgr.h"
 #include "core/InternetChecker.h"
 #include "core/MyScenes.h"
@@ -19,9 +22,11 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "online/SessionSyncManager.h"
 #include "online/TavrinLoginMgr.h"
 #include "online/WSManager.h"
 #include "platform/AsciiText.h"
+#include "platform/CrashReporter.h"
 #include "platform/Settings.h"
 #include "platform/TouchScreenKeyboard.h"
 #include "progress/UserMgr.h"
@@ -157,8 +162,8 @@ struct LoginFlow : pexla_test::OnlineFixture {
         return code;
     }
 
-    // From the introduction to the confirmation of a new account, with the code typed wrong once.
-    void SignUpToConfirm(const std::string& address, bool phone) {
+    // From the introduction to the confirmation screen, with the code typed wrong once.
+    void SignUpToConfirm(const std::string& address, bool phone, Action expected = Action::CREATE) {
         Open();
         Press("Step0_Disclaimer/BtnSubmit");
         ASSERT_EQ(Mgr()->GetCurrentStep(), Step::COLLECT_EMAIL);
@@ -198,7 +203,10 @@ struct LoginFlow : pexla_test::OnlineFixture {
         ASSERT_TRUE(StepIs(Step::CONFIRM))
             << Message() << " step " << static_cast<int>(Mgr()->GetCurrentStep()) << " events "
             << testing::PrintToString(events);
-        EXPECT_EQ(TavrinLoginMgr::GetMailConfirmationAction(), Action::CREATE);
+        EXPECT_EQ(TavrinLoginMgr::GetMailConfirmationAction(), expected);
+    }
+    std::string Shown(const std::string& path) const {
+        return UiDriver::ReadText(std::string(kScreens) + path).value_or("<none>");
     }
     void ConfirmNewAccount() {
         EXPECT_FALSE(UiDriver::IsInteractable(std::string(kScreens) + "Step5_Confirm/BtnSubmit"));
@@ -241,6 +249,98 @@ TEST_F(LoginFlow, TheSchedulersUploadLeavesTheStepAlone) {
     EXPECT_EQ(Scene(), "TVR_LOGIN");
 }
 
+TEST_F(LoginFlow, LoadsTheAccountThatOwnsTheAddress) {
+    FakeGameServer::Account account;
+    account.pd = "Keeper";
+    account.ai = CryptoMgr::EncryptECB("known@example.com");
+    account.co = 4321;
+    const int gid = server.PutAccount(account);
+    SignUpToConfirm("Known@Example.com", false, Action::LOAD);
+    EXPECT_EQ(Shown("Step5_Confirm/Title"), "Load account");
+    EXPECT_EQ(Shown("Step5_Confirm/Description"),
+              "You're about to restore an existing game account and all its progress.");
+    EXPECT_FALSE(UiDriver::IsShown(std::string(kScreens) + "Step5_Confirm/Nickname"));
+    EXPECT_TRUE(UiDriver::IsInteractable(std::string(kScreens) + "Step5_Confirm/BtnSubmit"));
+    Press("Step5_Confirm/BtnSubmit");
+    ASSERT_TRUE(WaitForReply("cu"));
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "MAIN_MENU"; }));
+    // The server's account replaces the local player: its id, nickname and coins.
+    EXPECT_EQ(UserMgr::GetUserGameID(), gid);
+    EXPECT_EQ(UserMgr::GetProfileDescriptor().value_or(""), "Keeper");
+    EXPECT_EQ(UserMgr::GetCoins(), 4321);
+    EXPECT_EQ(server.RequestsFor("cu").size(), 1u);
+}
+
+TEST_F(LoginFlow, LinksTheLocalAccountToAFreeAddress) {
+    FakeGameServer::Account account;
+    account.pd = "Linker";
+    const int gid = server.PutAccount(account);
+    UserMgr::SetUserGameID(gid, "Linker");
+    SignUpToConfirm("link@example.com", false, Action::LINK);
+    EXPECT_EQ(Shown("Step5_Confirm/Title"), "Link account");
+    EXPECT_EQ(Shown("Step5_Confirm/Description"),
+              "Your current account will be connected to link@example.com");
+    EXPECT_EQ(Shown("Step5_Confirm/Nickname/NicknameText"), "Linker");
+    EXPECT_TRUE(UiDriver::IsInteractable(std::string(kScreens) + "Step5_Confirm/BtnSubmit"));
+    Press("Step5_Confirm/BtnSubmit");
+    ASSERT_TRUE(WaitForReply("la"));
+    ASSERT_TRUE(StepIs(Step::FINISHED));
+    EXPECT_EQ(Scene(), "TVR_LOGIN");
+    EXPECT_EQ(UserMgr::GetUserGameID(), gid);
+    EXPECT_EQ(server.GetAccount(gid)->ai, CryptoMgr::EncryptECB("link@example.com"));
+    EXPECT_EQ(Shown("Step6_Finished/EmailText"), "link@example.com");
+    EXPECT_TRUE(server.RequestsFor("cu").empty());
+}
+
+TEST_F(LoginFlow, ChangesTheNickname) {
+    FakeGameServer::Account account;
+    account.pd = "OldName";
+    account.ai = CryptoMgr::EncryptECB("nick@example.com");
+    const int gid = server.PutAccount(account);
+    UserMgr::SetUserGameID(gid, "OldName");
+    UserMgr::SetAlternativeID(CryptoMgr::EncryptECB("nick@example.com"));
+    Open();
+    ASSERT_EQ(Mgr()->GetCurrentStep(), Step::FINISHED);
+    Press("Step6_Finished/BtnChangeNickname");
+    ASSERT_EQ(Mgr()->GetCurrentStep(), Step::CHANGE_NICKNAME);
+    EXPECT_EQ(Shown("Step13_ChangeNickname/Box/NicknameText"), "OldName");
+    const std::string submit = std::string(kScreens) + "Step13_ChangeNickname/BtnSubmit";
+    EXPECT_FALSE(UiDriver::IsInteractable(submit));
+    Press("Step13_ChangeNickname/BtnGenerate");
+    const std::string nickname = Shown("Step13_ChangeNickname/Box/NicknameText");
+    EXPECT_NE(nickname, "OldName");
+    EXPECT_TRUE(UiDriver::IsInteractable(submit));
+    Press("Step13_ChangeNickname/BtnSubmit");
+    ASSERT_TRUE(WaitForReply("uu"));
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "MAIN_MENU"; }));
+    EXPECT_EQ(UserMgr::GetProfileDescriptor().value_or(""), nickname);
+    EXPECT_EQ(server.GetAccount(gid)->pd, nickname);
+    EXPECT_EQ(TavrinLoginMgr::ReadStoredStep(), Step::FINISHED);
+}
+
+TEST_F(LoginFlow, TheSchedulersInitialSyncLeavesTheStepAlone) {
+    // An account without an address: the scheduler's initial synchronisation uploads it ("uu") while the
+    // player is typing an address.
+    FakeGameServer::Account account;
+    account.pd = "Nick";
+    UserMgr::SetUserGameID(server.PutAccount(account), "Nick");
+    Open();
+    Press("Step0_Disclaimer/BtnSubmit");
+    ASSERT_EQ(Mgr()->GetCurrentStep(), Step::COLLECT_EMAIL);
+    ASSERT_NE(SessionSyncManager::Instance(), nullptr);
+    SessionSyncManager::MarkMigrationCompleted();
+    ASSERT_TRUE(WaitForReply("hs"));
+    ASSERT_TRUE(WaitForReply("uu"));
+    ASSERT_TRUE(SessionSyncManager::Instance()->IsInitialSyncTriggered());
+    app.Step(5);
+    EXPECT_EQ(Mgr()->GetCurrentStep(), Step::COLLECT_EMAIL);
+    EXPECT_EQ(TavrinLoginMgr::ReadStoredStep(), Step::COLLECT_EMAIL);
+    EXPECT_EQ(Scene(), "TVR_LOGIN");
+    // The scene's own calls still move it on.
+    EnterAddress("after@example.com");
+    EXPECT_TRUE(StepIs(Step::ENTER_CODE));
+}
+
 TEST_F(LoginFlow, TheSameAddressInOtherLettersIsRefused) {
     FakeGameServer::Account account;
     account.pd = "Nick";
@@ -281,6 +381,31 @@ TEST_F(LoginFlow, DeleteThroughTheSumCheck) {
     ASSERT_TRUE(StepUntil([&] { return Scene() == "SPLASH"; }));
     EXPECT_EQ(UserMgr::GetUserGameID(), 0);
     EXPECT_FALSE(TavrinPrefs::GetString(TavrinLoginMgr::SP_MAIL_TO_VERIFY, std::nullopt).has_value());
+}
+
+TEST_F(LoginFlow, LeavingAnInputLeavesABreadcrumbOfTheSelection) {
+    FirebaseMgr::Instance();
+    app.Step(6);  // The crash reporter takes breadcrumbs once the services are ready.
+    Open();
+    Press("Step0_Disclaimer/BtnSubmit");
+    app.Step(2);                   // The address field takes the focus on the next frame.
+    Mgr()->DeactivateAllInputs();  // Ends the edit of the empty field: refused, the step stays.
+    Mgr()->DeactivateAllInputs();
+    const std::string path = std::string(kScreens) + "Step1_CollectEmail/EmailInput";
+    std::vector<std::string> crumbs;
+    for (const std::string& line : platform::CrashReporter::Instance().Logs()) {
+        if (line.find("login_input ") != std::string::npos)
+            crumbs.push_back(line);
+    }
+    ASSERT_GE(crumbs.size(), 2u);
+    EXPECT_NE(crumbs[crumbs.size() - 2].find("login_input stage:deactivate_inputs step:COLLECT_EMAIL "
+                                             "selected:EmailInput path:" +
+                                             path),
+              std::string::npos)
+        << crumbs[crumbs.size() - 2];
+    EXPECT_NE(crumbs.back().find("login_input stage:deactivate_inputs step:COLLECT_EMAIL selected:- path:-"),
+              std::string::npos)
+        << crumbs.back();
 }
 
 }  // namespace
