@@ -30,6 +30,11 @@ void BuildConfirmPanel(engine::Object* parent, TavrinLoginMgr& mgr) {
         .Image(theme::kButtonSprite, theme::kAccent)
         .Sliced()
         .NoRaycast();
+    edit.Child("Icon")
+        .Stretch(16)
+        .Image("Sprites/General/edit", engine::Color::White())
+        .PreserveAspect()
+        .NoRaycast();
     mgr.step5Avatar = avatar.Get();
     mgr.step5AvatarBtnEdit = edit.Get();
     y += 220 + layout::kRowGap;

@@ -43,6 +43,9 @@ void BuildFinishedPanel(engine::Object* parent, TavrinLoginMgr& mgr) {
     engine::UiNode email = panel.Child("EmailText");
     email.Top(y, 80).Text("", theme::kFontBody, theme::kInkSoft).NoRaycast();
     email.Get<engine::Text>()->SetSupportRichText(true);
+    email.Rect()->SetSizeDelta({-2 * theme::kMargin, 80});
+    email.Get<engine::Text>()->SetResizeTextForBestFit(true);  // A long address shrinks to the margins.
+    email.Get<engine::Text>()->SetBestFitRange(theme::kFontBody / 2, theme::kFontBody);
     mgr.step6EmailText = email.Get<engine::Text>();
     y += 80 + layout::kRowGap;
     engine::Toggle* news = BuildLabelledToggle(

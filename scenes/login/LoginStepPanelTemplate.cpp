@@ -25,6 +25,9 @@ UiNode BuildStepPanel(engine::Object* parent, const std::string& name, engine::T
         .NoRaycast();
     descriptionNode.Rect()->SetSizeDelta({-2 * theme::kMargin, layout::kDescriptionHeight});
     descriptionNode.Get<engine::Text>()->SetSupportRichText(true);
+    // The code screens' texts are long and carry the player's address: they shrink rather than be cut.
+    descriptionNode.Get<engine::Text>()->SetResizeTextForBestFit(true);
+    descriptionNode.Get<engine::Text>()->SetBestFitRange(theme::kFontBody * 3 / 5, theme::kFontBody);
     if (title != nullptr)
         *title = titleNode.Get<engine::Text>();
     if (description != nullptr)
@@ -74,10 +77,10 @@ engine::Toggle* BuildLabelledToggle(UiNode& parent, const std::string& name, con
         .Pivot({0.0f, 0.5f})
         .At(0, 0)
         .Size(90, 90)
-        .Image(theme::kButtonSprite, layout::kFieldColour)
+        .Image(theme::kButtonSprite, layout::kToggleBoxColour)
         .Sliced();
     UiNode check = box.Child("Checkmark");
-    check.Stretch(18).Image(theme::kAccent).NoRaycast();
+    check.Stretch(10).Image("Sprites/General/check", engine::Color::White()).PreserveAspect().NoRaycast();
     row.Child("Label")
         .Anchors({0.0f, 0.0f}, {1.0f, 1.0f})
         .At(60, 0)

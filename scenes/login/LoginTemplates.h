@@ -28,6 +28,8 @@ inline constexpr float kRowGap = 40.0f;
 inline constexpr float kSmallButtonWidth = 440.0f;
 
 inline constexpr engine::Color kFieldColour{0.92f, 0.93f, 0.96f};
+// Darker than the fields, so that an unticked box still reads as one on the page.
+inline constexpr engine::Color kToggleBoxColour{0.78f, 0.81f, 0.88f};
 inline constexpr engine::Color kSecondaryButton{0.55f, 0.60f, 0.70f};
 inline constexpr engine::Color kDangerButton = theme::kError;
 

@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
 #include "online/TavrinLoginMgr.h"
+#include "platform/Localization.h"
 #include "progress/UserMgr.h"
 #include "tests/render/RenderSupport.h"
 
@@ -55,6 +56,11 @@ TEST_F(LoginScreens, EveryStepHasItsScreen) {
     EXPECT_TRUE(UiDriver::IsShown("Canvas/SafeArea/Screens/Step3_EnterCode/CodeRow/CodeCell6/Code"));
     Show(mgr, Step::CONFIRM, "confirm_new");
     EXPECT_TRUE(UiDriver::IsShown("Canvas/SafeArea/Screens/Step5_Confirm/Nickname/Placeholder"));
+    TavrinPrefs::SetInt(TavrinLoginMgr::SP_MAIL_CONFIRM_ACTION, 2, true);
+    Show(mgr, Step::CONFIRM, "confirm_load");
+    EXPECT_FALSE(UiDriver::IsShown("Canvas/SafeArea/Screens/Step5_Confirm/Nickname"));
+    TavrinPrefs::SetInt(TavrinLoginMgr::SP_MAIL_CONFIRM_ACTION, 3, true);
+    Show(mgr, Step::CONFIRM, "confirm_link");
 
     UserMgr::SetUserGameID(12, "Bold<b>Eagle</b>7");
     UserMgr::SetProfileDescriptor(std::string("Bold<b>Eagle</b>7"));
@@ -63,6 +69,21 @@ TEST_F(LoginScreens, EveryStepHasItsScreen) {
     EXPECT_EQ(mgr->GetCurrentStep(), Step::FINISHED);
     Show(mgr, Step::CHANGE_NICKNAME, "change_nickname");
     Show(mgr, Step::DELETE_ACCOUNT, "delete_account");
+}
+
+// The longest texts: the code screen's description in Spanish stays above the code row.
+TEST_F(LoginScreens, TheSpanishCodeScreen) {
+    platform::Localization::SetLanguage("ES");
+    TavrinPrefs::SetString(TavrinLoginMgr::SP_MAIL_TO_VERIFY, "un.jugador.con.nombre.largo@example.com",
+                           true);
+    TavrinLoginMgr* mgr = Open();
+    ASSERT_NE(mgr, nullptr);
+    Show(mgr, Step::ENTER_CODE, "enter_code_es");
+    UserMgr::SetUserGameID(12, "ValienteAguila99");
+    UserMgr::SetReceiveEmailNews(true);
+    UserMgr::SetAlternativeID(CryptoMgr::EncryptECB("un.jugador.con.nombre.largo@example.com"));
+    Show(mgr, Step::FINISHED, "finished_es");
+    platform::Localization::SetLanguage("EN");
 }
 
 }  // namespace
