@@ -10,6 +10,7 @@
 #include <string>
 
 #include "ads/FirebaseMgr.h"
+#include "ads/GoogleMobileAdsConsentController.h"
 #include "core/CryptoMgr.h"
 #include "core/InternetChecker.h"
 #include "core/MyScenes.h"
@@ -30,6 +31,7 @@
 #include "platform/Settings.h"
 #include "platform/TouchScreenKeyboard.h"
 #include "progress/UserMgr.h"
+#include "shell/TutorialExperiment.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/online/OnlineTestSupport.h"
 
@@ -406,6 +408,32 @@ TEST_F(LoginFlow, LeavingAnInputLeavesABreadcrumbOfTheSelection) {
     EXPECT_NE(crumbs.back().find("login_input stage:deactivate_inputs step:COLLECT_EMAIL selected:- path:-"),
               std::string::npos)
         << crumbs.back();
+}
+
+TEST_F(LoginFlow, TheMenusSignInEntriesOpenTheAccountScene) {
+    TavrinPrefs::SetBool(GoogleMobileAdsConsentController::SP_PERSONALIZED_ADS, true, true);
+    GoogleMobileAdsConsentController::ResetForTest();
+    ASSERT_TRUE(GoogleMobileAdsConsentController::GetPersonalizedAds());
+    TavrinPrefs::SetString(TutorialExperiment::SP_FIRST_RUN_VARIANT, "control", true);  // No tutorial prompt.
+    // The header's sign-in, the settings panel's, and the achievements button of a player without an
+    // account.
+    const std::vector<std::vector<std::string>> entries = {
+        {"Canvas/UserDataViewer/SignIn"},
+        {"Canvas/SetupButton", "Dialogs/SetupPanel/Panel/SignInButton"},
+        {"Canvas/AchievementsButton"},
+    };
+    for (const auto& presses : entries) {
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::MAIN_MENU));
+        app.Step(3);
+        ASSERT_EQ(Scene(), "MAIN_MENU");
+        for (const std::string& path : presses) {
+            ASSERT_TRUE(UiDriver::Press(path)) << path << ": " << UiDriver::LastFailure();
+            app.Step(1);
+        }
+        EXPECT_TRUE(StepUntil([&] { return Scene() == "TVR_LOGIN"; }, std::chrono::seconds(5)))
+            << presses.back();
+        EXPECT_NE(Mgr(), nullptr);
+    }
 }
 
 }  // namespace
