@@ -119,6 +119,21 @@ TEST_F(SessionSyncTest, MarkedBeforeTheFirstFrameOneHandshakeThere) {
     EXPECT_EQ(std::count(events.begin(), events.end(), "started:hs"), 1);
 }
 
+TEST_F(SessionSyncTest, MarkedAfterTheFirstConnectivityReportSyncsOnTheNextFrame) {
+    SignIn();
+    InternetChecker::EnsureInstance();
+    Scheduler();
+    app.Step(2);
+    InternetChecker::OnStatusChange.Raise(true);  // Still before the mark: nothing is sent.
+    app.Step(2);
+    EXPECT_TRUE(Started().empty());
+    SessionSyncManager::MarkMigrationCompleted();
+    app.Step(1);
+    ASSERT_TRUE(WaitForReply("uu"));  // No further change to online was needed.
+    EXPECT_EQ(std::count(events.begin(), events.end(), "started:hs"), 1);
+    EXPECT_TRUE(Scheduler().IsInitialSyncTriggered());
+}
+
 TEST_F(SessionSyncTest, AFailedHandshakeWaitsForTheConnectionToReturn) {
     SignIn();
     InternetChecker::EnsureInstance();

@@ -15,6 +15,7 @@
 #include "core/InternetChecker.h"
 #include "core/MyScenes.h"
 #include "core/TavrinPrefs.h"
+#include "core/ToastMgr.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
@@ -206,6 +207,19 @@ struct LoginFlow : pexla_test::OnlineFixture {
             << Message() << " step " << static_cast<int>(Mgr()->GetCurrentStep()) << " events "
             << testing::PrintToString(events);
         EXPECT_EQ(TavrinLoginMgr::GetMailConfirmationAction(), expected);
+    }
+    static std::vector<std::string> Toasts() {
+        std::vector<std::string> all;
+        ToastMgr* toasts = ToastMgr::Instance();
+        if (toasts->CurrentMessageKey())
+            all.push_back(*toasts->CurrentMessageKey());
+        for (const ToastMgr::Message& m : toasts->WaitingMessages())
+            all.push_back(ToastMgr::MessageKey(m));
+        return all;
+    }
+    static engine::InputField* CodeField(int i) {
+        return UiDriver::Find<engine::InputField>(std::string(kScreens) + "Step3_EnterCode/CodeRow/CodeCell" +
+                                                  std::to_string(i + 1) + "/Code");
     }
     std::string Shown(const std::string& path) const {
         return UiDriver::ReadText(std::string(kScreens) + path).value_or("<none>");
@@ -434,6 +448,89 @@ TEST_F(LoginFlow, TheMenusSignInEntriesOpenTheAccountScene) {
             << presses.back();
         EXPECT_NE(Mgr(), nullptr);
     }
+}
+
+TEST_F(LoginFlow, LeavingDuringTheMailWaitComesBackToTheAddressAndAtTheCodeToTheCode) {
+    TavrinPrefs::SetString(TavrinLoginMgr::SP_MAIL_TO_VERIFY, "back@example.com", true);
+    Open();
+    Mgr()->SetStep(Step::SENDING_EMAIL, true);
+    ASSERT_TRUE(UiDriver::Press("Canvas/SafeArea/ExitButton")) << UiDriver::LastFailure();
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "MAIN_MENU"; }));
+    EXPECT_EQ(TavrinLoginMgr::ReadStoredStep(), Step::COLLECT_EMAIL);
+
+    Open();
+    ASSERT_EQ(Mgr()->GetCurrentStep(), Step::COLLECT_EMAIL);
+    EXPECT_EQ(UiDriver::Find<engine::InputField>(std::string(kScreens) + "Step1_CollectEmail/EmailInput")
+                  ->GetText(),
+              "back@example.com");
+    Mgr()->SetStep(Step::ENTER_CODE, true);
+    ASSERT_TRUE(UiDriver::Press("Canvas/SafeArea/ExitButton")) << UiDriver::LastFailure();
+    ASSERT_TRUE(StepUntil([&] { return Scene() == "MAIN_MENU"; }));
+    EXPECT_EQ(TavrinLoginMgr::ReadStoredStep(), Step::ENTER_CODE);
+    Open();
+    ASSERT_EQ(Mgr()->GetCurrentStep(), Step::ENTER_CODE);
+    EXPECT_NE(Shown("Step3_EnterCode/Description").find("back@example.com"), std::string::npos)
+        << Shown("Step3_EnterCode/Description");
+}
+
+TEST_F(LoginFlow, AFailedMailFallsBackToTheAddressWithItFilledIn) {
+    server.SetScript("vm", [] {
+        FakeGameServer::Script s;
+        s.code = 20;
+        return s;
+    }());
+    Open();
+    Press("Step0_Disclaimer/BtnSubmit");
+    EnterAddress("fail@example.com");
+    ASSERT_TRUE(WaitForReply("vm"));
+    ASSERT_TRUE(StepIs(Step::COLLECT_EMAIL));
+    EXPECT_EQ(UiDriver::Find<engine::InputField>(std::string(kScreens) + "Step1_CollectEmail/EmailInput")
+                  ->GetText(),
+              "fail@example.com");
+    const std::vector<std::string> toasts = Toasts();
+    EXPECT_NE(std::find(toasts.begin(), toasts.end(), "ERROR|Unable to send verification email."),
+              toasts.end())
+        << testing::PrintToString(toasts);
+}
+
+TEST_F(LoginFlow, TheFieldsPassTheFocusOnAndTheClosedPadReopensWithItsDigits) {
+    TavrinPrefs::SetString(TavrinLoginMgr::SP_MAIL_TO_VERIFY, "focus@example.com", true);
+    TavrinPrefs::SetInt(TavrinLoginMgr::SP_STEP, static_cast<int>(Step::ENTER_CODE), true);
+    Open();
+    app.Step(2);
+    EXPECT_TRUE(CodeField(0)->IsFocused());
+    CodeField(0)->SetText("4");
+    app.Step(2);
+    EXPECT_TRUE(CodeField(1)->IsFocused());
+    EXPECT_TRUE(server.RequestsFor("vc").empty());
+
+    // On a phone: five digits, the pad closed, then a touch on the code row.
+    platform::Settings::SetForTest("device.isPhone", "true");
+    Mgr()->SetStep(Step::ENTER_CODE, true);
+    app.Step(1);
+    ASSERT_NE(platform::TouchScreenKeyboard::Current(), nullptr);
+    platform::TouchScreenKeyboard::TypeForTest("12345");
+    app.Step(2);
+    platform::TouchScreenKeyboard::FinishForTest(platform::TouchScreenKeyboard::Status::Canceled);
+    app.Step(2);
+    EXPECT_EQ(platform::TouchScreenKeyboard::Current(), nullptr);
+    EXPECT_EQ(CodeField(4)->GetText(), "5");
+    ASSERT_TRUE(UiDriver::Press(std::string(kScreens) + "Step3_EnterCode/CodeRow"))
+        << UiDriver::LastFailure();
+    ASSERT_NE(platform::TouchScreenKeyboard::Current(), nullptr);
+    EXPECT_EQ(platform::TouchScreenKeyboard::Current()->GetText(), "12345");
+    EXPECT_EQ(Mgr()->GetMobileCodeBuffer(), "12345");
+}
+
+TEST_F(LoginFlow, DeletingWithoutAnAccountSendsNothing) {
+    Open();
+    Mgr()->SetStep(Step::DELETE_ACCOUNT, true);
+    UiDriver::Find<engine::Slider>(std::string(kScreens) + "Step14_DeleteAccount/OperationSlider")
+        ->SetValue(static_cast<float>(Mgr()->deleteOperationN1 + Mgr()->deleteOperationN2));
+    Press("Step14_DeleteAccount/BtnSubmit");
+    app.Step(5);
+    EXPECT_TRUE(server.RequestsFor("da").empty());
+    EXPECT_EQ(Mgr()->GetCurrentStep(), Step::DELETE_ACCOUNT);
 }
 
 }  // namespace
