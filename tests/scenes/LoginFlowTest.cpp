@@ -241,7 +241,14 @@ struct LoginFlow : pexla_test::OnlineFixture {
 };
 
 TEST_F(LoginFlow, SignUpWithTheFields) {
+    std::vector<std::string> told;  // What the server program prints for a player trying it by hand.
+    server.SetMailObserver([&told](const std::string& address, const std::string& code) {
+        told.push_back(address + " " + code);
+    });
     SignUpToConfirm("Player@Example.com", false);
+    EXPECT_EQ(told, (std::vector<std::string>{"player@example.com " +
+                                              server.Mailbox("player@example.com").back()}));
+    server.SetMailObserver(nullptr);
     ConfirmNewAccount();
 }
 
