@@ -473,9 +473,7 @@ void TavrinLoginMgr::ConfirmAccount() {
         ShowStepMessage(NoInternet(), true);
         return;
     }
-    const engine::Text* nickname = step5NicknameText.Get();
-    UserMgr::SetProfileDescriptor(nickname != nullptr ? std::optional<std::string>(nickname->GetText())
-                                                      : std::nullopt);
+    UserMgr::SetProfileDescriptor(step5NicknameValue);
     const std::string enciphered = CryptoMgr::EncryptECB(GetMailToVerify().value_or(""));
     const bool news = step1EmailNews.Get() != nullptr && step1EmailNews->IsOn();
     const auto userSync = [this] {
@@ -512,9 +510,7 @@ void TavrinLoginMgr::ConfirmAccount() {
 
 void TavrinLoginMgr::ChangeNickname_btnSubmit_OnClick() {
     SFX_Manager::PlayClick();
-    const engine::Text* nickname = step13NicknameText.Get();
-    UserMgr::SetProfileDescriptor(nickname != nullptr ? std::optional<std::string>(nickname->GetText())
-                                                      : std::nullopt);
+    UserMgr::SetProfileDescriptor(step13NicknameValue);
     MarkCall("uu");
     WSManager::Instance().DoUserSync();
     OwnsCall("?uu", true);
@@ -576,13 +572,15 @@ void TavrinLoginMgr::ChangeNickname_btnGenerate_OnClick() {
     if (!nickname || nickname->empty())
         return;
     if (currentLoginStep == LoginStep::CONFIRM) {
+        step5NicknameValue = *nickname;
         if (engine::Text* text = step5NicknameText.Get())
-            text->SetText(*nickname);
+            text->SetText(engine::RichText::Escape(*nickname));
         SetStep5NicknamePlaceholderVisible(false);
         SetSubmitEnabled(LoginStep::CONFIRM, true);
     } else if (currentLoginStep == LoginStep::CHANGE_NICKNAME) {
+        step13NicknameValue = *nickname;
         if (engine::Text* text = step13NicknameText.Get())
-            text->SetText(*nickname);
+            text->SetText(engine::RichText::Escape(*nickname));
         SetSubmitEnabled(LoginStep::CHANGE_NICKNAME, true);
     }
 }

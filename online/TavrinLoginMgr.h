@@ -211,4 +211,8 @@ class TavrinLoginMgr : public engine::Component {
     bool isSyncingCodeInputs = false;
     bool standaloneMode = false;
     bool codeCheckInFlight = false;
+    // The nicknames the confirmation and the change screens show, as they are: the texts hold them
+    // escaped for rich text, and it is these that are stored.
+    std::string step5NicknameValue;
+    std::string step13NicknameValue;
 };

@@ -189,6 +189,7 @@ void TavrinLoginMgr::SetupStep(LoginStep step) {
                           Localization::Translate("Tavrin/Login/s5_description_new",
                                                   "Generate your nickname to be used in scoreboards."));
                 SetActiveOf(step5Nickname, true);
+                step5NicknameValue.clear();
                 SetTextOf(step5NicknameText, "");
                 SetStep5NicknamePlaceholderVisible(true);
                 SetSubmitEnabled(step, false);
@@ -213,6 +214,7 @@ void TavrinLoginMgr::SetupStep(LoginStep step) {
                                            engine::RichText::Escape(stored)));
                 const std::string nickname = UserMgr::GetProfileDescriptor().value_or("");
                 SetActiveOf(step5Nickname, true);
+                step5NicknameValue = nickname;
                 SetTextOf(step5NicknameText, engine::RichText::Escape(nickname));
                 SetStep5NicknamePlaceholderVisible(nickname.empty());
                 SetSubmitEnabled(step, !nickname.empty());
@@ -233,8 +235,8 @@ void TavrinLoginMgr::SetupStep(LoginStep step) {
                 toggle->SetIsOnWithoutNotify(UserMgr::GetReceiveEmailNews());
             break;
         case LoginStep::CHANGE_NICKNAME:
-            SetTextOf(step13NicknameText,
-                      engine::RichText::Escape(UserMgr::GetProfileDescriptor().value_or("")));
+            step13NicknameValue = UserMgr::GetProfileDescriptor().value_or("");
+            SetTextOf(step13NicknameText, engine::RichText::Escape(step13NicknameValue));
             SetSubmitEnabled(step, false);
             break;
         case LoginStep::DELETE_ACCOUNT:

@@ -21,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/InputField.h"
+#include "engine/ui/RichText.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
@@ -296,20 +297,21 @@ TEST_F(LoginFlow, LoadsTheAccountThatOwnsTheAddress) {
 
 TEST_F(LoginFlow, LinksTheLocalAccountToAFreeAddress) {
     FakeGameServer::Account account;
-    account.pd = "Linker";
+    account.pd = "Link<b>er";  // Markup from the server: shown as typed, stored unchanged.
     const int gid = server.PutAccount(account);
-    UserMgr::SetUserGameID(gid, "Linker");
+    UserMgr::SetUserGameID(gid, "Link<b>er");
     SignUpToConfirm("link@example.com", false, Action::LINK);
     EXPECT_EQ(Shown("Step5_Confirm/Title"), "Link account");
     EXPECT_EQ(Shown("Step5_Confirm/Description"),
               "Your current account will be connected to link@example.com");
-    EXPECT_EQ(Shown("Step5_Confirm/Nickname/NicknameText"), "Linker");
+    EXPECT_EQ(Shown("Step5_Confirm/Nickname/NicknameText"), engine::RichText::Escape("Link<b>er"));
     EXPECT_TRUE(UiDriver::IsInteractable(std::string(kScreens) + "Step5_Confirm/BtnSubmit"));
     Press("Step5_Confirm/BtnSubmit");
     ASSERT_TRUE(WaitForReply("la"));
     ASSERT_TRUE(StepIs(Step::FINISHED));
     EXPECT_EQ(Scene(), "TVR_LOGIN");
     EXPECT_EQ(UserMgr::GetUserGameID(), gid);
+    EXPECT_EQ(UserMgr::GetProfileDescriptor().value_or(""), "Link<b>er");
     EXPECT_EQ(server.GetAccount(gid)->ai, CryptoMgr::EncryptECB("link@example.com"));
     EXPECT_EQ(Shown("Step6_Finished/EmailText"), "link@example.com");
     EXPECT_TRUE(server.RequestsFor("cu").empty());
