@@ -54,6 +54,11 @@ TEST_F(LoginScreens, EveryStepHasItsScreen) {
     Show(mgr, Step::SENDING_EMAIL, "sending");
     Show(mgr, Step::ENTER_CODE, "enter_code");
     EXPECT_TRUE(UiDriver::IsShown("Canvas/SafeArea/Screens/Step3_EnterCode/CodeRow/CodeCell6/Code"));
+    mgr->ShowStepMessage("Invalid code.", true);
+    app.Step(1);
+    shot.Paint();
+    shot.Save("login_enter_code_message");
+    EXPECT_EQ(UiDriver::ReadText("Canvas/SafeArea/MessageText"), "Invalid code.");
     Show(mgr, Step::CONFIRM, "confirm_new");
     EXPECT_TRUE(UiDriver::IsShown("Canvas/SafeArea/Screens/Step5_Confirm/Nickname/Placeholder"));
     TavrinPrefs::SetInt(TavrinLoginMgr::SP_MAIL_CONFIRM_ACTION, 2, true);
