@@ -1,6 +1,7 @@
 // Exact solver on per-digit bitboards. Each digit keeps, band by band, the open cells it may still take;
-// every node propagates naked and hidden singles and locked candidates to a fixed point, fails as soon as a
-// cell or a unit has no place left, and branches on the two-candidate cell with most open peers. Each
+// every node propagates naked and hidden singles, locked candidates (within and across bands) and, while
+// the board is sparse, naked pairs to a fixed point, fails as soon as a cell or a unit has no place left,
+// and branches on the two-candidate cell with most open peers. Each
 // level of the search owns a copy of the board, so backtracking is a return and nothing is allocated.
 #include "tools/Solver.h"
 
@@ -136,6 +137,9 @@ inline int CountCells(Bands v) {
     v = (v + (v >> 16)) & 0x3F;
     return static_cast<int>(v[0] + v[1] + v[2]);
 }
+
+// Naked pairs are looked for only while at least this many cells are open.
+constexpr int kPairsMinOpen = 50;
 
 // The cells of every unit (row, column or box) that holds two or more cells of m.
 inline Bands CrowdedUnits(Bands m) {
@@ -366,9 +370,9 @@ struct Board {
         return changed;
     }
 
-    // Singles and locked candidates to a fixed point; false on a dead end. Only the digits whose cells
-    // changed are looked at again; naked singles, the cheapest, run first after every change, and locked
-    // candidates only once no single is left.
+    // Singles, locked candidates and naked pairs to a fixed point; false on a dead end. Only the digits
+    // whose cells changed are looked at again; naked singles, the cheapest, run first after every change,
+    // locked candidates only once no single is left, and naked pairs only once neither finds anything.
     bool Propagate() {
         for (;;) {
             if (!NakedSingles())
@@ -387,7 +391,9 @@ struct Board {
                 lockDirty &= lockDirty - 1;
                 changed |= Locked(d);
             }
-            if (!changed && !NakedPairs())
+            // Naked pairs pay while the board is sparse; later singles and locked candidates finish
+            // nearly every branch alone, and looking for pairs there costs more than it saves.
+            if (!changed && (CountCells(open) < kPairsMinOpen || !NakedPairs()))
                 return true;
         }
     }
