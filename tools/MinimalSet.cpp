@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <exception>
+#include <mutex>
 #include <thread>
 
 #include "tools/Rng.h"
@@ -82,10 +84,20 @@ std::vector<Grid> MinimalSet::Make(std::uint64_t seed, int count, int threads) {
     while (static_cast<int>(out.size()) < count) {
         std::vector<std::optional<Grid>> batch(static_cast<std::size_t>(batchSize));
         std::atomic<int> next{0};
+        // A failure on a worker stops the batch and is rethrown here, instead of ending the process.
+        std::mutex failureMutex;
+        std::exception_ptr failure;
         auto work = [&] {
-            for (int i = next++; i < batchSize; i = next++)
-                batch[static_cast<std::size_t>(i)] =
-                    MakeCandidate(seed, first + static_cast<std::uint64_t>(i));
+            try {
+                for (int i = next++; i < batchSize; i = next++)
+                    batch[static_cast<std::size_t>(i)] =
+                        MakeCandidate(seed, first + static_cast<std::uint64_t>(i));
+            } catch (...) {
+                std::lock_guard<std::mutex> lock(failureMutex);
+                if (!failure)
+                    failure = std::current_exception();
+                next = batchSize;
+            }
         };
         std::vector<std::thread> pool;
         for (int t = 1; t < workers; ++t)
@@ -93,6 +105,8 @@ std::vector<Grid> MinimalSet::Make(std::uint64_t seed, int count, int threads) {
         work();
         for (auto& thread : pool)
             thread.join();
+        if (failure)
+            std::rethrow_exception(failure);
         for (const auto& puzzle : batch)
             if (puzzle && static_cast<int>(out.size()) < count)
                 out.push_back(*puzzle);
