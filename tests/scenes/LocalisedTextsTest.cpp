@@ -17,6 +17,7 @@
 
 #include "board/WinPanel.h"
 #include "challenges/EventMgr.h"
+#include "core/CryptoMgr.h"
 #include "core/DifficultyMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
@@ -28,6 +29,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "online/TavrinLoginMgr.h"
 #include "online/WSErrors.h"
 #include "platform/CivilTime.h"
 #include "platform/Files.h"
@@ -35,6 +37,7 @@
 #include "progress/AchievementMgr.h"
 #include "progress/BadgeMgr.h"
 #include "progress/Rank.h"
+#include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
 #include "shell/TutorialExperiment.h"
 #include "shell/TutorialStepCatalog.h"
@@ -131,6 +134,41 @@ void AskTheCatalogues() {
     Localization::Translate("Notifications/DailyChallenge/Body", "A new day is unlocked. Come play!");
 }
 
+// The account scene at every step, the confirmation in its three forms and the link's progress; the
+// signed-in steps with a player who has an account. The player is reset afterwards.
+void WalkLogin(engine::Headless& app, Texts& out) {
+    using Step = TavrinLoginMgr::LoginStep;
+    TavrinPrefs::SetString(TavrinLoginMgr::SP_MAIL_TO_VERIFY, "player@example.com", true);
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::TVR_LOGIN));
+    app.Step(3);
+    auto* mgr = engine::FindObjectOfType<TavrinLoginMgr>();
+    if (mgr == nullptr) {
+        ADD_FAILURE() << "no account scene";
+        return;
+    }
+    const auto show = [&](Step step) {
+        mgr->SetStep(step, true);
+        app.Step(2);
+        Collect(out);
+    };
+    for (int step = 0; step < static_cast<int>(Step::CONFIRM); ++step)
+        show(static_cast<Step>(step));
+    for (auto action : {TavrinLoginMgr::ConfirmAction::CREATE, TavrinLoginMgr::ConfirmAction::LOAD,
+                        TavrinLoginMgr::ConfirmAction::LINK}) {
+        TavrinPrefs::SetInt(TavrinLoginMgr::SP_MAIL_CONFIRM_ACTION, static_cast<int>(action), true);
+        show(Step::CONFIRM);
+    }
+    mgr->ShowLinkAccountProgress();
+    app.Step(1);
+    Collect(out);
+    UserMgr::SetUserGameID(12, "BoldEagle7");
+    UserMgr::SetAlternativeID(CryptoMgr::EncryptECB("player@example.com"));
+    for (int step = static_cast<int>(Step::FINISHED); step < TavrinLoginMgr::STEP_COUNT; ++step)
+        show(static_cast<Step>(step));
+    UserMgr::ResetPlayer();
+    TavrinLoginMgr::ClearPrefs();
+}
+
 struct Walked {
     Texts texts;
     std::map<std::string, Localization::Lookup> lookups;
@@ -176,6 +214,7 @@ Walked WalkIn(const char* language) {
         TavrinPrefs::DeleteKey(Tavrin::SP_SERVER_TIME);
         Tavrin::serverTime = 0;
         EventMgr::_instance.reset();
+        WalkLogin(app, walked.texts);
         AskTheCatalogues();
     }
     walked.lookups = Localization::RecordedLookups();
@@ -189,8 +228,12 @@ bool SameInEveryLanguage(const std::string& path, const std::string& text) {
         return true;
     // The language list names each language in its own words; the version line; the developer's panel of
     // the test build.
-    return path.find("LanguagePanel/") != std::string::npos || path.find("/Version") != std::string::npos ||
-           path.find("DebugMgr/") != std::string::npos;
+    if (path.find("LanguagePanel/") != std::string::npos || path.find("/Version") != std::string::npos ||
+        path.find("DebugMgr/") != std::string::npos)
+        return true;
+    // The account scene's nickname and address are the player's.
+    return path.find("/NicknameText") != std::string::npos || path.find("/EmailText") != std::string::npos ||
+           path.find("/EmailInput/Text") != std::string::npos;
 }
 
 TEST(LocalisedTexts, BothTablesHoldTheSameKeysWithTexts) {
