@@ -6,4 +6,6 @@ class OfflineHeavySyncTracker {
   public:
     // Counts a level won offline; nothing without a live tracker (none exists yet) or while online.
     static void RegisterOfflineLevelWon();
+    // Called by the providers when a network full-screen ad opens; nothing without a live tracker.
+    static void RegisterAdShown();
 };

@@ -51,8 +51,31 @@ bool RevenueTracker::MigrateLegacyRevenueScoreIfNeeded() {
     return false;  // The lifetime-value totals are not kept yet; the old score stays where it is.
 }
 
+std::int64_t RevenueTracker::TrackImpression(const std::string& /*adNetwork*/, AdFormat /*format*/,
+                                             bool /*isFullscreen*/, const std::string& /*countryCode*/) {
+    EnsureInitialized();
+    return ++s_lastImpressionId;
+}
+
+void RevenueTracker::CloseFullscreenImpression(const std::string& /*adNetwork*/, AdFormat /*format*/,
+                                               std::int64_t /*impressionId*/) {
+    EnsureInitialized();
+}
+
+void RevenueTracker::TrackPaidMicros(const std::string& /*adNetwork*/, AdFormat /*format*/,
+                                     std::int64_t /*paidMicros*/, const std::string& /*currencyCode*/,
+                                     std::int64_t /*impressionId*/) {
+    EnsureInitialized();
+}
+
+void RevenueTracker::TrackPaidUsd(const std::string& /*adNetwork*/, AdFormat /*format*/, double /*paidUsd*/,
+                                  std::int64_t /*impressionId*/) {
+    EnsureInitialized();
+}
+
 void RevenueTracker::ResetForTest() {
     s_initialized = false;
+    s_lastImpressionId = 0;
 }
 
 namespace {

@@ -3,9 +3,23 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 class RevenueTracker {
   public:
+    enum class AdFormat { Banner = 0, Interstitial = 1, Rewarded = 2 };
+
+    // The providers' calls. TrackImpression returns the impression's id (above 0). Until the booking itself
+    // is kept, the paid reports and closings book nothing.
+    static std::int64_t TrackImpression(const std::string& adNetwork, AdFormat format, bool isFullscreen,
+                                        const std::string& countryCode);
+    static void CloseFullscreenImpression(const std::string& adNetwork, AdFormat format,
+                                          std::int64_t impressionId);
+    static void TrackPaidMicros(const std::string& adNetwork, AdFormat format, std::int64_t paidMicros,
+                                const std::string& currencyCode, std::int64_t impressionId);
+    static void TrackPaidUsd(const std::string& adNetwork, AdFormat format, double paidUsd,
+                             std::int64_t impressionId);
+
     static constexpr const char* SP_FIRST_SEEN_SERVER_MS = "ltv_first_seen_server_ms";
     static constexpr const char* SP_IS_NEW_USER = "ltv_is_new_user";
     static constexpr const char* SP_DAYS_SOURCE = "ltv_days_source";
@@ -28,4 +42,5 @@ class RevenueTracker {
     static void EnsureInitialized();  // The one-time set-up of a run.
 
     static inline bool s_initialized = false;
+    static inline std::int64_t s_lastImpressionId = 0;
 };
