@@ -46,10 +46,11 @@ inline void RecordPaidUsd(const std::string& adNetwork, RevenueTracker::AdFormat
     PaidRecords().push_back({adNetwork, format, 0, usd, "USD", impressionId, free});
 }
 
-inline std::vector<std::string> AdsBreadcrumbsWith(const std::string& fragment) {
+// The ads breadcrumbs of a stage whose details hold the fragment.
+inline std::vector<std::string> AdsBreadcrumbsWith(const std::string& stage, const std::string& fragment) {
     std::vector<std::string> lines;
     for (const std::string& line : platform::CrashReporter::Instance().Logs())
-        if (line.rfind("ads stage:", 0) == 0 && line.find(fragment) != std::string::npos)
+        if (line.rfind("ads stage:" + stage + " ", 0) == 0 && line.find(fragment) != std::string::npos)
             lines.push_back(line);
     return lines;
 }

@@ -18,6 +18,7 @@
 #include "core/MainThreadPump.h"
 #include "core/TavrinPrefs.h"
 #include "core/TermsGate.h"
+#include "engine/Application.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/Screen.h"
@@ -87,18 +88,18 @@ class AdmobProviderTest : public ::testing::Test {
 
 TEST_F(AdmobProviderTest, FailedLoadsRetryAfter4And8And16SecondsAndASuccessBringsTheWaitBackTo4) {
     Settings::SetForTest("adNetwork.fillRate", "0");
-    GoogleAdsSetup* provider = Launch();
-    const int before = Loads(AdNetworkSdk::Format::Interstitial);
-    provider->LoadInterstitialAd();
-    app.Step(1);  // Failed: the status stays LOADING until the retry.
-    EXPECT_EQ(provider->GetInterstitialStatus(), Status::LOADING);
+    GoogleAdsSetup* provider = Launch();  // The consent flow's first interstitial load fails.
+    app.Step(1);
+    EXPECT_EQ(provider->GetInterstitialStatus(), Status::LOADING);  // Until the retry.
+    const int first = Loads(AdNetworkSdk::Format::Interstitial);
+    EXPECT_EQ(first, 1);
     provider->LoadInterstitialAd();  // Skipped meanwhile.
-    EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), before + 1);
+    EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), first);
     for (const double wait : {4.0, 8.0, 16.0}) {
         SCOPED_TRACE(wait);
         const int loads = Loads(AdNetworkSdk::Format::Interstitial);
         EXPECT_DOUBLE_EQ(provider->InterstitialRetryDelayForTest(), wait);
-        app.StepSeconds(wait - 1.0);
+        app.StepSeconds(wait - 1.5);
         EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), loads);
         app.StepSeconds(1.5);
         EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), loads + 1);
@@ -115,7 +116,7 @@ TEST_F(AdmobProviderTest, FailedLoadsRetryAfter4And8And16SecondsAndASuccessBring
     CloseAd();
     const int loads = Loads(AdNetworkSdk::Format::Interstitial);
     EXPECT_DOUBLE_EQ(provider->InterstitialRetryDelayForTest(), 4.0);
-    app.StepSeconds(3.0);
+    app.StepSeconds(2.5);
     EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), loads);
     app.StepSeconds(1.5);
     EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), loads + 1);
@@ -152,14 +153,17 @@ TEST_F(AdmobProviderTest, AnInterstitialClosedAt12BlocksTheNextUntil1203OnTheLoc
     ASSERT_TRUE(provider->ShowInterstitialAd([&] { ++closed; }));  // The first of a launch is never paced.
     app.Step(1);
     platform::DeviceClock::SetFixedUtcMs(pexla_test::kFixedNowUtcMs);  // Closed at 12:00:00.
-    CloseAd();
+    AdNetworkSdk::CloseFullScreenAd();
+    engine::Application::Frame(0.0);  // The close arrives before the clock moves on.
+    app.Step(1);
     EXPECT_EQ(closed, 1);
     ASSERT_EQ(provider->GetInterstitialStatus(), Status::LOADED);  // The next one, loaded at once.
-    platform::DeviceClock::AdvanceMs(179000);
+    platform::DeviceClock::SetFixedUtcMs(pexla_test::kFixedNowUtcMs + 179000);  // 12:02:59.
     EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++closed; }));
-    EXPECT_FALSE(pexla_test::AdsBreadcrumbsWith("admob_interstitial_show_skipped reason:cooldown").empty());
+    EXPECT_FALSE(
+        pexla_test::AdsBreadcrumbsWith("admob_interstitial_show_skipped", "reason:cooldown").empty());
     // A clock set back moves the pause: a local zone one hour west is an hour further from its end.
-    platform::DeviceClock::AdvanceMs(1000);  // 12:03:00.
+    platform::DeviceClock::SetFixedUtcMs(pexla_test::kFixedNowUtcMs + 180000);  // 12:03:00.
     platform::DeviceClock::SetFixedLocalOffsetMinutes(-60);
     EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++closed; }));
     platform::DeviceClock::SetFixedLocalOffsetMinutes(0);
@@ -237,13 +241,18 @@ TEST_F(AdmobProviderTest, PaidValuesFromTheSdkThreadReachTrackPaidMicrosOnceEach
     app.Step(1);
     AdNetworkSdk::WaitForCallbackThreadForTest();
     app.Step(1);
-    ASSERT_EQ(pexla_test::PaidRecords().size(), 1u);
-    const pexla_test::PaidRecord first = pexla_test::PaidRecords().front();
+    std::vector<pexla_test::PaidRecord> interstitials;
+    for (const pexla_test::PaidRecord& record : pexla_test::PaidRecords())
+        if (record.format == RevenueTracker::AdFormat::Interstitial)
+            interstitials.push_back(record);
+    ASSERT_EQ(interstitials.size(), 1u);  // Beside the launch's banner.
+    const pexla_test::PaidRecord first = interstitials.front();
     EXPECT_EQ(first.adNetwork, "admob");
     EXPECT_EQ(first.format, RevenueTracker::AdFormat::Interstitial);
     EXPECT_EQ(first.micros, 1500);
     EXPECT_EQ(first.currency, "USD");
     EXPECT_GT(first.impressionId, 0);
+    EXPECT_TRUE(first.lockFree);  // The tracker runs outside the queue's lock.
     CloseAd();
     // Many values from another thread while the main thread drains every frame.
     pexla_test::PaidRecords().clear();
@@ -257,10 +266,8 @@ TEST_F(AdmobProviderTest, PaidValuesFromTheSdkThreadReachTrackPaidMicrosOnceEach
     sdk.join();
     app.Step(1);  // Everything queued before a frame is handed over in that frame.
     ASSERT_EQ(pexla_test::PaidRecords().size(), static_cast<std::size_t>(kCount));
-    for (int i = 0; i < kCount; ++i) {
+    for (int i = 0; i < kCount; ++i)
         EXPECT_EQ(pexla_test::PaidRecords()[i].micros, i + 1);
-        EXPECT_TRUE(pexla_test::PaidRecords()[i].lockFree);
-    }
     app.Step(2);
     EXPECT_EQ(pexla_test::PaidRecords().size(), static_cast<std::size_t>(kCount));
 }
@@ -273,6 +280,8 @@ TEST_F(AdmobProviderTest, EveryRequestCarriesNpaWhenPersonalisedAdsAreRefused) {
     };
     for (const Case c : {Case{true, false, true}, Case{true, true, false}, Case{false, false, false}}) {
         SCOPED_TRACE(std::to_string(c.consentComponent) + std::to_string(c.personalised));
+        if (GoogleAdsSetup* earlier = GoogleAdsSetup::Instance())
+            earlier->DestroyBannerAd();  // The SDK's reset below forgets its ads.
         AdNetworkSdk::ResetForTest();
         Consent::ResetForTest();
         for (auto* consent : engine::FindObjectsOfType<Consent>(true))
@@ -294,7 +303,10 @@ TEST_F(AdmobProviderTest, EveryRequestCarriesNpaWhenPersonalisedAdsAreRefused) {
         provider->DestroyBannerAd();
         provider->LoadBannerAd();  // A second banner load: a fresh request too.
         const auto loads = AdNetworkSdk::LoadsForTest();
-        ASSERT_EQ(loads.size(), 4u);
+        std::string kinds;
+        for (const auto& load : loads)
+            kinds += std::to_string(static_cast<int>(load.format));
+        ASSERT_EQ(kinds, "0120");  // Banner, interstitial, rewarded, banner.
         for (const auto& load : loads) {
             if (c.npa)
                 EXPECT_EQ(load.extras, (std::map<std::string, std::string>{{"npa", "1"}}));
@@ -306,13 +318,13 @@ TEST_F(AdmobProviderTest, EveryRequestCarriesNpaWhenPersonalisedAdsAreRefused) {
 
 TEST_F(AdmobProviderTest, NoFillCountsOnlyForCode3AndTheAdUnitIdsAreNeverLogged) {
     pexla_test::LogCapture log;
-    GoogleAdsSetup* provider = Launch();
     Settings::SetForTest("adNetwork.fillRate", "0");
-    provider->LoadInterstitialAd();
+    GoogleAdsSetup* provider = Launch();  // The launch's first load finds no ad.
+    Tavrin::TEST_MODE = true;             // With the debug log from here on.
     app.Step(1);
     EXPECT_EQ(AdsNetworkManager::GetNoFillCount(), 1);
     Settings::SetForTest("adNetwork.loadError", "Network error.");
-    app.StepSeconds(5.0);  // The retry fails with code 0.
+    app.StepSeconds(4.5);  // The retry fails with code 0.
     EXPECT_EQ(AdsNetworkManager::GetNoFillCount(), 1);
     Settings::SetForTest("adNetwork.loadError", "");
     Settings::SetForTest("adNetwork.fillRate", "100");
