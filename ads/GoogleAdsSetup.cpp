@@ -393,6 +393,12 @@ void GoogleAdsSetup::RunInterstitialClosedCallback() {
 }
 
 void GoogleAdsSetup::DestroyInterstitialObject() {
+    if (interstitialOnScreen_ && !tvrInterstitialPending_) {
+        // The network's ad on screen keeps its object, or its close (and the caller's callback) would be
+        // lost; its close loads the next one.
+        StopRetry(RetryKind::Interstitial);
+        return;
+    }
     if (_interstitialAd != 0) {
         Tavrin::LogD("Destroying interstitial.");
         ReleaseAd(_interstitialAd);

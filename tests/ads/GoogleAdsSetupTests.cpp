@@ -233,6 +233,21 @@ TEST_F(AdmobProviderTest, ARewardIsStillGrantedWhenLoadsAreAskedDuringTheDisplay
     EXPECT_EQ(provider->GetRewardedStatus(), Status::LOADED);
 }
 
+TEST_F(AdmobProviderTest, AnInterstitialOnScreenKeepsItsCloseWhenItIsDestroyedOrALoadIsAsked) {
+    GoogleAdsSetup* provider = Launch();
+    LoadInterstitial(provider);
+    int closed = 0;
+    ASSERT_TRUE(AdsSetup::Instance()->ShowInterstitialAd([&] { ++closed; }));
+    app.Step(1);
+    AdsSetup::Instance()->DestroyInterstitialAd();  // As the facade's total-won gate does.
+    provider->LoadInterstitialAd();
+    app.Step(2);
+    ASSERT_TRUE(AdNetworkSdk::IsFullScreenAdShowing());
+    CloseAd();
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(provider->GetInterstitialStatus(), Status::LOADED);  // The close loaded the next one.
+}
+
 TEST_F(AdmobProviderTest, PaidValuesFromTheSdkThreadReachTrackPaidMicrosOnceEachInOrder) {
     GoogleAdsSetup* provider = Launch();
     // One interstitial through the SDK: its paid value comes on the SDK's thread with its impression id.
