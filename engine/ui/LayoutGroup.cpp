@@ -2,6 +2,7 @@
 #include "engine/ui/LayoutGroup.h"
 
 #include "engine/Object.h"
+#include "engine/ui/LayoutElement.h"
 
 namespace engine {
 
@@ -12,6 +13,9 @@ std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
         return children;
     for (Object* child : object->Children()) {
         if (!child->ActiveSelf())
+            continue;
+        if (const LayoutElement* element = child->GetComponent<LayoutElement>();
+            element != nullptr && element->IsEnabled() && element->IgnoreLayout())
             continue;
         if (RectTransform* rt = child->GetComponent<RectTransform>())
             children.push_back(rt);

@@ -2,7 +2,11 @@
 #include "engine/ui/Texture2D.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <utility>
+
+#include "engine/ui/ImageDecoder.h"
 
 namespace engine {
 
@@ -30,6 +34,26 @@ void Texture2D::SetPixel(int x, int y, Color color) {
 bool Texture2D::SetPixels(std::vector<Color> pixels) {
     if (pixels.size() != pixels_.size())
         return false;
+    pixels_ = std::move(pixels);
+    return true;
+}
+
+bool Texture2D::LoadImage(std::string_view bytes, std::string* error) {
+    std::optional<ImageDecoder::Pixels> decoded = ImageDecoder::Decode(bytes, error);
+    if (!decoded)
+        return false;
+    const int w = decoded->width, h = decoded->height;
+    std::vector<Color> pixels(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+    constexpr float kScale = 1.0f / 255.0f;
+    for (int y = 0; y < h; ++y) {
+        // The decoder gives the top row first; the texture keeps the bottom row first.
+        const std::uint8_t* src = decoded->rgba.data() + static_cast<std::size_t>(h - 1 - y) * w * 4;
+        Color* dst = pixels.data() + static_cast<std::size_t>(y) * w;
+        for (int x = 0; x < w; ++x, src += 4)
+            dst[x] = Color(src[0] * kScale, src[1] * kScale, src[2] * kScale, src[3] * kScale);
+    }
+    width_ = w;
+    height_ = h;
     pixels_ = std::move(pixels);
     return true;
 }

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Color.h"
@@ -21,6 +23,10 @@ class Texture2D {
     const std::vector<Color>& GetPixels() const { return pixels_; }
     // Takes exactly Width() × Height() colours; false (nothing changed) for any other count.
     bool SetPixels(std::vector<Color> pixels);
+
+    // Replaces size and pixels by the picture the bytes hold (PNG, JPEG, GIF or WEBP); false, with the
+    // texture unchanged and the reason in *error when given, for bytes that do not decode.
+    bool LoadImage(std::string_view bytes, std::string* error = nullptr);
 
     // Marks the pixels as changed: the renderer uploads them again when it next draws the texture.
     void Apply() { ++applyCount_; }
