@@ -67,6 +67,13 @@ EventCompetitiveAuditEntry FromJson(const nlohmann::ordered_json& j) {
 
 }  // namespace
 
+std::string EventCompetitiveAuditLog::ToJsonArray(const std::vector<EventCompetitiveAuditEntry>& entries) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const EventCompetitiveAuditEntry& entry : entries)
+        list.push_back(ToJson(entry));
+    return list.dump();
+}
+
 std::string EventCompetitiveAuditLog::MakeEntryId(const EventCompetitiveAuditEntry& entry) {
     return fmt::format("{0}{1:02}{2:08}{3}", entry.eventYear, entry.eventId, entry.levelId,
                        entry.timestampMillis);

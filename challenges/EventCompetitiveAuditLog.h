@@ -54,6 +54,10 @@ class EventCompetitiveAuditLog {
     // none when the row is missing or empty.
     static std::optional<std::string> BuildSupportSection();
 
+    // The entries as one JSON array, each written by field name as the row stores it (the event upload's
+    // p09).
+    static std::string ToJsonArray(const std::vector<EventCompetitiveAuditEntry>& entries);
+
     // "{year}{event id:D2}{level id:D8}{timestamp}".
     static std::string MakeEntryId(const EventCompetitiveAuditEntry& entry);
     // Forgets the store read from the row, so the next use reads it again (a player reset).

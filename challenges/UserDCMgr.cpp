@@ -718,6 +718,18 @@ void UserDCMgr::ClearSyncFlags() {
     TavrinPrefs::DeleteKeys({SP_DC_PROGRESS_SYNC, SP_DC_TROPHIES_SYNC});
 }
 
+void UserDCMgr::ClearSyncFlags(const std::array<std::string, 2>& trophiesSent, int year, int month112,
+                               const std::string& progressSent) {
+    std::vector<std::string> keys;
+    const std::string pending = TavrinPrefs::GetString(SP_DC_TROPHIES_SYNC, "");
+    if (pending.empty() || GetDCTrophiesToSync() == trophiesSent)
+        keys.emplace_back(SP_DC_TROPHIES_SYNC);
+    if (GetDCProgress(year, month112) == progressSent)
+        keys.emplace_back(SP_DC_PROGRESS_SYNC);
+    if (!keys.empty())
+        TavrinPrefs::DeleteKeys(keys);
+}
+
 // ---- Start-up and reset --------------------------------------------------------------------------------
 
 bool UserDCMgr::TryNormalizeLegacyDCProgress(std::string_view rawProgress, std::string& normalizedProgress) {

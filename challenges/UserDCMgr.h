@@ -90,6 +90,10 @@ class UserDCMgr {
     // [position, one character as UTF-8]: the queued pair, else the current month's star total.
     static std::array<std::string, 2> GetDCTrophiesToSync();
     static void ClearSyncFlags();  // After a successful upload.
+    // The same for an upload that carried these values: a trophy pair queued, or the month's progress
+    // changed, while it was in flight stays to upload.
+    static void ClearSyncFlags(const std::array<std::string, 2>& trophiesSent, int year, int month112,
+                               const std::string& progressSent);
 
     // ---- Start-up and reset ------------------------------------------------------------------------------
     // Moves the previous app's current-month progress into the month file; true when it moved it.

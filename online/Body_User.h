@@ -4,6 +4,9 @@
 
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "online/EventHistory.h"
 
 // Absent texts stay empty and absent numbers 0, as the reply reader leaves them.
 struct Body_User {
@@ -24,6 +27,11 @@ struct Body_User {
     std::string swc;  // Statistics week in progress.
     std::string swh;  // Statistics history of three weeks.
     std::string ba;   // Badge record.
+    std::optional<std::string> ap;                // Achievements status; absent when the reply has none.
+    int ym = 0;                                   // yyyyMM of the daily-challenge month in mp; 0 when absent.
+    std::string mp;                               // That month's daily-challenge progress.
+    std::string dct;                              // Daily-challenge trophies.
+    std::optional<std::vector<EventHistory>> hi;  // The completed events; absent when the reply has none.
 };
 
 // What a user post carried that its reply settles. The client fills it when it builds the post and hands

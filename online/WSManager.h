@@ -1,42 +1,81 @@
-// The game-server client. What stands so far: the progress post's entry point that a won map level calls,
-// with its preconditions; the throttle of each service; the handshake and the user synchronisation's choice
-// of service. No transport is wired yet: a progress post that passes its checks is not sent (the range
-// stays for the next one), and a handshake or user post that passes the throttle ends at once as a call
-// without a usable reply (code -1, announced through WSEvents), as a phone without network sees it.
-// Run state only.
+// The client of the maker's game server: one operation per service, each building its form from the
+// common base and the service's own fields; one throttle slot per service so that one call of each is in
+// flight; one reply handler per service that reads the {H, B, ec} envelope, merges the body into its
+// owners, settles the gem delta the call carried, follows the server's clock and update state from the
+// header, and ends with WSEvents' callback-finished event carrying the server's code.
+//
+// A component on an object of its own that survives every scene change (requests run on it); main thread
+// only. Replies are logged by length and code only: bodies and forms carry the alternative id, a
+// credential of the player's account.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
-class WSManager {
+#include "engine/Component.h"
+#include "online/Header.h"
+#include "online/ProfilePlayer.h"
+#include "online/RestClient.h"
+#include "platform/HttpClient.h"
+
+class WSManager : public engine::Component {
   public:
+    using Form = platform::HttpClient::Form;
+    using ProfileCallback = std::function<void(const std::optional<ProfilePlayer>& profile, int errorCode)>;
+
+    static constexpr const char* TAG = "kvx.asw_WSMgr";
     static constexpr std::int64_t WS_TIMEOUT = 60000;  // Ms a service stays blocked after it started.
     static constexpr int WS_HANDSHAKE = 0;             // "hs".
     static constexpr int WS_UPDATE_USER = 10;          // "uu".
-    static constexpr int WS_COUNT = 16;
+    static constexpr int WS_CREATE_USER = 11;          // "cu".
+    static constexpr int WS_COUNT = 14;
 
+    // The live client; else the first one among the loaded objects; else a new object "WSManager". Either
+    // way it is kept across scene loads.
     static WSManager& Instance();
 
-    // True when the service has not run in this process or last started more than 60000 ms ago.
+    // True when the slot is idle, or its call started more than WS_TIMEOUT ms ago.
     bool IsWebserviceReady(int index) const;
-    void DoHandShake();
-    // Without an account the handshake; with one the user update "uu".
-    void DoUserSync();
 
-    // The progress post "up": nothing without an account, or without a range of levels to upload. With
-    // no transport yet, a post that passes these checks is not sent; the range stays for the next one.
-    void DoGameProgressSync();
+    void DoHandShake();  // "hs".
+    void DoUserSync();   // "cu", "uu" or "hs", as the account stands.
+    void DoUserSync(bool handShakeOnly);
+    void DoGameProgressSync();          // "up": the map levels waiting for upload.
+    void DoDailyChallengeSync();        // "udc".
+    void DoStatsSync();                 // "us".
+    void DoEventSync();                 // "ue".
+    void DoVerifyMail();                // "vm": asks the server to mail the code to the address to verify.
+    void DoVerifyAccount();             // "va".
+    void DoVerifyAccountForNewEmail();  // "va" with p01 "1": a new address for an existing account.
+    void DoVerifyAccount(bool isNewEmail);
+    void DoLinkAccount();    // "la".
+    void DoDeleteAccount();  // "da".
+    // "gp": another player's profile; the callback (may be empty) receives it with the code, or (nullopt,
+    // code) at once when the call cannot be made: 40 for no target, 30 without an account, -1 when busy.
+    void DoGetProfile(int targetUserGameId, ProfileCallback callback);
+
+    // i01 to i08; throws std::invalid_argument "Invalid wsName" for an empty name.
+    Form GetBaseForm(const std::string& wsName) const;
+    // The server's zone, clock and the app-update state from a reply's header.
+    static void ProcessHeaderResponse(const std::optional<Header>& header, std::int64_t serverTimeMillis,
+                                      int result);
 
     // Test seam: called for each progress post that passed its checks.
     static inline std::function<void()> gameProgressSyncHookForTest;
-    static void ResetForTest();  // A fresh launch in the same process: the throttle slots are forgotten.
+    static void ResetForTest();  // A fresh launch in the same process: slots and the instance forgotten.
+
+  protected:
+    void OnDestroy() override;
 
   private:
-    WSManager() = default;
-    void Send(int index, const std::string& wsName);
+    // Stamps the slot and starts the request step on this object.
+    void Post(int slot, const std::string& shortName, Form form, RestClient::Callback handler,
+              bool usesNoProfileURL);
+    static void ClearSlot(int slot);
 
-    std::array<std::int64_t, WS_COUNT> webServicesLastRun{};
+    static inline std::array<std::int64_t, WS_COUNT> webServicesLastRun{};
 };

@@ -142,6 +142,9 @@ class UserMgr {
     static bool UpdateGameProgress(int levelID, int lastStars, bool fromGameOver);
     static std::array<int, 2> GetRange2Sync();  // An invalid stored range becomes a full-merge request.
     static void SyncGameProgressPage();         // The progress post succeeded: nothing left to upload.
+    // The progress post of sentRange succeeded: the range is cleared when it is still the one sent; one
+    // that grew while the post was in flight stays for the next post.
+    static void SyncGameProgressPage(const std::array<int, 2>& sentRange);
     static void SetFullSyncFlag();
     static bool GetFullSyncFlag();
     static void ClearFullSyncFlag();

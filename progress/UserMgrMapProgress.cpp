@@ -131,6 +131,11 @@ void UserMgr::SyncGameProgressPage() {
     TavrinPrefs::Save();
 }
 
+void UserMgr::SyncGameProgressPage(const std::array<int, 2>& sentRange) {
+    if (GetRange2Sync() == sentRange)
+        SyncGameProgressPage();
+}
+
 void UserMgr::SetFullSyncFlag() {
     TavrinPrefs::SetBool(SP_FULL_SYNC, true, true);
 }

@@ -214,6 +214,18 @@ void UserStatsMgr::ClearStatsToSync() {
     TavrinPrefs::Save();
 }
 
+void UserStatsMgr::ClearStatsToSync(const std::string& historySent, const std::string& currentSent) {
+    std::vector<std::string> keys;
+    if (GetHistoryStatsToSync() == historySent)
+        keys.emplace_back(SP_STATS_HISTORY_TO_SYNC);
+    if (GetCurrentStatsToSync() == currentSent)
+        keys.emplace_back(SP_STATS_CURRENT_TO_SYNC);
+    if (keys.empty())
+        return;
+    TavrinPrefs::DeleteKeys(keys);
+    TavrinPrefs::Save();
+}
+
 void UserStatsMgr::SyncData(const Body_User& bodyUser, const UserPostSent& sent) {
     SyncPlayed(Mode::CLASSIC, bodyUser.sp, sent.classicPlayedToSync);
     SyncWon(Mode::CLASSIC, bodyUser.sw, sent.classicWonToSync);

@@ -83,6 +83,8 @@ class UserStatsMgr {
 
     // Merge with the server; sent is what the user post uploaded.
     static void ClearStatsToSync();  // Before a user reply is merged.
+    // The same for a post that sent these two texts: a text that changed while it was in flight stays.
+    static void ClearStatsToSync(const std::string& historySent, const std::string& currentSent);
     static void SyncData(const Body_User& bodyUser, const UserPostSent& sent);
     // The larger count wins; settledToSync (what the post uploaded) leaves the count to upload.
     static void SyncPlayed(GameModeMgr::Mode gameMode, int cloudPlayed, int settledToSync = 0);

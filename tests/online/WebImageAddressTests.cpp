@@ -178,7 +178,7 @@ TEST_F(WebImageFixture, PackagedPicturesFillAnEmptyCacheOffline) {
     page->SetFileName("map01.png");
     EXPECT_EQ(page->GetStatus(), WebImageHelper::Status::LOADED);
     EXPECT_EQ(ImageOf(page)->GetSprite().Width(), 1080.0f);
-    EXPECT_EQ(ImageOf(page)->GetSprite().Height(), 1920.0f);
+    EXPECT_EQ(ImageOf(page)->GetSprite().Height(), 2536.0f);  // A level-map page, its road on the buttons.
 }
 
 // The debug switch works in every build, and nothing else turns the debug lines on.

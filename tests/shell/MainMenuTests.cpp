@@ -2,6 +2,8 @@
 // (a clock set back included), the daily-challenge trophy and the reaction to finished server calls.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -131,9 +133,14 @@ TEST_F(MenuFixture, FullSyncButtonWithTheClockSetBackGoesOutAndThenWaitsTenMinut
     MainScene* menu = OpenMenu();
     ASSERT_NE(menu, nullptr);
 
+    const std::int64_t clickedAt = platform::DeviceClock::NowUtcMs();
     menu->ButtonFullSync_OnClick();
-    EXPECT_EQ(calls, std::vector<std::string>{"uu:-1"});  // No network: the request ends without a reply.
-    EXPECT_EQ(TavrinPrefs::GetLong(MainScene::SP_LAST_FULLSYNC_TIME, 0), platform::DeviceClock::NowUtcMs());
+    // Nobody answers the tests' server address: the request ends without a reply in a later frame.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (calls.empty() && std::chrono::steady_clock::now() < deadline)
+        app.Step(1);
+    EXPECT_EQ(calls, std::vector<std::string>{"uu:-1"});
+    EXPECT_EQ(TavrinPrefs::GetLong(MainScene::SP_LAST_FULLSYNC_TIME, 0), clickedAt);
     UserMgr::ClearFullSyncFlag();  // The full-merge request is served by the reply.
 
     app.StepSeconds(30.0);
