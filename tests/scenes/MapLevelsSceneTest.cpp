@@ -29,6 +29,7 @@
 #include "map/MapLayoutDatabase.h"
 #include "map/MapSequenceMgr.h"
 #include "online/WebImageHelper.h"
+#include "platform/AdNetworkSdk.h"
 #include "platform/HttpClient.h"
 #include "platform/PreferenceBackend.h"
 #include "platform/Settings.h"
@@ -191,6 +192,12 @@ TEST_F(MapLevelsScene, APressStartsTheLevelOnTheBoardAndThePositionOutlivesARest
         ASSERT_TRUE(OpenMap(app));
         Adopt();
         ASSERT_TRUE(view.Press(1));
+        // When the launch's interstitial has loaded it opens first, and the board waits for its close.
+        if (app.StepUntil([] { return platform::AdNetworkSdk::IsFullScreenAdShowing(); }, 4)) {
+            app.Step(10);
+            EXPECT_NE(ActiveScene(), "GAMEPLAY");
+            platform::AdNetworkSdk::CloseFullScreenAd();
+        }
         ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "GAMEPLAY"; }, kMaxFrames));
         EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 1);
         stored = TavrinPrefs::GetFloat(PooledScrollRectBase::SP_LAST_LEVEL_V_NORMALIZED_POSITION, -1.0f);
