@@ -1,13 +1,44 @@
-// The house interstitial's show request and close event.
+// The house interstitial: a game a showing, the countdown to the close button, and the close event.
 #include "ads/InterstitialController.h"
 
+#include <cctype>
+#include <cmath>
+
 #include "ads/AdsSetup.h"
+#include "ads/GamesTavrin.h"
+#include "ads/HouseAdLinks.h"
+#include "core/SFX_Manager.h"
+#include "core/Tavrin.h"
+#include "online/WebImageHelper.h"
+#include "platform/Localization.h"
+
+namespace {
+
+std::string Lower(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+}  // namespace
+
+InterstitialController::InterstitialController() = default;
+InterstitialController::~InterstitialController() = default;
+
+void InterstitialController::Awake() {
+    if (androidPlayStoreUrl.empty())
+        androidPlayStoreUrl = HouseAdLinks::DefaultPlayStoreUrl();
+    if (androidAppGalleryUrl.empty())
+        androidAppGalleryUrl = HouseAdLinks::DefaultAppGalleryUrl();
+}
+
+void InterstitialController::Start() {
+    Hide();
+}
 
 void InterstitialController::OnEnable() {
-    if (AdsSetup* ads = AdsSetup::Existing()) {
-        ads->OnShowTVRInterstitial.RemoveOwner(this);
-        ads->OnShowTVRInterstitial.Add([this] { Show(); }, this);
-    }
+    if (!SubscribeToFacade())
+        waitForFacade_ = StartRoutine(SubscribeWhenFacadeExists());
 }
 
 void InterstitialController::OnDisable() {
@@ -15,14 +46,94 @@ void InterstitialController::OnDisable() {
         ads->OnShowTVRInterstitial.RemoveOwner(this);
 }
 
-void InterstitialController::Start() {
-    Hide();
+bool InterstitialController::SubscribeToFacade() {
+    AdsSetup* ads = AdsSetup::Existing();
+    if (ads == nullptr)
+        return false;
+    ads->OnShowTVRInterstitial.RemoveOwner(this);
+    ads->OnShowTVRInterstitial.Add([this] { Show(); }, this);
+    return true;
+}
+
+engine::Routine InterstitialController::SubscribeWhenFacadeExists() {
+    while (!SubscribeToFacade())
+        co_await engine::NextFrame();
 }
 
 void InterstitialController::Show() {
-    // The panel's content comes with the house ads; until then it stays on screen until Hide.
+    try {
+        game_ = std::make_unique<GamesTavrin>(GamesTavrin::GameID::NONE, GamesTavrin::GameID::PEXLA2);
+        if (WebImageHelper* picture = gameImageWebImageHelper.Get()) {
+            picture->SetFileName("G" + game_->GetGameIDText() + "/ads/" +
+                                 Lower(platform::Localization::CurrentLanguage()) + "_ads.png");
+        }
+        Lower(platform::Localization::CurrentLanguage()) + "_ads.png";
+        if (gameIcon)
+            gameIcon->SetSprite(game_->GetGameIcon());
+        if (gameNameText)
+            gameNameText->SetText(game_->GetGameDataField(GamesTavrin::DataField::TITLE));
+        if (gameDescriptionText)
+            gameDescriptionText->SetText(game_->GetGameDataField(GamesTavrin::DataField::DESCRIPTION));
+        if (gameReviewsText)
+            gameReviewsText->SetText(game_->GetGameDataField(GamesTavrin::DataField::REVIEWS));
+        androidPlayStoreUrl =
+            HouseAdLinks::PlayStoreUrl(game_->GetGameDataField(GamesTavrin::DataField::PACKAGE));
+        androidAppGalleryUrl =
+            HouseAdLinks::AppGalleryUrl(game_->GetGameDataField(GamesTavrin::DataField::APP_GALLERY_ID));
+    } catch (...) {
+        // Without a game there is nothing to show; closing at once still tells the provider, whose caller
+        // is waiting for the close to go on.
+        Tavrin::HandleException(std::current_exception(), "InterstitialController.Show");
+        Hide();
+        return;
+    }
+    canClose = false;
+    timer = countdownSeconds;
+    if (closeButton)
+        closeButton->SetInteractable(false);
+    WriteTimer();
+    if (engine::Object* panel = interstitialPanel.Get())
+        panel->SetActive(true);
+    if (countdownCoroutine_.IsValid())
+        StopRoutine(countdownCoroutine_);
+    countdownCoroutine_ = StartRoutine(Countdown());
+}
+
+void InterstitialController::WriteTimer() {
+    if (closeButtonText)
+        closeButtonText->SetText(std::to_string(static_cast<int>(std::ceil(timer))));
+}
+
+engine::Routine InterstitialController::Countdown() {
+    while (timer > 0.0f) {
+        WriteTimer();
+        co_await engine::WaitSeconds(1.0);
+        timer -= 1.0f;
+    }
+    if (closeButtonText)
+        closeButtonText->SetText("X");
+    canClose = true;
+    if (closeButton)
+        closeButton->SetInteractable(true);
 }
 
 void InterstitialController::Hide() {
+    if (countdownCoroutine_.IsValid()) {
+        StopRoutine(countdownCoroutine_);
+        countdownCoroutine_ = {};
+    }
+    if (engine::Object* panel = interstitialPanel.Get())
+        panel->SetActive(false);
     OnTVRInterstitialClosed.Raise();
+}
+
+void InterstitialController::BtnClose_OnClick() {
+    if (!canClose)
+        return;
+    SFX_Manager::PlayClick();
+    Hide();
+}
+
+void InterstitialController::BtnDownload_OnClick() {
+    HouseAdLinks::OpenInstallPage(androidPlayStoreUrl, androidAppGalleryUrl);
 }

@@ -19,6 +19,7 @@
 #include <memory>
 
 #include "engine/audio/AudioOutput.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/UiPainter.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlRenderer.h"
@@ -33,6 +34,9 @@ namespace {
 constexpr int kWindowWidth = 540;  // A portrait phone at half the reference layout.
 constexpr int kWindowHeight = 960;
 constexpr double kFrameSeconds = 1.0 / 60.0;
+// A still picture is drawn again this often all the same: what the frame signature cannot see (pixels
+// changed under a texture it names) then shows within this time.
+constexpr double kStillRedrawSeconds = 1.0;
 
 // The renderer's pixels per window unit (above 1 on high-density screens), and the phone's portrait frame
 // inside them: the engine's screen.
@@ -200,6 +204,10 @@ int WindowLoop::Run(const Options& options) {
 
         float scaleX = 1.0f, scaleY = 1.0f;
         engine::WindowFrame::Rect frame;
+        // A frame that draws what the window shows already is neither drawn nor presented: a still
+        // screen costs the game's frame and the signature's walk, not the software renderer's pixels.
+        engine::FrameSignature signature;
+        double sinceDrawn = 0.0;
         engine::Application::Reset();
         ScreenSize(window, renderer, painter, &scaleX, &scaleY, &frame);
         engine::Application::Start();
@@ -287,6 +295,7 @@ int WindowLoop::Run(const Options& options) {
                                 pause(true);
                                 break;
                             case SDL_WINDOWEVENT_RESTORED:
+                                signature.Invalidate();
                                 if (minimised) {
                                     minimised = false;
                                     pause(false);
@@ -294,6 +303,11 @@ int WindowLoop::Run(const Options& options) {
                                 break;
                             case SDL_WINDOWEVENT_SIZE_CHANGED:
                                 ScreenSize(window, renderer, painter, &scaleX, &scaleY, &frame);
+                                signature.Invalidate();
+                                break;
+                            case SDL_WINDOWEVENT_EXPOSED:
+                            case SDL_WINDOWEVENT_SHOWN:
+                                signature.Invalidate();
                                 break;
                             default:
                                 break;
@@ -332,19 +346,42 @@ int WindowLoop::Run(const Options& options) {
             const bool done = frames >= 0 && framesRun >= frames && drawable;
             if (!drawable)
                 continue;
-            // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
-            engine::Guarded("paint", [&painter] { engine::UiPainter::Paint(painter); });
-            if (IsFullScreenAdShowing())
-                DrawFullScreenAd(renderer);
-            if (screenshot && done) {
-                std::string error;
-                if (!SaveScreenshot(renderer, *options.screenshot, &error)) {
-                    std::fprintf(stderr, "pexla: cannot save the screenshot '%s': %s\n",
-                                 options.screenshot->c_str(), error.c_str());
-                    status = 1;
+            sinceDrawn += delta;
+            bool draw = screenshot || sinceDrawn >= kStillRedrawSeconds;
+            const bool adShowing = IsFullScreenAdShowing();
+            engine::Guarded("frame signature", [&] {
+                engine::UiPainter::Paint(signature);
+                // What the window draws beside the tree: the phone's frame inside it and the ad overlay.
+                signature.AddExtra(&frame, sizeof frame);
+                signature.AddExtra(&adShowing, sizeof adShowing);
+            });
+            draw = draw || signature.Changed();
+            if (draw) {
+                // Drawing reads the whole tree: a fault there is reported and the next frame tries again.
+                bool painted = false;
+                engine::Guarded("paint", [&] {
+                    engine::UiPainter::Paint(painter);
+                    painted = true;
+                });
+                if (adShowing)
+                    DrawFullScreenAd(renderer);
+                if (screenshot && done) {
+                    std::string error;
+                    if (!SaveScreenshot(renderer, *options.screenshot, &error)) {
+                        std::fprintf(stderr, "pexla: cannot save the screenshot '%s': %s\n",
+                                     options.screenshot->c_str(), error.c_str());
+                        status = 1;
+                    }
                 }
+                SDL_RenderPresent(renderer);
+                if (painted)
+                    signature.Keep();
+                else
+                    signature.Invalidate();
+                sinceDrawn = 0.0;
+                if (options.afterPresent)
+                    options.afterPresent(framesRun);
             }
-            SDL_RenderPresent(renderer);
             if (done)
                 break;
 

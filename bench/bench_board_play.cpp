@@ -3,12 +3,16 @@
 // first digit to the win, each as CPU time per frame (goal: at most 0.5 ms a frame).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <new>
 #include <string>
 #include <vector>
@@ -23,6 +27,7 @@
 #include "engine/Input.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UiDriver.h"
+#include "platform/Crypto.h"
 #include "platform/Files.h"
 #include "platform/PreferenceBackend.h"
 #include "platform/Settings.h"
@@ -35,7 +40,7 @@ bool gTrap = false;  // BENCH_TRAP_ALLOC: stop in the debugger at the first allo
 
 }  // namespace
 
-void* operator new(std::size_t size) {
+[[gnu::noinline]] void* operator new(std::size_t size) {
     ++gAllocations;
     if (gTrap)
         __builtin_trap();
@@ -119,8 +124,31 @@ struct Board {
     }
 };
 
+// PERF_CTL_FD and PERF_ACK_FD (perf record -D -1 --control fd:N,M): the profiler samples only the frames
+// measured.
+int EnvFd(const char* name) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atoi(text) : -1;
+}
+void Profile(bool on) {
+    static const int control = EnvFd("PERF_CTL_FD"), ack = EnvFd("PERF_ACK_FD");
+    if (control < 0 || ack < 0)
+        return;
+    const char* command = on ? "enable\n" : "disable\n";
+    char answer[5];
+    if (::write(control, command, std::strlen(command)) > 0) [[maybe_unused]]
+        ssize_t read = ::read(ack, answer, sizeof answer);
+}
+
 double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
+
+// The process's CPU time in the kernel (the saves' file system work), in seconds.
+double SystemSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_stime.tv_sec) + static_cast<double>(usage.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_BoardFrameNothingChanges(benchmark::State& state) {
@@ -184,6 +212,89 @@ void BM_WholeBoardToTheWin(benchmark::State& state) {
     state.counters["cpu_ms_per_frame"] = cpu * 1000.0 / static_cast<double>(frames);
 }
 BENCHMARK(BM_WholeBoardToTheWin)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The frame that enters the last digit: the win's statistics, achievements, saves and dialog. Goal: at most
+// 0.5 ms CPU, no key derivation once the keys were used, and at most one save of each file.
+void BM_WinFrame(benchmark::State& state) {
+    UseScratchDataFolder();
+    Tavrin::TEST_MODE = false;
+    Board board;
+    std::map<std::string, int> saves;  // File name to saves in the timed frame.
+    bool counting = false;
+    platform::Files::SetBeforeRenameHookForTest([&](const std::filesystem::path& temp) {
+        if (counting) {
+            std::string name = temp.filename().string();
+            ++saves[name.substr(0, name.find(".tmp."))];
+        }
+        return true;
+    });
+    double cpu = 0.0, kernel = 0.0;
+    long long wins = 0, derivations = 0, prefsSaves = 0, allocations = 0;
+    int mostSavesOfAFile = 0;
+    long long filesSaved = 0;
+    // Opens a new board and enters every digit but the last; returns the last empty cell, its digit not
+    // entered yet.
+    const auto toTheLastDigit = [&] {
+        board.Open();
+        std::vector<int> empty;
+        for (int i = 0; i < board.grid->CellCount(); ++i) {
+            if (board.grid->Cell(i)->Get_Cell_Number() == 0)
+                empty.push_back(i);
+        }
+        for (std::size_t i = 0; i + 1 < empty.size(); ++i) {
+            board.Enter(empty[i]);
+            board.app.Step(1);
+        }
+        board.app.Step(2);
+        return empty.back();
+    };
+    // One win untimed first: a run's first win derives the keys its entries had not used yet.
+    board.Enter(toTheLastDigit());
+    board.app.Step(31);
+    for (auto _ : state) {
+        state.PauseTiming();
+        board.Enter(toTheLastDigit());
+        saves.clear();
+        const std::uint64_t derivationsBefore = platform::crypto::Pbkdf2Count();
+        const std::uint64_t prefsBefore = platform::PreferenceBackend::WriteCount();
+        const long long allocationsBefore = gAllocations.load();
+        state.ResumeTiming();
+        const double started = CpuSeconds(), startedInKernel = SystemSeconds();
+        counting = true;
+        Profile(true);
+        board.app.Step(1);
+        Profile(false);
+        counting = false;
+        cpu += CpuSeconds() - started;
+        kernel += SystemSeconds() - startedInKernel;
+        state.PauseTiming();
+        allocations += gAllocations.load() - allocationsBefore;
+        derivations += static_cast<long long>(platform::crypto::Pbkdf2Count() - derivationsBefore);
+        prefsSaves += static_cast<long long>(platform::PreferenceBackend::WriteCount() - prefsBefore);
+        for (const auto& [name, count] : saves) {
+            mostSavesOfAFile = std::max(mostSavesOfAFile, count);
+            if (std::getenv("BENCH_LIST_SAVES") != nullptr)
+                std::fprintf(stderr, "saved %s %d\n", name.c_str(), count);
+        }
+        filesSaved += static_cast<long long>(saves.size());
+        ++wins;
+        if (GameData::Instance().gameStatus == GameData::GameStatus::PLAYING)
+            state.SkipWithError("the last digit did not win");
+        board.app.Step(30);  // The dialog's waves, untimed.
+        state.ResumeTiming();
+    }
+    platform::Files::SetBeforeRenameHookForTest(nullptr);
+    const double n = static_cast<double>(wins);
+    state.counters["cpu_ms"] = cpu * 1000.0 / n;
+    state.counters["cpu_ms_goal"] = 0.5;
+    state.counters["kernel_ms"] = kernel * 1000.0 / n;
+    state.counters["pbkdf2"] = static_cast<double>(derivations) / n;
+    state.counters["prefs_saves"] = static_cast<double>(prefsSaves) / n;
+    state.counters["most_saves_of_a_file"] = mostSavesOfAFile;
+    state.counters["files_saved"] = static_cast<double>(filesSaved) / n;
+    state.counters["allocs"] = static_cast<double>(allocations) / n;
+}
+BENCHMARK(BM_WinFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 }  // namespace
 

@@ -2,6 +2,7 @@
 // the grader on a fixed set of puzzles, and graded candidates made per second on one thread and on all.
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,13 @@
 namespace {
 
 using namespace storegen;
+
+// Cells guessed at per puzzle since branchesBefore (goal on minimal puzzles: at most 1 to the first
+// solution, 2 counting to two).
+void ReportBranches(benchmark::State& state, std::uint64_t branchesBefore) {
+    state.counters["branches_per_puzzle"] =
+        static_cast<double>(Solver::BranchCount() - branchesBefore) / static_cast<double>(state.iterations());
+}
 
 // The fixed set: the first 1000 candidates of seed 1, dug as far as uniqueness allows (every level of
 // difficulty appears, a few needing guesses).
@@ -25,6 +33,7 @@ const std::vector<GradedPuzzle>& FixedSet() {
 void BM_SolverUnique(benchmark::State& state) {
     const auto& set = FixedSet();
     std::size_t i = 0;
+    const std::uint64_t branchesBefore = Solver::BranchCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Solver::HasUniqueSolution(set[i].puzzle));
         if (++i == set.size())
@@ -32,6 +41,7 @@ void BM_SolverUnique(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("puzzles");
+    ReportBranches(state, branchesBefore);
 }
 BENCHMARK(BM_SolverUnique);
 
@@ -40,6 +50,7 @@ void BM_SolverFirstSolution(benchmark::State& state) {
     const auto& set = FixedSet();
     std::size_t i = 0;
     Grid solution{};
+    const std::uint64_t branchesBefore = Solver::BranchCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Solver::CountSolutions(set[i].puzzle, 1, &solution));
         if (++i == set.size())
@@ -47,6 +58,7 @@ void BM_SolverFirstSolution(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("puzzles");
+    ReportBranches(state, branchesBefore);
 }
 BENCHMARK(BM_SolverFirstSolution);
 
@@ -81,6 +93,7 @@ std::vector<Grid> ParseAll(const char* const (&texts)[N]) {
 void SolveSet(benchmark::State& state, const std::vector<Grid>& set, int limit) {
     std::size_t i = 0;
     Grid solution{};
+    const std::uint64_t branchesBefore = Solver::BranchCount();
     for (auto _ : state) {
         benchmark::DoNotOptimize(Solver::CountSolutions(set[i], limit, &solution));
         if (++i == set.size())
@@ -88,6 +101,7 @@ void SolveSet(benchmark::State& state, const std::vector<Grid>& set, int limit) 
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("puzzles");
+    ReportBranches(state, branchesBefore);
 }
 
 void BM_SolverHard(benchmark::State& state) {

@@ -5,9 +5,12 @@
 
 #include <SDL.h>
 
+#include <ctime>
+
 #include "engine/Headless.h"
 #include "engine/Screen.h"
 #include "engine/render/ArtCatalog.h"
+#include "engine/render/FrameSignature.h"
 #include "engine/render/UiPainter.h"
 #include "engine/sdl/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -56,6 +59,33 @@ void BM_BoardFrameWhileScaling(benchmark::State& state) {
 
 BENCHMARK(BM_BoardFrame)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BoardFrameWhileScaling)->Arg(540)->Arg(1080)->Unit(benchmark::kMillisecond);
+
+// What a still board costs the window instead: the frame signature's walk, which finds the frame the one
+// presented last and so neither draws nor presents it. Beside it, the share of a core this leaves at 60
+// frames a second (goal for a still window, with the game's own frame on top: at most 5%).
+void BM_StillBoardFrame(benchmark::State& state) {
+    engine::Headless app;
+    engine::Screen::SetSize(540, 960);
+    pexla_test::SampleBoard::Build();
+    engine::Canvas::ForceUpdateCanvases();
+    engine::FrameSignature signature;
+    engine::UiPainter::Paint(signature);
+    signature.Keep();
+    long long drawn = 0;
+    const std::clock_t started = std::clock();
+    for (auto _ : state) {
+        engine::UiPainter::Paint(signature);
+        if (signature.Changed()) {
+            signature.Keep();
+            ++drawn;
+        }
+    }
+    state.counters["frames_drawn"] = static_cast<double>(drawn);
+    const double cpuPerFrame = static_cast<double>(std::clock() - started) / CLOCKS_PER_SEC /
+                               static_cast<double>(state.iterations());
+    state.counters["core_percent_at_60Hz"] = cpuPerFrame * 60.0 * 100.0;
+}
+BENCHMARK(BM_StillBoardFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

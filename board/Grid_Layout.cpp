@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "ads/FirebaseMgr.h"
+#include "ads/PreGameInterstitialGuard.h"
 #include "board/Game_Events.h"
 #include "board/InputModeMgr.h"
 #include "board/Line_Indicator.h"
@@ -77,6 +78,10 @@ void Grid_Layout::LogPerf(const char* stage, const std::string& details) const {
 
 void Grid_Layout::Awake() {
     Breadcrumb("grid_awake");
+    // The daily-challenge board opened: the interstitial before it is no longer pending.
+    if (GameModeMgr::GetGameMode() == GameModeMgr::Mode::DAILY_CHALLENGE)
+        PreGameInterstitialGuard::ClearPending(GameModeMgr::Mode::DAILY_CHALLENGE,
+                                               GameData::Instance().GetLevelID(), "gameplay_awake");
     // The board's first picture shows its cells: the screen waits while the square is measured and the
     // cells are made and themed.
     engine::Application::HoldPicture(this);

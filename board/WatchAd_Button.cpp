@@ -1,6 +1,8 @@
 // The rewarded-ad button and the free-star button.
 #include "board/WatchAd_Button.h"
 
+#include "challenges/FortunePanel.h"
+
 #include <algorithm>
 
 #include "board/Game_Events.h"
@@ -78,13 +80,19 @@ bool WatchAd_Button::TryGetRewardedPlacement(RewardedIntentStats::RewardedPlacem
                             : RewardedIntentStats::RewardedPlacement::LivesPerfectRun;
             return true;
         case AdsSetup::REWARD_TYPE::OTHER:
+            if (const auto* panel = GetComponentInParent<FortunePanel>()) {
+                placement = panel->GetRewardedPlacement();
+                return true;
+            }
             break;
     }
-    return false;  // The fortune panel's placement comes with that panel.
+    return false;
 }
 
 void WatchAd_Button::OnClick() {
     Play(SFX_Manager::AudioClip::CLICK);
+    if (onAdRequested)
+        onAdRequested();
     if (InBoardScene()) {
         GameData& game = GameData::Instance();
         if (!pausedForRewardedAd)

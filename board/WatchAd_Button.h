@@ -4,6 +4,7 @@
 #pragma once
 
 #include <climits>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,9 @@ class WatchAd_Button : public engine::Component, public engine::PointerClickHand
     int rewardQuantity = 1;
     engine::Handle<engine::Image> watchAdIcon, loadingIcon;
     std::vector<engine::Handle<engine::Object>> panelsToHide, panelsToShow;
+    // Optional, set in the scene: runs when the player asks for the ad, before it is requested, so that a
+    // panel can remember what the coming reward is for.
+    std::function<void()> onAdRequested;
 
     void OnPointerClick(const engine::PointerEventData& /*data*/) override { OnClick(); }
     void OnClick();

@@ -67,6 +67,9 @@ void InternetChecker::CancelProbe() {
 }
 
 engine::Routine InternetChecker::ProbeLoop() {
+    // From the next frame: the first one then shows without opening the HTTP library, and no answer could
+    // have come within it anyway.
+    co_await engine::NextFrame();
     while (true) {
         co_await Probe();
         co_await engine::WaitSeconds(checkInterval);

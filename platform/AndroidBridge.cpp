@@ -8,6 +8,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "platform/AsciiText.h"
@@ -472,6 +473,36 @@ std::string AndroidBridge::PackageName() {
 
 bool AndroidBridge::IsNetworkReachable() {
     return SettingFlag("device.networkReachable", true);
+}
+
+std::optional<std::string> AndroidBridge::Region() {
+    // Two ASCII letters, in upper case; anything else is no region.
+    const auto asRegion = [](std::string_view text) -> std::optional<std::string> {
+        if (text.size() != 2 || !std::isalpha(static_cast<unsigned char>(text[0])) ||
+            !std::isalpha(static_cast<unsigned char>(text[1]))) {
+            return std::nullopt;
+        }
+        std::string code(text);
+        for (char& c : code)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return code;
+    };
+    const std::string configured = Settings::GetString("device.region", "");
+    if (!configured.empty())
+        return asRegion(configured);
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value == nullptr || value[0] == '\0')
+            continue;
+        // language[_territory][.codeset][@modifier]
+        std::string_view locale(value);
+        locale = locale.substr(0, locale.find_first_of(".@"));
+        const std::size_t underscore = locale.find('_');
+        if (underscore == std::string_view::npos)
+            return std::nullopt;
+        return asRegion(locale.substr(underscore + 1));
+    }
+    return std::nullopt;
 }
 
 std::filesystem::path AndroidBridge::SharedPreferencesFolder() {

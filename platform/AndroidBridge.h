@@ -69,6 +69,10 @@ class AndroidBridge {
     // Whether the device has any network at all ("device.networkReachable", default true); whether the
     // internet answers is the connectivity probe's business.
     static bool IsNetworkReachable();
+    // The device's current region as a two-letter code in upper case: "device.region" when set (a value
+    // that is not two letters, "none" for one, means the device cannot say), else the territory of the
+    // environment's locale ("en_US.UTF-8" gives "US"); nullopt when neither gives one.
+    static std::optional<std::string> Region();
 
     // The previous app's two shared-preferences files in DataFolder/legacy/shared_prefs: the default one
     // ("<package>_preferences.xml") and the package-named one ("<package>.xml"); nullopt when the file is

@@ -1,29 +1,98 @@
-// OpenSSL 3 EVP behind the crypto primitives. The cipher and digest implementations are fetched once and
-// kept for the process (a fetch looks the algorithm up in the provider tables, the costly part of a first
-// call); the contexts live for one call.
+// OpenSSL 3 EVP behind the crypto primitives. libcrypto is opened on the first call rather than bound at
+// start, so a program that never enciphers (the store generator solving a puzzle) does not load it. The
+// cipher and digest implementations are fetched once and kept for the process (a fetch looks the algorithm
+// up in the provider tables, the costly part of a first call); the contexts live for one call.
 #include "platform/Crypto.h"
 
+#include <dlfcn.h>
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <sys/random.h>
+
+#include <cerrno>
 
 #include <array>
 #include <atomic>
 #include <memory>
+#include <mutex>
 
 namespace platform::crypto {
 namespace {
 
+// The functions used, resolved from libcrypto once.
+struct Library {
+    decltype(&::ERR_get_error) ERR_get_error = nullptr;
+    decltype(&::ERR_error_string_n) ERR_error_string_n = nullptr;
+    decltype(&::ERR_clear_error) ERR_clear_error = nullptr;
+    decltype(&::EVP_CIPHER_fetch) EVP_CIPHER_fetch = nullptr;
+    decltype(&::EVP_MD_fetch) EVP_MD_fetch = nullptr;
+    decltype(&::EVP_CIPHER_CTX_new) EVP_CIPHER_CTX_new = nullptr;
+    decltype(&::EVP_CIPHER_CTX_free) EVP_CIPHER_CTX_free = nullptr;
+    decltype(&::EVP_CIPHER_CTX_set_padding) EVP_CIPHER_CTX_set_padding = nullptr;
+    decltype(&::EVP_CipherInit_ex2) EVP_CipherInit_ex2 = nullptr;
+    decltype(&::EVP_CipherUpdate) EVP_CipherUpdate = nullptr;
+    decltype(&::EVP_CipherFinal_ex) EVP_CipherFinal_ex = nullptr;
+    decltype(&::EVP_Digest) EVP_Digest = nullptr;
+    decltype(&::PKCS5_PBKDF2_HMAC) PKCS5_PBKDF2_HMAC = nullptr;
+    decltype(&::RAND_bytes) RAND_bytes = nullptr;
+};
+
+// The soname of OpenSSL 3, whose ABI these declarations follow.
+constexpr const char* kSoname = "libcrypto.so.3";
+
+template <typename Function>
+void Resolve(void* handle, const char* name, Function* slot, std::string* missing) {
+    *slot = reinterpret_cast<Function>(::dlsym(handle, name));
+    if (*slot == nullptr && missing->empty())
+        *missing = name;
+}
+
+// The library, opened on first use; throws CryptoError when it cannot be (then every call throws).
+const Library& Lib() {
+    static Library library;
+    static std::string failure;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        void* handle = ::dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+        if (handle == nullptr) {
+            const char* text = ::dlerror();
+            failure = std::string("libcrypto could not be opened: ") + (text != nullptr ? text : kSoname);
+            return;
+        }
+        std::string missing;
+        Resolve(handle, "ERR_get_error", &library.ERR_get_error, &missing);
+        Resolve(handle, "ERR_error_string_n", &library.ERR_error_string_n, &missing);
+        Resolve(handle, "ERR_clear_error", &library.ERR_clear_error, &missing);
+        Resolve(handle, "EVP_CIPHER_fetch", &library.EVP_CIPHER_fetch, &missing);
+        Resolve(handle, "EVP_MD_fetch", &library.EVP_MD_fetch, &missing);
+        Resolve(handle, "EVP_CIPHER_CTX_new", &library.EVP_CIPHER_CTX_new, &missing);
+        Resolve(handle, "EVP_CIPHER_CTX_free", &library.EVP_CIPHER_CTX_free, &missing);
+        Resolve(handle, "EVP_CIPHER_CTX_set_padding", &library.EVP_CIPHER_CTX_set_padding, &missing);
+        Resolve(handle, "EVP_CipherInit_ex2", &library.EVP_CipherInit_ex2, &missing);
+        Resolve(handle, "EVP_CipherUpdate", &library.EVP_CipherUpdate, &missing);
+        Resolve(handle, "EVP_CipherFinal_ex", &library.EVP_CipherFinal_ex, &missing);
+        Resolve(handle, "EVP_Digest", &library.EVP_Digest, &missing);
+        Resolve(handle, "PKCS5_PBKDF2_HMAC", &library.PKCS5_PBKDF2_HMAC, &missing);
+        Resolve(handle, "RAND_bytes", &library.RAND_bytes, &missing);
+        if (!missing.empty())
+            failure = "libcrypto lacks " + missing;  // Left open: OpenSSL may have started threads.
+    });
+    if (!failure.empty())
+        throw CryptoError(failure);
+    return library;
+}
+
 [[noreturn]] void Throw(const std::string& what) {
-    unsigned long code = ERR_get_error();
+    unsigned long code = Lib().ERR_get_error();
     std::string message = what;
     if (code != 0) {
         std::array<char, 256> buffer{};
-        ERR_error_string_n(code, buffer.data(), buffer.size());
+        Lib().ERR_error_string_n(code, buffer.data(), buffer.size());
         message += ": ";
         message += buffer.data();
     }
-    ERR_clear_error();
+    Lib().ERR_clear_error();
     throw CryptoError(message);
 }
 
@@ -31,33 +100,33 @@ std::atomic<std::uint64_t> pbkdf2Calls{0};
 
 // An explicitly fetched algorithm, fetched on first use (thread-safe) and never freed: it is shared by
 // every later call, and freeing it at exit would race OpenSSL's own clean-up.
-template <class T, T* (*Fetch)(OSSL_LIB_CTX*, const char*, const char*)>
-const T* Fetched(const char* name) {
-    T* fetched = Fetch(nullptr, name, nullptr);
+template <class T>
+const T* Fetched(T* (*fetch)(OSSL_LIB_CTX*, const char*, const char*), const char* name) {
+    T* fetched = fetch(nullptr, name, nullptr);
     if (fetched == nullptr)
         Throw(std::string("OpenSSL has no ") + name);
     return fetched;
 }
 
 const EVP_CIPHER* Aes256Cbc() {
-    static const EVP_CIPHER* const cipher = Fetched<EVP_CIPHER, EVP_CIPHER_fetch>("AES-256-CBC");
+    static const EVP_CIPHER* const cipher = Fetched(Lib().EVP_CIPHER_fetch, "AES-256-CBC");
     return cipher;
 }
 const EVP_CIPHER* Aes256Ecb() {
-    static const EVP_CIPHER* const cipher = Fetched<EVP_CIPHER, EVP_CIPHER_fetch>("AES-256-ECB");
+    static const EVP_CIPHER* const cipher = Fetched(Lib().EVP_CIPHER_fetch, "AES-256-ECB");
     return cipher;
 }
 const EVP_MD* Sha1Digest() {
-    static const EVP_MD* const md = Fetched<EVP_MD, EVP_MD_fetch>("SHA1");
+    static const EVP_MD* const md = Fetched(Lib().EVP_MD_fetch, "SHA1");
     return md;
 }
 const EVP_MD* Sha256Digest() {
-    static const EVP_MD* const md = Fetched<EVP_MD, EVP_MD_fetch>("SHA256");
+    static const EVP_MD* const md = Fetched(Lib().EVP_MD_fetch, "SHA256");
     return md;
 }
 
 struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { EVP_CIPHER_CTX_free(ctx); }
+    void operator()(EVP_CIPHER_CTX* ctx) const { Lib().EVP_CIPHER_CTX_free(ctx); }
 };
 
 Bytes RunCipher(const EVP_CIPHER* cipher, const Bytes& key, const Bytes* iv, const Bytes& input,
@@ -67,24 +136,24 @@ Bytes RunCipher(const EVP_CIPHER* cipher, const Bytes& key, const Bytes* iv, con
     if (iv != nullptr && iv->size() != 16) {
         throw CryptoError("AES-CBC needs a 16-byte IV, got " + std::to_string(iv->size()));
     }
-    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(EVP_CIPHER_CTX_new());
+    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(Lib().EVP_CIPHER_CTX_new());
     if (!ctx)
         Throw("cannot create cipher context");
-    if (EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv != nullptr ? iv->data() : nullptr,
-                           encrypt ? 1 : 0, nullptr) != 1) {
+    if (Lib().EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv != nullptr ? iv->data() : nullptr,
+                                 encrypt ? 1 : 0, nullptr) != 1) {
         Throw("cannot initialise AES");
     }
-    EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
+    Lib().EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
     if (input.size() > static_cast<std::size_t>(INT32_MAX - 32))
         throw CryptoError("input too long");
     Bytes output(input.size() + 16);
     int written = 0;
-    if (EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(), static_cast<int>(input.size())) !=
-        1) {
+    if (Lib().EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(),
+                               static_cast<int>(input.size())) != 1) {
         Throw(encrypt ? "AES encryption failed" : "AES decryption failed");
     }
     int finalWritten = 0;
-    if (EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) != 1) {
+    if (Lib().EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) != 1) {
         Throw(encrypt ? "AES encryption failed" : "AES decryption failed (bad padding or length)");
     }
     output.resize(static_cast<std::size_t>(written + finalWritten));
@@ -149,8 +218,9 @@ Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, i
     const char* pass = password.empty() ? reinterpret_cast<const char*>(&kEmpty)
                                         : reinterpret_cast<const char*>(password.data());
     const unsigned char* saltData = salt.empty() ? &kEmpty : salt.data();
-    if (PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData, static_cast<int>(salt.size()),
-                          iterations, Sha1Digest(), length, out.data()) != 1) {
+    if (Lib().PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData,
+                                static_cast<int>(salt.size()), iterations, Sha1Digest(), length,
+                                out.data()) != 1) {
         Throw("PBKDF2 failed");
     }
     return out;
@@ -160,8 +230,8 @@ Bytes Sha256(const Bytes& data) {
     Bytes out(32);
     unsigned int size = 0;
     static const unsigned char kEmpty = 0;
-    if (EVP_Digest(data.empty() ? &kEmpty : data.data(), data.size(), out.data(), &size, Sha256Digest(),
-                   nullptr) != 1 ||
+    if (Lib().EVP_Digest(data.empty() ? &kEmpty : data.data(), data.size(), out.data(), &size, Sha256Digest(),
+                         nullptr) != 1 ||
         size != 32) {
         Throw("SHA-256 failed");
     }
@@ -172,7 +242,18 @@ Bytes RandomBytes(int length) {
     if (length < 0)
         throw CryptoError("negative random length");
     Bytes out(static_cast<std::size_t>(length));
-    if (length > 0 && RAND_bytes(out.data(), length) != 1)
+    // The kernel's generator first: OpenSSL's own costs a start-up a few milliseconds to seed and set up,
+    // for the few salts and IVs a run draws. RAND_bytes stays for a kernel that cannot answer.
+    std::size_t filled = 0;
+    while (filled < out.size()) {
+        const ssize_t got = ::getrandom(out.data() + filled, out.size() - filled, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            break;
+        filled += static_cast<std::size_t>(got);
+    }
+    if (filled < out.size() && Lib().RAND_bytes(out.data(), length) != 1)
         Throw("random source failed");
     return out;
 }

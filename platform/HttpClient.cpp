@@ -1,8 +1,6 @@
 // The libcurl multi client: one easy handle per transfer, advanced without waiting by Poll.
 #include "platform/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -13,6 +11,7 @@
 #include <system_error>
 
 #include "platform/AsciiText.h"
+#include "platform/CurlLibrary.h"
 #include "platform/Files.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
@@ -25,22 +24,45 @@ constexpr const char* kAbortedText = "Request aborted";
 
 enum class Kind { Post, Head, Get, Download };
 
-void EnsureCurlReady() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// Only called where the library is known to be open: by a client that made its multi handle, and after
+// CheckAddress passed.
+const CurlLibrary& Curl() {
+    return *CurlLibrary::TryGet();
+}
+
+// As curl_easy_escape: every byte but the unreserved ones as %XX with capitals.
+std::string Escape(const std::string& text) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if ((byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') || (byte >= '0' && byte <= '9') ||
+            byte == '-' || byte == '.' || byte == '_' || byte == '~') {
+            result += c;
+        } else {
+            result += '%';
+            result += kHex[byte >> 4];
+            result += kHex[byte & 0x0F];
+        }
+    }
+    return result;
 }
 
 // Decides whether an address may be fetched and over which protocols. Empty result: allowed.
 std::string CheckAddress(const std::string& url, std::string* protocols) {
-    CURLU* parsed = curl_url();
+    std::string unavailable;
+    if (CurlLibrary::TryGet(&unavailable) == nullptr)
+        return "HTTP client unavailable: " + unavailable;
+    CURLU* parsed = Curl().url();
     if (parsed == nullptr)
         return "Address could not be checked";
     std::string refusal;
     char* scheme = nullptr;
     char* host = nullptr;
-    if (curl_url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
-        curl_url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
+    if (Curl().url_set(parsed, CURLUPART_URL, url.c_str(), 0) != CURLUE_OK ||
+        Curl().url_get(parsed, CURLUPART_SCHEME, &scheme, 0) != CURLUE_OK ||
+        Curl().url_get(parsed, CURLUPART_HOST, &host, 0) != CURLUE_OK) {
         refusal = "Malformed address";
     } else {
         const std::string schemeText = AsciiText::ToLower(scheme);
@@ -54,9 +76,9 @@ std::string CheckAddress(const std::string& url, std::string* protocols) {
             refusal = "Refused address: only https is allowed (plain http only to the loopback host)";
         }
     }
-    curl_free(scheme);
-    curl_free(host);
-    curl_url_cleanup(parsed);
+    Curl().free(scheme);
+    Curl().free(host);
+    Curl().url_cleanup(parsed);
     return refusal;
 }
 
@@ -125,10 +147,9 @@ struct HttpClient::Transfer {
     HttpResult refusalResult = HttpResult::ConnectionError;
 };
 
-HttpClient::HttpClient() {
-    EnsureCurlReady();
-    multi_ = curl_multi_init();
-}
+// The multi handle (and with it libcurl) comes with the first transfer: the per-frame poll makes the client
+// in every run, most of whose frames start none.
+HttpClient::HttpClient() = default;
 
 HttpClient::~HttpClient() {
     for (auto& [id, transfer] : transfers_) {
@@ -145,7 +166,7 @@ HttpClient::~HttpClient() {
         transfer->state->client = nullptr;
     }
     if (multi_ != nullptr)
-        curl_multi_cleanup(static_cast<CURLM*>(multi_));
+        Curl().multi_cleanup(static_cast<CURLM*>(multi_));
 }
 
 HttpClient& HttpClient::Instance() {
@@ -202,6 +223,8 @@ HttpRequest HttpClient::Start(std::unique_ptr<Transfer> transfer, const std::str
         return handle;
     }
     if (multi_ == nullptr)
+        multi_ = Curl().multi_init();  // CheckAddress has opened the library.
+    if (multi_ == nullptr)
         throw StartError("HTTP client unavailable");
     if (transfer->kind == Kind::Download) {
         // Streamed to a temp file in the target's folder, so a large file never sits in memory whole and
@@ -220,56 +243,56 @@ HttpRequest HttpClient::Start(std::unique_ptr<Transfer> transfer, const std::str
         }
         transfer->sink.fileFd = fd;
     }
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (easy == nullptr)
         throw StartError("HTTP transfer could not be created");
     transfer->easy = easy;
 
     // A time-out of 0 would mean none to curl.
     const long timeoutMs = static_cast<long>(std::max<std::chrono::milliseconds::rep>(timeout.count(), 1));
-    curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_URL, url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
     // A transfer cut short (cancel, quit) must not wait for a name lookup that never answers.
-    curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
+    Curl().easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     // The system's trusted authorities, unless a deployment (or a test) names a CA file of its own.
     if (const std::string caFile = Settings::GetString("tlsCaFile"); !caFile.empty())
-        curl_easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->sink);
+        Curl().easy_setopt(easy, CURLOPT_CAINFO, caFile.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, protocols.c_str());
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "https");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &OnBody);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, &transfer->sink);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, &transfer->sink);
 
     switch (transfer->kind) {
         case Kind::Post:
             transfer->headerList =
-                curl_slist_append(transfer->headerList, "Content-Type: application/x-www-form-urlencoded");
+                Curl().slist_append(transfer->headerList, "Content-Type: application/x-www-form-urlencoded");
             // No "Expect: 100-continue" round trip for larger forms.
-            transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-            curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-            curl_easy_setopt(easy, CURLOPT_POST, 1L);
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->postBody.size()));
-            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
+            transfer->headerList = Curl().slist_append(transfer->headerList, "Expect:");
+            Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+            Curl().easy_setopt(easy, CURLOPT_POST, 1L);
+            Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE, static_cast<long>(transfer->postBody.size()));
+            Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, transfer->postBody.c_str());
             break;
         case Kind::Head:
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
             break;
         case Kind::Get:
         case Kind::Download:
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            Curl().easy_setopt(easy, CURLOPT_HTTPGET, 1L);
             break;
     }
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
+    if (Curl().multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) {
         transfer->state->client = nullptr;
         Release(*transfer);
         throw StartError("HTTP transfer could not be started");
@@ -303,12 +326,12 @@ void HttpClient::Poll() {
     if (multi_ != nullptr && !transfers_.empty()) {
         auto* multi = static_cast<CURLM*>(multi_);
         int running = 0;
-        CURLMcode performed = curl_multi_perform(multi, &running);
+        CURLMcode performed = Curl().multi_perform(multi, &running);
         if (performFailureForTest_ != 0)
             performed = static_cast<CURLMcode>(performFailureForTest_);
         if (performed != CURLM_OK) {
             // The multi handle is broken: no transfer in flight will end by itself, so each ends now.
-            const std::string why = std::string("HTTP transfers failed: ") + curl_multi_strerror(performed);
+            const std::string why = std::string("HTTP transfers failed: ") + Curl().multi_strerror(performed);
             Log::Write(LogLevel::Error, "Http: " + why);
             for (auto& [id, transfer] : transfers_) {
                 Release(*transfer);
@@ -322,11 +345,11 @@ void HttpClient::Poll() {
         // Messages do not survive the removal of their handle: collect first, release afterwards.
         std::vector<std::pair<std::uint64_t, CURLcode>> finished;
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+        while (CURLMsg* message = Curl().multi_info_read(multi, &left)) {
             if (message->msg != CURLMSG_DONE)
                 continue;
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            Curl().easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (transfer != nullptr)
                 finished.emplace_back(transfer->id, message->data.result);
         }
@@ -349,7 +372,7 @@ void HttpClient::Poll() {
 void HttpClient::Complete(Transfer& transfer, int curlCode) {
     HttpResponse& response = transfer.state->response;
     long status = 0;
-    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    Curl().easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
     response.status = status;
     if (curlCode == CURLE_WRITE_ERROR && !transfer.sink.writeError.empty()) {
         response.result = HttpResult::DataProcessingError;
@@ -358,7 +381,7 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
         response.result = HttpResult::ConnectionError;
         response.error = transfer.errorBuffer[0] != '\0'
                              ? std::string(transfer.errorBuffer)
-                             : std::string(curl_easy_strerror(static_cast<CURLcode>(curlCode)));
+                             : std::string(Curl().easy_strerror(static_cast<CURLcode>(curlCode)));
     } else if (status >= 400) {
         response.result = HttpResult::ProtocolError;
         response.error =
@@ -388,12 +411,12 @@ void HttpClient::Complete(Transfer& transfer, int curlCode) {
 void HttpClient::Release(Transfer& transfer) {
     if (transfer.easy != nullptr) {
         if (multi_ != nullptr)
-            curl_multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
-        curl_easy_cleanup(transfer.easy);
+            Curl().multi_remove_handle(static_cast<CURLM*>(multi_), transfer.easy);
+        Curl().easy_cleanup(transfer.easy);
         transfer.easy = nullptr;
     }
     if (transfer.headerList != nullptr) {
-        curl_slist_free_all(transfer.headerList);
+        Curl().slist_free_all(transfer.headerList);
         transfer.headerList = nullptr;
     }
     // A download that did not end well (failed, cancelled, aborted) leaves no temp file.
@@ -488,20 +511,13 @@ void HttpClient::SetCallbackFailureHandler(std::function<void(std::exception_ptr
 }
 
 std::string HttpClient::EncodeForm(const Form& fields) {
-    EnsureCurlReady();
-    auto escape = [](const std::string& text) {
-        char* escaped = curl_easy_escape(nullptr, text.data(), static_cast<int>(text.size()));
-        std::string result = escaped != nullptr ? escaped : "";
-        curl_free(escaped);
-        return result;
-    };
     std::string body;
     for (const auto& [name, value] : fields) {
         if (!body.empty())
             body += '&';
-        body += escape(name);
+        body += Escape(name);
         body += '=';
-        body += escape(value);
+        body += Escape(value);
     }
     return body;
 }

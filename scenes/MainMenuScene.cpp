@@ -9,6 +9,7 @@
 #include "board/Continue_Button.h"
 #include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
+#include "challenges/DailyChallengePanel.h"
 #include "core/MyScenes.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -31,6 +32,7 @@
 #include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/main_menu/AccountTemplates.h"
 #include "scenes/main_menu/AchievementTemplates.h"
+#include "scenes/main_menu/DailyChallengePanelTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/MenuLayout.h"
@@ -68,9 +70,7 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
     // The sign-in entry and the consent flow share the own consent panel.
     menu.consentPanel = scenes::BuildConsentPanel(dialogs)->GetObject();
     scenes::BuildConsentMonitor(menu.consentPanel.Get());
-    menu.dcHistoryPanel = scenes::BuildDialogPanel(dialogs, "DCHistoryPanel",
-                                                   L::Translate("Menu/dcHistory", "Past months"), "", ok)
-                              .root;
+    menu.dcHistoryPanel = scenes::BuildDailyChallengePanel(dialogs, menu)->dcHistoryPanel;
     menu.eventHistoryPanel = scenes::BuildDialogPanel(dialogs, "EventHistoryPanel",
                                                       L::Translate("Menu/eventHistory", "History"), "", ok)
                                  .root;

@@ -3,6 +3,7 @@
 
 #include <cctype>
 
+#include "ads/GamesTavrin.h"
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
 #include "platform/AsciiText.h"
@@ -39,6 +40,26 @@ void AppUpdatePanel::Awake() {
         androidAppGalleryUrl = platform::Settings::GetString("storeUrlAppGallery");
     if (androidRuStoreUrl.empty())
         androidRuStoreUrl = platform::Settings::GetString("storeUrlRuStore");
+    // This app's own row of the maker's catalogue: its install link and its three store pages. Without
+    // the row the built-in defaults stand.
+    try {
+        const GamesTavrin own(GamesTavrin::GameID::PEXLA2, GamesTavrin::GameID::NONE);
+        const std::string link = own.GetGameDataField(GamesTavrin::DataField::SMARTLINK);
+        if (!link.empty())
+            installUrl = link;
+        if (!AppUpdateTracker::GetUpdatePackageName()) {
+            const std::string package = own.GetGameDataField(GamesTavrin::DataField::PACKAGE);
+            const std::string galleryId = own.GetGameDataField(GamesTavrin::DataField::APP_GALLERY_ID);
+            if (!package.empty()) {
+                androidPlayStoreUrl = platform::Settings::GetString("storePagePrefixGooglePlay") + package;
+                androidRuStoreUrl = platform::Settings::GetString("storePagePrefixRuStore") + package;
+            }
+            if (!galleryId.empty())
+                androidAppGalleryUrl = platform::Settings::GetString("storePagePrefixAppGallery") + galleryId;
+        }
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), "AppUpdatePanel catalogue row");
+    }
     if (const auto package = AppUpdateTracker::GetUpdatePackageName())
         installUrl = ResolveSmartLinkUrl(*package);
 }

@@ -112,6 +112,7 @@ void SplashScene::RunMigrationGuarded() {
     try {
         CheckVersionChange();
         RunEventMigrationFollowUpIfNeeded();
+        RunRevenueImportFollowUpIfNeeded();
         RunDCLegacyImportOnce();
         RepairMapDifficultyIfNeeded();
     } catch (...) {

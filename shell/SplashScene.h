@@ -48,6 +48,9 @@ class SplashScene : public engine::Component {
     // those migrations and retries that game. Defined in shell/SplashSceneEventMigration.cpp.
     static void RunEventMigrationFollowUpIfNeeded();
     static constexpr const char* SP_EVENT_MIGRATION_FOLLOW_UP_DONE = "kvx.zore_SS_evm001";
+    // After the chain, for a profile whose import (step 248) ran while the revenue book could not take the
+    // previous version's score yet: imports it now. The import marks itself done, so it runs once.
+    static void RunRevenueImportFollowUpIfNeeded();
     // Once, for a profile whose step 248 ran while the daily-challenge import and trophy recount did
     // nothing yet: runs the two now. Never throws.
     static void RunDCLegacyImportOnce();

@@ -163,6 +163,16 @@ int SplashScene::ReadLegacyVersionCode() {
     return TavrinPrefs::TryGetLegacyInt(SP_VERSION_CODE, legacy) && legacy > 0 ? legacy : 0;
 }
 
+void SplashScene::RunRevenueImportFollowUpIfNeeded() {
+    if (!TavrinPrefs::GetBool(SP_STEP_248_DONE, false) ||
+        TavrinPrefs::GetBool(RevenueTracker::SP_ADS_REV_USD_MIGRATED, false)) {
+        return;
+    }
+    const bool imported = RevenueTracker::MigrateLegacyRevenueScoreIfNeeded();
+    LogStep(platform::Format("{0}revenue score imported after the chain={1}", kLegacyPrefix,
+                             imported ? "True" : "False"));
+}
+
 void SplashScene::CheckVersionChange() {
     const int current = Tavrin::TVR_VERSION_CODE;
     int version = TavrinPrefs::GetInt(SP_VERSION_CODE, 0);

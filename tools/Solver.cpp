@@ -344,6 +344,8 @@ struct Board {
     }
 };
 
+thread_local std::uint64_t branches = 0;  // Solver::BranchCount.
+
 class Search {
   public:
     Search(int limit, Grid* solution) : limit_(limit), solution_(solution) {}
@@ -376,6 +378,7 @@ class Search {
                 return ++found_ >= limit_;
             }
             const int cell = board.BranchCell();
+            ++branches;
             const int b = cell / 27;
             const int at = cell % 27;
             unsigned digits = 0;
@@ -483,6 +486,10 @@ int Solver::CountSolutions(const Grid& puzzle, int limit, Grid* solution) {
     if (!search.Load(puzzle))
         return 0;
     return search.Run();
+}
+
+std::uint64_t Solver::BranchCount() {
+    return branches;
 }
 
 bool Solver::IsSolutionOf(const Grid& puzzle, const Grid& grid) {

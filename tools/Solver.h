@@ -2,6 +2,8 @@
 // proves a puzzle unique), checking a grid, and the random full grids puzzles start from.
 #pragma once
 
+#include <cstdint>
+
 #include "tools/Grid.h"
 #include "tools/Rng.h"
 
@@ -19,6 +21,10 @@ class Solver {
 
     // Whether grid is a solution of puzzle: complete, every unit holding each digit once, every given kept.
     static bool IsSolutionOf(const Grid& puzzle, const Grid& grid);
+
+    // Cells branched on (guesses, each with two or more candidates left after propagation) by this thread's
+    // CountSolutions calls so far; for the benchmarks.
+    static std::uint64_t BranchCount();
 
     // A complete grid drawn from rng: the empty board solved with candidates tried in random order. Its
     // sequence of draws is fixed (the store depends on it), so it keeps a plain search of its own.

@@ -22,6 +22,7 @@ inline constexpr engine::Color kHighlight{0.15f, 0.60f, 0.30f};
 inline constexpr const char* kPanelSprite = "Sprites/panels/panel";
 inline constexpr const char* kButtonSprite = "Sprites/buttons/button";
 inline constexpr const char* kCloseSprite = "Sprites/General/close";
+inline constexpr const char* kStarSprite = "Sprites/General/star";
 
 // Font sizes.
 inline constexpr int kFontTitle = 96;
@@ -41,11 +42,17 @@ inline constexpr float kBarHeight = 36.0f;
 inline constexpr float kDialogWidth = 900.0f;
 inline constexpr float kDialogHeight = 1000.0f;
 inline constexpr float kToastHeight = 140.0f;
+inline constexpr float kHouseBannerHeight = 170.0f;  // The network banner's strip at the bottom.
+inline constexpr float kHouseAdIconSize = 130.0f;
+inline constexpr float kHouseAdPictureHeight = 760.0f;
+inline constexpr float kHouseAdCloseSize = 120.0f;
 
 // Sorting orders of the root canvases.
 inline constexpr int kSortScene = 0;
+inline constexpr int kSortHouseBanner = 5;  // Over the scene, under its dialogs.
 inline constexpr int kSortDialogs = 10;
 inline constexpr int kSortToasts = 20;
+inline constexpr int kSortHouseInterstitial = 25;  // Full screen over everything but the loader.
 inline constexpr int kSortLoader = 30;
 
 }  // namespace theme

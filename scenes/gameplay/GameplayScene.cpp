@@ -24,6 +24,7 @@
 #include "engine/ui/UiBuilder.h"
 #include "engine/ui/UiGradient.h"
 #include "scenes/common/CommonTemplates.h"
+#include "scenes/common/HouseAdsTemplates.h"
 #include "scenes/common/UnlockMonitorTemplates.h"
 #include "scenes/gameplay/GameplayLayout.h"
 #include "scenes/gameplay/GameplayTemplates.h"
@@ -104,6 +105,10 @@ void BuildGameplayScene(engine::Scene& scene) {
     auto* listener = scene.CreateObject("GameEventListener")->AddComponent<GameEventListener>();
     listener->winPanel = win;
     scenes::BuildUnlockMonitors();  // A win or a hint can unlock an achievement while the board shows.
+    // The board shows ads: the house banner takes the network banner's place when there is none, and the
+    // house interstitial stands in for a network interstitial that is not ready.
+    scenes::BuildHouseBanner();
+    scenes::BuildHouseInterstitial();
 
     // After the canvas: the board saves when the screen is left, and reads the lives and the clock then,
     // so they must go after it.

@@ -52,6 +52,22 @@ void BuildDCButton(engine::UiNode& parent, MainScene& menu) {
         menu.btnDCIconAlert = marks.alert;
         menu.btnDCIconNoProfile = marks.noProfile;
     });
+    // Under the tile, as the event's history sits under its own: the months to look back on.
+    parent.Child("DCHistoryButton", [&](engine::UiNode& history) {
+        history.Anchor(menu_layout::kDCHistory)
+            .Size(menu_layout::kCardWidth, menu_layout::kHistoryHeight)
+            .Image(theme::kPanelSprite, theme::kPanel)
+            .Sliced()
+            .Button([handle] {
+                if (MainScene* m = handle.Get())
+                    m->ButtonDCHistory_OnClick();
+            });
+        history.Child("Label")
+            .Stretch()
+            .Text(platform::Localization::Translate("Menu/dcHistory", "Past months"), theme::kFontSmall,
+                  theme::kInk)
+            .NoRaycast();
+    });
 }
 
 TileMarks BuildTileMarks(engine::UiNode& tile) {

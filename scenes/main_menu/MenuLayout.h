@@ -46,6 +46,8 @@ inline constexpr float kCardHeight = 520.0f;
 inline constexpr engine::Vector2 kDCCard = Point(kSide + kCardWidth / 2, kCardY);
 inline constexpr engine::Vector2 kEventCard = Point(kWidth - kSide - kCardWidth / 2, kCardY);
 inline constexpr float kHistoryHeight = 96.0f;
+inline constexpr engine::Vector2 kDCHistory =
+    Point(kSide + kCardWidth / 2, kCardY + kCardHeight / 2 + 15.0f + kHistoryHeight / 2);
 inline constexpr engine::Vector2 kEventHistory =
     Point(kWidth - kSide - kCardWidth / 2, kCardY + kCardHeight / 2 + 15.0f + kHistoryHeight / 2);
 // The marks on a card's or button's corner, centred on it: half lies outside, clear of the labels, and two

@@ -22,6 +22,10 @@
 #include "engine/SceneManager.h"
 #include "engine/StartupHooks.h"
 #include "engine/audio/AudioOutput.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -102,6 +106,64 @@ TEST(WindowRun, ANewcomersClicksGoThroughTheWindowFromTheTermsGateToTheMenu) {
     EXPECT_EQ(WindowLoop::Run(options), 0);
     EXPECT_EQ(seen, (std::vector<std::string>{"SPLASH", "MAIN_MENU"}));
     EXPECT_GE(clicks, 1);
+#endif
+}
+
+// A frame that would show what the window shows already is not presented; the frame after a change to
+// what is drawn is. The splash's terms gate stands still once it is open; a label of the test's own on top
+// of it then changes twice.
+TEST(WindowRun, AFrameAfterAChangeIsPresentedAndStillFramesAreNot) {
+#ifndef PEXLA_HAVE_SDL2
+    GTEST_SKIP() << "built without SDL2";
+#else
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    constexpr const char* kAccept = "Canvas/TermsGatePanel/Panel/AcceptButton";
+    constexpr int kStillFrames = 20;
+    int frame = 0;
+    int openAt = 0;  // The first frame that found the gate open.
+    int changedAt[2] = {0, 0};
+    engine::Text* label = nullptr;
+    std::vector<int> presented;
+    WindowLoop::Options options;
+    options.frames = 60 * 60;  // A bound only.
+    options.beforeFrame = [&] {
+        ++frame;
+        platform::DeviceClock::AdvanceMs(17);
+        if (openAt == 0 && engine::UiDriver::IsInteractable(kAccept)) {
+            openAt = frame;
+        } else if (openAt != 0 && frame == openAt + kStillFrames) {
+            engine::Object* canvas = engine::Object::Create("TestOverlay");
+            canvas->AddComponent<engine::RectTransform>();
+            canvas->AddComponent<engine::CanvasScaler>();
+            canvas->AddComponent<engine::Canvas>();
+            engine::Object* o = canvas->CreateChild("Label");
+            o->AddComponent<engine::RectTransform>()->SetSizeDelta(engine::Vector2(400, 100));
+            label = o->AddComponent<engine::Text>();
+            label->SetText("one");
+            changedAt[0] = frame;
+        } else if (label != nullptr && frame == changedAt[0] + kStillFrames) {
+            label->SetText("two");
+            changedAt[1] = frame;
+        } else if (changedAt[1] != 0 && frame == changedAt[1] + kStillFrames) {
+            engine::Application::Quit();
+        }
+    };
+    options.afterPresent = [&](int framesRun) { presented.push_back(framesRun); };
+    EXPECT_EQ(WindowLoop::Run(options), 0);
+    ASSERT_NE(changedAt[1], 0) << "the terms gate never opened";
+    const auto presentedIn = [&](int from, int to) {
+        int count = 0;
+        for (int f : presented)
+            count += f >= from && f <= to ? 1 : 0;
+        return count;
+    };
+    // The change's own frame, then nothing until the next change (a still picture is redrawn only each
+    // second, later than these frames).
+    for (int at : changedAt) {
+        EXPECT_EQ(presentedIn(at, at), 1) << "frame " << at;
+        EXPECT_EQ(presentedIn(at + 1, at + kStillFrames - 1), 0) << "after frame " << at;
+    }
 #endif
 }
 

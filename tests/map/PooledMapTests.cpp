@@ -97,8 +97,9 @@ TEST_F(PooledMap, ABoundPageShowsNumbersStarsLocksAndTheLevelToPlay) {
         ASSERT_NE(b, nullptr);
         EXPECT_EQ(b->numberText->GetText(), std::to_string(c.level));
         EXPECT_EQ(b->starImage->GetObject()->ActiveSelf(), c.stars > 0);
-        if (c.stars > 0)
+        if (c.stars > 0) {
             EXPECT_EQ(b->starImage->GetSprite(), b->starSprites[static_cast<std::size_t>(c.stars - 1)]);
+        }
         EXPECT_EQ(b->lockMarker->ActiveSelf(), c.locked);
         EXPECT_EQ(b->button->IsInteractable(), !c.locked);
         EXPECT_EQ(b->animator->GetBool("active"), c.active);

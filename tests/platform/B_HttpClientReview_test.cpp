@@ -2,7 +2,7 @@
 // the multi interface ending the transfers in flight, and TLS peers verified against a CA of the test's own.
 #include <gtest/gtest.h>
 
-#include <curl/curl.h>
+#include "platform/CurlLibrary.h"
 
 #include <chrono>
 #include <filesystem>
@@ -102,7 +102,9 @@ TEST(HttpClientReview, AFailureOfTheMultiInterfaceEndsEveryTransferInFlightWithI
     for (const HttpRequest* r : {&get, &download}) {
         EXPECT_TRUE(r->IsDone());
         EXPECT_EQ(r->Response().result, HttpResult::ConnectionError);
-        EXPECT_NE(r->Response().error.find(curl_multi_strerror(CURLM_OUT_OF_MEMORY)), std::string::npos)
+        EXPECT_NE(
+            r->Response().error.find(platform::CurlLibrary::TryGet()->multi_strerror(CURLM_OUT_OF_MEMORY)),
+            std::string::npos)
             << r->Response().error;
     }
     EXPECT_EQ(calls, 1);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/GamesTavrin.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
@@ -16,6 +17,7 @@
 #include "shell/AppUpdatePanel.h"
 #include "shell/AppUpdateTracker.h"
 #include "shell/DeferredPopupTracker.h"
+#include "tests/fixtures/TestEnvironment.h"
 
 namespace {
 
@@ -126,6 +128,26 @@ TEST_F(PanelFixture, TheDialogSaysWhichUpdateAndItsButtonOpensTheRightPage) {
     panel->BtnPrimaryAction_OnClick();
     ASSERT_EQ(platform::LinkOpener::OpenedForTest().size(), 2u);
     EXPECT_EQ(platform::LinkOpener::OpenedForTest()[1], platform::Settings::GetString("shareUrl"));
+}
+
+TEST_F(PanelFixture, TheLinksComeFromThisAppsRowOfTheCatalogue) {
+    Build();
+    EXPECT_EQ(panel->installUrl, "https://tavrinlabs.example/share/pexla");
+    EXPECT_EQ(panel->androidPlayStoreUrl,
+              "https://play.google.com/store/apps/details?id=com.tavrinlabs.pexla2");
+    EXPECT_EQ(panel->androidAppGalleryUrl, "https://appgallery.huawei.com/app/C104711212");
+    EXPECT_EQ(panel->androidRuStoreUrl, "https://www.rustore.ru/catalog/app/com.tavrinlabs.pexla2");
+
+    // Without a readable catalogue the row is the fallback one: the maker's web address and this app's
+    // package; the gallery page, which has no id there, keeps its default.
+    engine::Destroy(panel->GetObject());
+    platform::Settings::SetForTest("storeUrlAppGallery", "https://gallery.example/default");
+    GamesTavrin::SetCatalogueFileForTest(pexla_test::DataDir() / "missing.json");
+    Build();
+    EXPECT_EQ(panel->installUrl, platform::Settings::GetString("tavrinWebUrl"));
+    EXPECT_EQ(panel->androidPlayStoreUrl,
+              "https://play.google.com/store/apps/details?id=com.tavrinlabs.pexla2");
+    EXPECT_EQ(panel->androidAppGalleryUrl, "https://gallery.example/default");
 }
 
 TEST(DeferredPopupTracker, ASignUpRequestedInOneLaunchIsOfferedOnceFromTheNext) {

@@ -39,7 +39,8 @@ struct SpinFixture : ::testing::Test {
         if (rewards >= 0) {
             auto* data = root->AddComponent<FortuneSpinWheelData>();
             for (int i = 0; i < rewards; ++i)
-                data->fortuneRewardMgrs.emplace_back(root->CreateChild("Reward" + std::to_string(i)));
+                data->fortuneRewardMgrs.emplace_back(
+                    root->CreateChild("Reward" + std::to_string(i))->AddComponent<FortuneRewardMgr>());
         }
         auto* spin = root->AddComponent<ImageSpin>();
         spin->image = root->CreateChild("Image")->AddComponent<engine::RectTransform>();
@@ -128,7 +129,8 @@ TEST_F(SpinFixture, AnEmptyRewardListIsReportedAndTheWheelKeepsItsSlices) {
 
     auto* data = spin->GetComponent<FortuneSpinWheelData>();
     for (int i = 0; i < 4; ++i)
-        data->fortuneRewardMgrs.emplace_back(spin->GetObject()->CreateChild("Reward"));
+        data->fortuneRewardMgrs.emplace_back(
+            spin->GetObject()->CreateChild("Reward")->AddComponent<FortuneRewardMgr>());
     spin->StartSpin(1);  // The configuration loads once the list has rewards.
     EXPECT_TRUE(spin->IsConfigurationLoaded());
     EXPECT_FLOAT_EQ(spin->angleBySlice, 90.0f);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/RevenueTracker.h"
 #include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "core/TermsGate.h"
@@ -82,3 +83,23 @@ TEST(SplashFlow, WithoutALoaderTheMenuIsAskedForAgainEveryFrame) {
 }
 
 }  // namespace
+
+TEST(SplashRevenueImport, AProfileImportedBeforeTheRevenueBookGetsItsScoreOnce) {
+    // Step 248 ran while the import still answered false: nothing was taken over, nothing marked.
+    TavrinPrefs::SetBool(SplashScene::SP_STEP_248_DONE, true, false);
+    TavrinPrefs::SetFloat(RevenueTracker::SP_LEGACY_SCORE, 2.5f, true);
+    SplashScene::RunRevenueImportFollowUpIfNeeded();
+    EXPECT_EQ(TavrinPrefs::GetLong(RevenueTracker::SP_LTV_ADS_USD_MICROS, 0), 2500000);
+    EXPECT_TRUE(TavrinPrefs::GetBool(RevenueTracker::SP_ADS_REV_USD_MIGRATED, false));
+
+    TavrinPrefs::SetFloat(RevenueTracker::SP_LEGACY_SCORE, 9.0f, true);  // Not read a second time.
+    SplashScene::RunRevenueImportFollowUpIfNeeded();
+    EXPECT_EQ(TavrinPrefs::GetLong(RevenueTracker::SP_LTV_ADS_USD_MICROS, 0), 2500000);
+}
+
+TEST(SplashRevenueImport, AProfileThatNeverRanTheImportIsLeftAlone) {
+    TavrinPrefs::SetFloat(RevenueTracker::SP_LEGACY_SCORE, 2.5f, true);
+    SplashScene::RunRevenueImportFollowUpIfNeeded();
+    EXPECT_FALSE(TavrinPrefs::GetBool(RevenueTracker::SP_ADS_REV_USD_MIGRATED, false));
+    EXPECT_EQ(TavrinPrefs::GetLong(RevenueTracker::SP_LTV_ADS_USD_MICROS, 0), 0);
+}
