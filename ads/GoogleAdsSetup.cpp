@@ -30,6 +30,13 @@
 
 namespace {
 
+// Whether the house panel is on screen. One that closed at once (a game it could not show) has been heard
+// through its close event instead.
+bool HousePanelOpened(const InterstitialController* house) {
+    const engine::Object* panel = house != nullptr ? house->interstitialPanel.Get() : nullptr;
+    return panel != nullptr && panel->ActiveInHierarchy();
+}
+
 using Sdk = platform::AdNetworkSdk;
 using Format = RevenueTracker::AdFormat;
 using Status = IAdsProvider::AD_STATUS;
@@ -484,9 +491,19 @@ bool GoogleAdsSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallback
         interstitialOnScreen_ = tvrInterstitialPending_ = true;
         SubscribeToTvrInterstitialClosed(house);
     }
+    const engine::Handle<InterstitialController> asked(house);
     OnShowTVRInterstitial.Raise();
     if (house == nullptr)
         return false;
+    if (tvrInterstitialPending_ && !HousePanelOpened(asked.Get())) {
+        // Nobody heard the request (a panel that woke before the facade listens from its next frame): the
+        // caller goes on now instead of waiting for a close that never comes.
+        Tavrin::LogD("House interstitial did not open.");
+        tvrInterstitialPending_ = interstitialOnScreen_ = false;
+        _onInterstitialClosedCallback = nullptr;
+        UnsubscribeFromTvrInterstitialClosed();
+        return false;
+    }
     OnInterstitialShown.Raise();
     return true;
 }

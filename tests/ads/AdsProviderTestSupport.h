@@ -10,6 +10,8 @@
 #include "ads/AppLovinMaxSetup.h"
 #include "ads/GoogleAdsSetup.h"
 #include "ads/RevenueTracker.h"
+#include "engine/Headless.h"
+#include "engine/ui/UiDriver.h"
 #include "platform/CrashReporter.h"
 
 namespace pexla_test {
@@ -44,6 +46,18 @@ inline void RecordPaidUsd(const std::string& adNetwork, RevenueTracker::AdFormat
     if (free)
         AppLovinMaxSetup::sRevenueQueueLock.unlock();
     PaidRecords().push_back({adNetwork, format, 0, usd, "USD", impressionId, free});
+}
+
+inline constexpr const char* kHousePanel = "HouseInterstitial/InterstitialPanel";
+inline constexpr const char* kHouseClose = "HouseInterstitial/InterstitialPanel/CloseButton";
+
+// The player's close of the house interstitial: the countdown waited out, then the close button pressed.
+// True when the panel was on screen and is gone.
+inline bool CloseHouseInterstitial(engine::Headless& app) {
+    if (!engine::UiDriver::IsShown(kHousePanel))
+        return false;
+    app.StepUntil([] { return engine::UiDriver::IsInteractable(kHouseClose); }, 100);
+    return engine::UiDriver::Press(kHouseClose) && !engine::UiDriver::IsShown(kHousePanel);
 }
 
 // The ads breadcrumbs of a stage whose details hold the fragment.

@@ -15,10 +15,12 @@
 #include "engine/Application.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
+#include "engine/ui/UiDriver.h"
 #include "platform/AdNetworkSdk.h"
 #include "platform/Clock.h"
 #include "platform/MediationSdk.h"
 #include "platform/Settings.h"
+#include "scenes/common/HouseAdsTemplates.h"
 #include "tests/ads/AdsProviderTestSupport.h"
 #include "tests/core/LogTestSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
@@ -150,18 +152,19 @@ TEST_F(MaxProviderTest, AnInterstitialClosedAt12BlocksTheNextUntil1203) {
 TEST_F(MaxProviderTest, TheHouseInterstitialAnswersTrueAndOneCloseAlsoWhenARetryFiresWhileItShows) {
     Settings::SetForTest("mediation.fillRate", "0");
     AppLovinMaxSetup* provider = Launch();
-    auto* house = engine::Object::Create("InterstitialController")->AddComponent<InterstitialController>();
+    InterstitialController* house = scenes::BuildHouseInterstitial();
     app.Step(1);
     int closed = 0;
     int second = 0;
     ASSERT_TRUE(provider->ShowInterstitialAd([&] { ++closed; }));
+    EXPECT_TRUE(engine::UiDriver::IsShown(pexla_test::kHousePanel));
     EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++second; }));
     const int loads = Loads(MediationSdk::Format::Interstitial);
     app.StepSeconds(5.0);  // The retry fires while the house interstitial shows.
     EXPECT_EQ(Loads(MediationSdk::Format::Interstitial), loads + 1);
     EXPECT_EQ(closed, 0);
-    house->Hide();
-    house->Hide();
+    ASSERT_TRUE(pexla_test::CloseHouseInterstitial(app));
+    house->Hide();  // A second close delivers nothing more.
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(second, 0);
     engine::Destroy(house->GetObject());
@@ -169,6 +172,27 @@ TEST_F(MaxProviderTest, TheHouseInterstitialAnswersTrueAndOneCloseAlsoWhenARetry
     int lost = 0;
     EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++lost; }));  // No house interstitial left.
     app.Step(2);
+    EXPECT_EQ(lost, 0);
+}
+
+// A request the house panel did not hear (it listens to the facade from its next frame when it woke
+// first) answers false, so the caller goes on instead of waiting for a close that never comes.
+TEST_F(MaxProviderTest, AnUnheardHouseRequestAnswersFalseAndKeepsNoCallback) {
+    Settings::SetForTest("mediation.fillRate", "0");
+    AppLovinMaxSetup* provider = Launch();
+    InterstitialController* house = scenes::BuildHouseInterstitial();
+    app.Step(1);
+    AdsSetup::Instance()->OnShowTVRInterstitial.RemoveOwner(house);
+    int lost = 0;
+    EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++lost; }));
+    house->Hide();
+    EXPECT_EQ(lost, 0);
+    house->GetObject()->SetActive(false);
+    house->GetObject()->SetActive(true);
+    int closed = 0;
+    ASSERT_TRUE(provider->ShowInterstitialAd([&] { ++closed; }));
+    ASSERT_TRUE(pexla_test::CloseHouseInterstitial(app));
+    EXPECT_EQ(closed, 1);
     EXPECT_EQ(lost, 0);
 }
 

@@ -23,10 +23,12 @@
 #include "engine/Object.h"
 #include "engine/Screen.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDriver.h"
 #include "platform/AdNetworkSdk.h"
 #include "platform/Clock.h"
 #include "platform/MediationSdk.h"
 #include "platform/Settings.h"
+#include "scenes/common/HouseAdsTemplates.h"
 #include "tests/ads/AdsProviderTestSupport.h"
 #include "tests/core/LogTestSupport.h"
 #include "tests/fixtures/TestEnvironment.h"
@@ -179,8 +181,8 @@ TEST_F(AdmobProviderTest, TheHouseInterstitialAnswersTrueAndOneCloseAlsoWhenARet
     // No house interstitial in the scene: false, and the callback is never run.
     int lost = 0;
     EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++lost; }));
-    // The stand-in for the scene's house interstitial: the component itself, closed by the test.
-    auto* house = engine::Object::Create("InterstitialController")->AddComponent<InterstitialController>();
+    // The scene's house interstitial, closed as the player closes it.
+    ASSERT_NE(scenes::BuildHouseInterstitial(), nullptr);
     app.Step(1);  // Its start hides the panel once, which delivers nothing.
     EXPECT_EQ(lost, 0);
     provider->LoadInterstitialAd();
@@ -191,22 +193,47 @@ TEST_F(AdmobProviderTest, TheHouseInterstitialAnswersTrueAndOneCloseAlsoWhenARet
     int second = 0;
     ASSERT_TRUE(provider->ShowInterstitialAd([&] { ++closed; }));
     EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(engine::UiDriver::IsShown(pexla_test::kHousePanel));
     EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++second; }));  // One is on screen: its callback stays.
     const int loads = Loads(AdNetworkSdk::Format::Interstitial);
     app.StepSeconds(5.0);  // The retry loads again while the house interstitial shows.
     EXPECT_EQ(Loads(AdNetworkSdk::Format::Interstitial), loads + 1);
     EXPECT_EQ(closed, 0);
-    house->Hide();
+    ASSERT_TRUE(pexla_test::CloseHouseInterstitial(app));
     EXPECT_EQ(closed, 1);
-    house->Hide();
+    EXPECT_FALSE(engine::UiDriver::Press(pexla_test::kHouseClose));  // Gone: nothing more to close.
     EXPECT_EQ(closed, 1);
     EXPECT_EQ(second, 0);
     EXPECT_EQ(lost, 0);
     // The house interstitial starts no pause: the next call shows it again.
     EXPECT_TRUE(provider->ShowInterstitialAd([&] { ++closed; }));
-    house->Hide();
+    ASSERT_TRUE(pexla_test::CloseHouseInterstitial(app));
     EXPECT_EQ(closed, 2);
     provider->OnInterstitialShown.RemoveOwner(this);
+}
+
+// A house panel that woke before the facade listens to it from its next frame. A request it did not hear
+// opened nothing, yet used to answer true and keep the callback for a close that never came, and every
+// later call answered false as if an ad were on screen.
+TEST_F(AdmobProviderTest, AnUnheardHouseRequestAnswersFalseAndKeepsNoCallback) {
+    Settings::SetForTest("adNetwork.fillRate", "0");
+    GoogleAdsSetup* provider = Launch();
+    InterstitialController* house = scenes::BuildHouseInterstitial();
+    app.Step(1);
+    AdsSetup::Instance()->OnShowTVRInterstitial.RemoveOwner(house);  // Not listening yet.
+    int lost = 0;
+    EXPECT_FALSE(provider->ShowInterstitialAd([&] { ++lost; }));
+    EXPECT_FALSE(engine::UiDriver::IsShown(pexla_test::kHousePanel));
+    house->Hide();  // A later close of the panel is no close of that request.
+    EXPECT_EQ(lost, 0);
+
+    house->GetObject()->SetActive(false);
+    house->GetObject()->SetActive(true);  // Listening again.
+    int closed = 0;
+    ASSERT_TRUE(provider->ShowInterstitialAd([&] { ++closed; }));
+    ASSERT_TRUE(pexla_test::CloseHouseInterstitial(app));
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(lost, 0);
 }
 
 TEST_F(AdmobProviderTest, ARewardIsStillGrantedWhenLoadsAreAskedDuringTheDisplay) {
@@ -339,7 +366,7 @@ TEST_F(AdmobProviderTest, NoFillCountsOnlyForCode3AndTheAdUnitIdsAreNeverLogged)
     app.Step(1);
     EXPECT_EQ(AdsNetworkManager::GetNoFillCount(), 1);
     Settings::SetForTest("adNetwork.loadError", "Network error.");
-    app.StepSeconds(4.5);  // The retry fails with code 0.
+    app.StepSeconds(5.0);  // The retry fails with code 0.
     EXPECT_EQ(AdsNetworkManager::GetNoFillCount(), 1);
     Settings::SetForTest("adNetwork.loadError", "");
     Settings::SetForTest("adNetwork.fillRate", "100");
