@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ads/AdsNetworkManager.h"
@@ -223,6 +224,25 @@ TEST_F(MaxProviderTest, RevenueInDollarsReachesTrackPaidUsdOnceWithTheImpression
     CloseAd();
     app.Step(2);
     EXPECT_EQ(pexla_test::PaidRecords().size(), 1u);
+}
+
+TEST_F(MaxProviderTest, PaidValuesFromAnotherThreadReachTrackPaidUsdOnceEachInOrder) {
+    Launch();
+    pexla_test::PaidRecords().clear();
+    constexpr int kCount = 400;
+    std::thread sdk([] {
+        for (int i = 1; i <= kCount; ++i)
+            AppLovinMaxSetup::EnqueueRevenuePaidEvent(RevenueTracker::AdFormat::Banner, i / 1000.0, 0);
+    });
+    while (pexla_test::PaidRecords().size() < static_cast<std::size_t>(kCount / 2))
+        app.Step(1);
+    sdk.join();
+    app.Step(1);  // Everything queued before a frame is handed over in that frame.
+    ASSERT_EQ(pexla_test::PaidRecords().size(), static_cast<std::size_t>(kCount));
+    for (int i = 0; i < kCount; ++i)
+        EXPECT_DOUBLE_EQ(pexla_test::PaidRecords()[i].usd, (i + 1) / 1000.0) << i;
+    app.Step(2);
+    EXPECT_EQ(pexla_test::PaidRecords().size(), static_cast<std::size_t>(kCount));
 }
 
 TEST_F(MaxProviderTest, Code204CountsANoFillAndOtherCodesCountNothing) {
