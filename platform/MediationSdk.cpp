@@ -33,6 +33,8 @@ struct State {
     std::vector<MediationSdk::LoadRecord> loadRecords;
     int initializeCalls = 0;
     int shows = 0;
+    std::string sdkKey;
+    bool verbose = false;
 };
 
 State& S() {
@@ -131,6 +133,22 @@ void Show(MediationSdk::Format format, const std::string& adUnitId, const std::s
 
 void MediationSdk::SetListener(Listener listener) {
     S().listener = std::move(listener);
+}
+
+void MediationSdk::SetSdkKey(const std::string& sdkKey) {
+    S().sdkKey = sdkKey;
+}
+
+void MediationSdk::SetVerboseLogging(bool verbose) {
+    S().verbose = verbose;
+}
+
+const std::string& MediationSdk::SdkKeyForTest() {
+    return S().sdkKey;
+}
+
+bool MediationSdk::VerboseLoggingForTest() {
+    return S().verbose;
 }
 
 void MediationSdk::Initialize() {

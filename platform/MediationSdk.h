@@ -58,6 +58,8 @@ class MediationSdk {
     };
     static void SetListener(Listener listener);
 
+    static void SetSdkKey(const std::string& sdkKey);  // Kept for the start, never logged.
+    static void SetVerboseLogging(bool verbose);
     static void Initialize();
     static bool IsInitialized();
 
@@ -86,6 +88,8 @@ class MediationSdk {
     };
     static std::vector<LoadRecord> LoadsForTest();
     static int InitializeCallsForTest();
+    static const std::string& SdkKeyForTest();
+    static bool VerboseLoggingForTest();
     static int ShowsForTest();
     static void WaitForCallbackThreadForTest();
     static void ResetForTest();

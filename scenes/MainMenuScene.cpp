@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ads/ConsentPanelMgr.h"
+#include "ads/GoogleAdsManager.h"
 #include "board/Continue_Button.h"
 #include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
@@ -83,6 +84,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildMusic(Musicbg::Playlist::MENU);
     engine::Object::Create("ImagePreloadManager")->AddComponent<ImagePreloadManager>();
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
+    // The menu leads to the boards, whose first interstitial it asks for once ads are ready.
+    engine::Object::Create("GoogleAdsManager")->AddComponent<GoogleAdsManager>();
     const engine::Handle<MainScene> handle(menu);
     DailyPrizeButton* dailyPrizeButton = nullptr;
     const auto call = [handle](void (MainScene::*action)()) {

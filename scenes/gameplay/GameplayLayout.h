@@ -10,6 +10,7 @@ namespace gameplay_layout {
 // Placement, in reference units.
 inline constexpr float kScreenMargin = 20.0f;
 inline constexpr float kTopBarHeight = 160.0f;
+inline constexpr float kBannerSpaceHeight = 150.0f;  // The network's standard banner at the bottom.
 inline constexpr float kLevelLabelFontSize = 56.0f;
 inline constexpr float kBoardTop = 260.0f;      // The board area's top edge below the safe area's top.
 inline constexpr float kBoardHeight = 1040.0f;  // Fits a 1040 square between the screen margins.

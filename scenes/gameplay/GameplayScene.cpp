@@ -4,6 +4,8 @@
 // board into its results, the status bar with the lives' panels, the keypads, the theme manager with the
 // background's gradient, and the board options with their panel and settings button.
 #include "ads/BannerMgr.h"
+#include "ads/BannerSpace.h"
+#include "ads/GoogleAdsManager.h"
 #include "board/BoardOptionsMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GridThemeMgr.h"
@@ -82,6 +84,10 @@ void BuildGameplayScene(engine::Scene& scene) {
     UiNode safe = canvas.Child("SafeArea");
     safe.Stretch().Add<Safe_Area>();
     safe.Add<BannerMgr>();  // The board is the screen that shows the network banner, under the safe area.
+    UiNode bannerSpace = safe.Child("BannerSpace");
+    bannerSpace.Bottom(0.0f, layout::kBannerSpaceHeight);
+    bannerSpace.Add<BannerSpace>()->safeArea = safe.Get<Safe_Area>();
+    scene.CreateObject("GoogleAdsManager")->AddComponent<GoogleAdsManager>();
     UiNode label = safe.Child("LevelLabel");
     label.Top(layout::kScreenMargin, layout::kTopBarHeight)
         .Text("", static_cast<int>(layout::kLevelLabelFontSize), layout::kTopBarText)

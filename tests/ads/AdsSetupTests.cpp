@@ -58,11 +58,12 @@ TEST_F(AdsSetupTest, TheFacadeMakesBothProvidersAndASecondCopyEndsItself) {
     EXPECT_TRUE(second->IsDestroyed());
     EXPECT_EQ(AdsSetup::Instance(), ads);
     EXPECT_EQ(engine::FindObjectsOfType<GoogleAdsSetup>().size(), 1u);
-    // The providers in their present form hold no ad: nothing is shown and the caller goes on.
+    // No ad is loaded yet and no house interstitial is in the scene: nothing is shown, the caller goes on,
+    // and the rewarded call asks for a load.
     bool closed = false;
     EXPECT_FALSE(ads->ShowInterstitialAd([&] { closed = true; }));
     EXPECT_FALSE(ads->ShowRewardedAd([] {}, [&] { closed = true; }));
-    EXPECT_EQ(ads->GetRewardedStatus(), Status::NONE);
+    EXPECT_EQ(ads->GetRewardedStatus(), Status::LOADING);
     EXPECT_FALSE(closed);
 }
 
@@ -234,14 +235,16 @@ TEST_F(AdsSetupTest, ABannerScreenAsksWithinFiveSecondsOfTheSdkBecomingReady) {
 TEST_F(AdsSetupTest, BreadcrumbsNameTheStageProviderAndDetails) {
     pexla_test::BringServicesUp();
     AdsSetup* ads = AdsSetup::Instance();
-    ads->LoadInterstitialAd();  // The ad-network provider, whose interstitials are off for now.
+    ads->LoadInterstitialAd();  // The facade's request, then the ad-network provider's load.
     AdsSetup::LogCrashlyticsAdsBreadcrumb("winpanel_show_request", "  ");
     const std::vector<std::string> crumbs = AdsBreadcrumbs();
-    ASSERT_EQ(crumbs.size(), 2u);
-    EXPECT_EQ(crumbs[0].rfind("ads stage:interstitial_load_skipped provider:admob scene:", 0), 0u)
+    ASSERT_EQ(crumbs.size(), 3u);
+    EXPECT_EQ(crumbs[0].rfind("ads stage:interstitial_load_request provider:admob scene:", 0), 0u)
         << crumbs[0];
-    EXPECT_NE(crumbs[0].find(" reason:disabled_or_gated gate_allowed:True"), std::string::npos);
-    EXPECT_EQ(crumbs[1].find(' ', crumbs[1].rfind("level:")),
+    EXPECT_EQ(crumbs[1].rfind("ads stage:admob_interstitial_load_start provider:admob scene:", 0), 0u)
+        << crumbs[1];
+    EXPECT_NE(crumbs[1].find(" cooldown_remaining:0.0"), std::string::npos);  // The first is never paced.
+    EXPECT_EQ(crumbs[2].find(' ', crumbs[2].rfind("level:")),
               std::string::npos);  // Blank details add nothing.
 }
 

@@ -88,6 +88,19 @@ struct BoardFixture : ::testing::Test {
         }
     }
 
+    // The house interstitial stands in for a network ad the tests never load. A player waits out its
+    // countdown and presses its close button; true when one was on screen and is gone.
+    bool CloseHouseInterstitial() {
+        constexpr const char* kPanel = "HouseInterstitial/InterstitialPanel";
+        if (!engine::UiDriver::IsShown(kPanel))
+            return false;
+        app.StepUntil([] { return engine::UiDriver::IsInteractable(std::string(kPanel) + "/CloseButton"); },
+                      600);
+        EXPECT_TRUE(engine::UiDriver::Press(std::string(kPanel) + "/CloseButton"))
+            << engine::UiDriver::LastFailure();
+        return !engine::UiDriver::IsShown(kPanel);
+    }
+
     static bool PressCell(int index) {
         return engine::UiDriver::Press(std::string(kGridPath) + "/Cell" + std::to_string(index));
     }

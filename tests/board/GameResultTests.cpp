@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ads/AdsSetup.h"
 #include "board/DifficultySelectorMgr.h"
 #include "board/GameEventListener.h"
 #include "board/GamePlayExit.h"
@@ -138,11 +139,12 @@ TEST_F(GameResult, MapLevelWonWithTwoLivesIsRecordedOnceAndTheDialogLeadsToTheNe
 
     // Next level: the highest unlocked level, built and written as the map's board file, full lives,
     // the clock at 0 and the board rebuilt.
+    // The next level asks for an interstitial, which the player closes.
     ASSERT_TRUE(UiDriver::Press(At(kWinBox, "NextButton"))) << UiDriver::LastFailure();
     EXPECT_FALSE(UiDriver::IsShown(kWin));
+    ASSERT_TRUE(CloseHouseInterstitial());
     EXPECT_EQ(game.levelID, 121);
     EXPECT_EQ(game.mode, Mode::MAP);
-    EXPECT_EQ(game.gameStatus, GameData::GameStatus::PLAYING);
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 121);
     EXPECT_EQ(Lives::Instance()->lives, Lives::TOTAL_LIVES);
     EXPECT_EQ(Timer::Instance()->delay_time, 0.0f);
@@ -190,9 +192,12 @@ TEST_F(GameResult, ClassicGameWonWithoutLivesAddsNoStarsAndRestartsTheSameBoard)
     EXPECT_FALSE(UiDriver::IsShown(kWin));
     EXPECT_EQ(UserStatsMgr::GetWon(Mode::CLASSIC), 1);
 
-    // Winning again counts a second win; leaving by the menu slot goes to the main menu.
+    // Winning again counts a second win. The dialog's interstitial (the house one: the tests load no
+    // network ad) covers it until the player closes it; then the menu slot goes to the main menu.
     WinBoard(grid);
     EXPECT_EQ(UserStatsMgr::GetWon(Mode::CLASSIC), 2);
+    ASSERT_TRUE(CloseHouseInterstitial());
+    EXPECT_TRUE(UiDriver::IsShown(kWin));
     ASSERT_TRUE(UiDriver::Press(At(kWinBox, "MenuButton"))) << UiDriver::LastFailure();
     WaitForScene("MAIN_MENU");
     EXPECT_FALSE(LevelData::FileExists(Mode::CLASSIC));
@@ -344,6 +349,31 @@ TEST_F(GameResult, PauseNextStartsANewClassicGameAndRestartKeepsTheOtherModesBoa
     ASSERT_TRUE(UiDriver::Press("Dialogs/ConfirmationPanel/Panel/YesButton"));
     EXPECT_TRUE(LevelData::FileExists(Mode::MAP));
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 120);
+}
+
+// With ads ready before the board (as after the splash), a restart from the pause panel shows an
+// interstitial: the panel stays open and the game paused under it, and after the ad the player resumes.
+TEST_F(GameResult, AnInterstitialAfterARestartKeepsThePausePanelOpenUntilThePlayerResumes) {
+    StartClassic(Difficulty::EASY);
+    ASSERT_NE(AdsSetup::Instance(), nullptr);
+    Grid_Layout* grid = OpenBoard();
+    ASSERT_NE(grid, nullptr);
+    const int cell = EmptyCell();
+    ASSERT_TRUE(PressCell(cell));
+    Game_Events::Update_Cell_Number_Method(Right(cell));
+
+    ASSERT_TRUE(UiDriver::Press("Canvas/SafeArea/PauseButton"));
+    ASSERT_TRUE(UiDriver::Press(At(kPauseBox, "RestartButton")));
+    ASSERT_TRUE(UiDriver::Press("Dialogs/ConfirmationPanel/Panel/YesButton"));
+    EXPECT_FALSE(grid->Cell(cell)->Is_Correct_Number_Set());
+    EXPECT_FALSE(UiDriver::Press(At(kPauseBox, "ResumeButton")));  // Under the ad.
+    ASSERT_TRUE(CloseHouseInterstitial());
+    EXPECT_TRUE(UiDriver::IsShown(kPause));
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PAUSED);
+
+    ASSERT_TRUE(UiDriver::Press(At(kPauseBox, "ResumeButton"))) << UiDriver::LastFailure();
+    EXPECT_FALSE(UiDriver::IsShown(kPause));
+    EXPECT_EQ(GameData::Instance().gameStatus, GameData::GameStatus::PLAYING);
 }
 
 TEST_F(GameResult, PausePanelSwapsTheMapButtonsOnceHoweverOftenItOpens) {

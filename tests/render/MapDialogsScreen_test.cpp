@@ -29,6 +29,7 @@
 #include "scenes/map/MapDialogsTemplates.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/fixtures/FullScreenAdSupport.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/render/RenderSupport.h"
 
@@ -118,6 +119,7 @@ TEST(MapDialogsScreen, TheLevelMapAsksBeforeOverwritingTheSavedLevel) {
     }
     ASSERT_TRUE(UiDriver::Press(LevelButtonPath(5))) << UiDriver::LastFailure();
     app.Step(2);
+    pexla_test::CloseFullScreenAdIfShown(app);  // The launch's interstitial first, when one has loaded.
     ASSERT_TRUE(UiDriver::IsShown("Dialogs/OverwriteLevel/OverwritePanel"));
     shot.Paint();
     shot.Save("map_overwrite");

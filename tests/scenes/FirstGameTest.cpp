@@ -18,6 +18,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/UiDriver.h"
+#include "platform/AdNetworkSdk.h"
 #include "platform/LinkOpener.h"
 #include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
@@ -66,6 +67,9 @@ TEST_F(FirstGame, NewcomerPlaysAClassicGameToTheWinDialogAndBackToTheMenu) {
 
     GameModeMgr::SetPlayButtonMode(Mode::CLASSIC);
     ASSERT_TRUE(UiDriver::Press("Canvas/PlayButton")) << UiDriver::LastFailure();
+    // The menu's interstitial opens before the board; the player closes it.
+    app.StepUntil([] { return platform::AdNetworkSdk::IsFullScreenAdShowing(); }, 4);
+    platform::AdNetworkSdk::CloseFullScreenAd();
     Grid_Layout* grid = nullptr;
     ASSERT_TRUE(app.StepUntil(
         [&] {

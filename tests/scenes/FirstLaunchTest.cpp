@@ -22,6 +22,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiDriver.h"
+#include "platform/AdNetworkSdk.h"
 #include "platform/Clock.h"
 #include "platform/LinkOpener.h"
 #include "platform/Settings.h"
@@ -107,6 +108,11 @@ TEST_F(FirstLaunch, NewcomerGoesThroughTheTermsToTheMenuAndIntoAClassicGame) {
     GameModeMgr::SetPlayButtonMode(GameModeMgr::Mode::CLASSIC);
     DifficultyMgr::SetDifficulty(GameModeMgr::Mode::CLASSIC, DifficultyMgr::Difficulty::HARD);
     ASSERT_TRUE(UiDriver::Press("Canvas/PlayButton")) << UiDriver::LastFailure();
+    // The menu's interstitial, loaded once ads were ready, opens first; the board waits for its close.
+    ASSERT_TRUE(app.StepUntil([] { return platform::AdNetworkSdk::IsFullScreenAdShowing(); }, 4));
+    app.Step(10);
+    EXPECT_EQ(ActiveScene(), "MAIN_MENU");
+    platform::AdNetworkSdk::CloseFullScreenAd();
     ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "GAMEPLAY"; }, kMaxFrames));
     const GameData& game = GameData::Instance();
     EXPECT_EQ(game.GetGameMode(), GameModeMgr::Mode::CLASSIC);

@@ -29,6 +29,7 @@
 #include "progress/UserMgr.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
+#include "tests/fixtures/FullScreenAdSupport.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
 #include "tests/fixtures/ReportLog.h"
 #include "tests/map/MapPagesHost.h"
@@ -121,6 +122,8 @@ TEST_F(MapLevelsDialogs, AnotherSavedLevelAsksFirstNoKeepsItsBoardAndYesStartsTh
 
     ASSERT_TRUE(Tap(3)) << UiDriver::LastFailure();
     app.Step(2);
+    // The launch's interstitial, when one has loaded, comes first; the question follows its close.
+    pexla_test::CloseFullScreenAdIfShown(app);
     ASSERT_TRUE(UiDriver::IsShown(kOverwrite));
     EXPECT_EQ(MapSmokeFx::blockers, 1);  // The map's smoke hides under the dialog.
     EXPECT_EQ(ActiveScene(), "MAP_LEVELS");
@@ -176,6 +179,7 @@ TEST_F(MapLevelsDialogs, AnOverwriteThatCannotBuildKeepsTheSavedBoardAndItStillR
     CloseRankPanel(app);
     ASSERT_TRUE(Tap(3)) << UiDriver::LastFailure();
     app.Step(2);
+    pexla_test::CloseFullScreenAdIfShown(app);  // The launch's interstitial first, when one has loaded.
     ASSERT_TRUE(UiDriver::IsShown(kOverwrite));
     // The puzzle store answers nothing usable now: level 3 cannot be built.
     SudokuTokenizer::SetTokenSourceForTest([](Difficulty, int) { return std::string("broken"); });
@@ -233,6 +237,8 @@ TEST_F(MapLevelsDialogs, ReachingLevelThreeOpensTheDifficultyDialogOverTheMapOnc
     CloseRankPanel(app);
     EXPECT_EQ(MapSmokeFx::blockers, 0);
     ASSERT_TRUE(Tap(3)) << UiDriver::LastFailure();
+    app.Step(2);
+    pexla_test::CloseFullScreenAdIfShown(app);  // The launch's interstitial first, when one has loaded.
     ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "GAMEPLAY"; }, kMaxFrames));
     EXPECT_EQ(LevelData::ReadData_Difficulty(Mode::MAP), static_cast<int>(Difficulty::VERY_EASY));
     // Back on the map: the request was taken, the dialog stays closed.

@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "ads/AdsNetworkManager.h"
+#include "ads/AppLovinMaxSetup.h"
+#include "ads/GoogleAdsSetup.h"
 #include "core/CryptoMgr.h"
 #include "core/GameModeMgr.h"
 #include "core/LevelData.h"
@@ -29,7 +32,9 @@
 #include "map/MapLayoutDatabase.h"
 #include "map/MapSequenceMgr.h"
 #include "online/WebImageHelper.h"
+#include "platform/AdNetworkSdk.h"
 #include "platform/HttpClient.h"
+#include "platform/MediationSdk.h"
 #include "platform/PreferenceBackend.h"
 #include "platform/Settings.h"
 #include "shell/MainScene.h"
@@ -191,6 +196,12 @@ TEST_F(MapLevelsScene, APressStartsTheLevelOnTheBoardAndThePositionOutlivesARest
         ASSERT_TRUE(OpenMap(app));
         Adopt();
         ASSERT_TRUE(view.Press(1));
+        // When the launch's interstitial has loaded it opens first, and the board waits for its close.
+        if (app.StepUntil([] { return platform::AdNetworkSdk::IsFullScreenAdShowing(); }, 4)) {
+            app.Step(10);
+            EXPECT_NE(ActiveScene(), "GAMEPLAY");
+            platform::AdNetworkSdk::CloseFullScreenAd();
+        }
         ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "GAMEPLAY"; }, kMaxFrames));
         EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 1);
         stored = TavrinPrefs::GetFloat(PooledScrollRectBase::SP_LAST_LEVEL_V_NORMALIZED_POSITION, -1.0f);
@@ -209,6 +220,53 @@ TEST_F(MapLevelsScene, APressStartsTheLevelOnTheBoardAndThePositionOutlivesARest
         EXPECT_FALSE(platform::PreferenceBackend::Instance().HasKey(
             PooledScrollRectBase::SP_LAST_LEVEL_V_NORMALIZED_POSITION));
     }
+}
+
+// Each provider as the launch's, over its simulated SDK: once the interstitial the menu asked for has
+// loaded, a level's press shows it and the board loads only after the player has closed it.
+struct LaunchProvider {
+    AdsNetwork network;
+    bool (*loaded)();
+    bool (*showing)();
+    void (*close)();
+};
+
+void ALevelWaitsForTheInterstitialsClose(MapLevelsScene& test, const LaunchProvider& launch) {
+    AdsNetworkManager::SetPreferredNetwork(launch.network);
+    AdsNetworkManager::ResetForTest();
+    engine::Headless app;
+    ASSERT_TRUE(MapLevelsScene::OpenMap(app));
+    ASSERT_EQ(AdsNetworkManager::CurrentNetwork(), launch.network);
+    ASSERT_TRUE(app.StepUntil(launch.loaded, kMaxFrames));
+    test.Adopt();
+    ASSERT_TRUE(test.view.Press(1));
+    ASSERT_TRUE(app.StepUntil(launch.showing, 4));
+    app.StepSeconds(3.0);
+    EXPECT_EQ(ActiveScene(), "MAP_LEVELS");
+    EXPECT_TRUE(launch.showing());
+    launch.close();  // The player's press on the ad.
+    ASSERT_TRUE(app.StepUntil([] { return ActiveScene() == "GAMEPLAY"; }, kMaxFrames));
+    EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 1);
+}
+
+TEST_F(MapLevelsScene, WithTheAdNetworkALevelWaitsForItsInterstitialsCloseBeforeTheBoardLoads) {
+    ALevelWaitsForTheInterstitialsClose(
+        *this, {AdsNetwork::AdMob,
+                [] {
+                    const GoogleAdsSetup* p = GoogleAdsSetup::Instance();
+                    return p != nullptr && p->GetInterstitialStatus() == IAdsProvider::AD_STATUS::LOADED;
+                },
+                &platform::AdNetworkSdk::IsFullScreenAdShowing, &platform::AdNetworkSdk::CloseFullScreenAd});
+}
+
+TEST_F(MapLevelsScene, WithTheMediationALevelWaitsForItsInterstitialsCloseBeforeTheBoardLoads) {
+    ALevelWaitsForTheInterstitialsClose(
+        *this, {AdsNetwork::AppLovin,
+                [] {
+                    const AppLovinMaxSetup* p = AppLovinMaxSetup::Instance();
+                    return p != nullptr && p->GetInterstitialStatus() == IAdsProvider::AD_STATUS::LOADED;
+                },
+                &platform::MediationSdk::IsFullScreenAdShowing, &platform::MediationSdk::CloseFullScreenAd});
 }
 
 TEST_F(MapLevelsScene, AtTheMasterRankMapTwelveShowsTheMasterLevelsOnceTheRankPanelCloses) {
