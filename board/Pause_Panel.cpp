@@ -2,6 +2,8 @@
 #include "board/Pause_Panel.h"
 
 #include <algorithm>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -151,10 +153,23 @@ void Pause_Panel::Act(int pressed) {
     if (Grid_Layout* board = grid.Get())
         board->InitGrid();
     LoadData();
+    // The win dialog's next comes here with the panel closed: the ad then pauses the new board's clock only
+    // while it shows, or the player would come back to a stopped clock with no panel to resume from.
+    const bool panelOpen = GetObject()->ActiveSelf();
+    const auto closed = std::make_shared<bool>(false);
+    std::function<void()> onClosed;
+    if (!panelOpen)
+        onClosed = [closed] {
+            *closed = true;
+            GameData& played = GameData::Instance();
+            if (played.gameStatus == GameData::GameStatus::PAUSED)
+                played.SetGameStatus(GameData::GameStatus::PLAYING);
+        };
     AdsSetup* ads = AdsSetup::Instance();
-    if (ads != nullptr && ads->ShowInterstitialAd({}))
-        game.SetGameStatus(GameData::GameStatus::PAUSED);
-    else
+    if (ads != nullptr && ads->ShowInterstitialAd(std::move(onClosed))) {
+        if (!*closed)
+            game.SetGameStatus(GameData::GameStatus::PAUSED);
+    } else
         GetObject()->SetActive(false);
 }
 

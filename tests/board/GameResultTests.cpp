@@ -142,9 +142,11 @@ TEST_F(GameResult, MapLevelWonWithTwoLivesIsRecordedOnceAndTheDialogLeadsToTheNe
     // The next level asks for an interstitial, which the player closes.
     ASSERT_TRUE(UiDriver::Press(At(kWinBox, "NextButton"))) << UiDriver::LastFailure();
     EXPECT_FALSE(UiDriver::IsShown(kWin));
+    EXPECT_EQ(game.gameStatus, GameData::GameStatus::PAUSED);  // The clock waits under the ad.
     ASSERT_TRUE(CloseHouseInterstitial());
     EXPECT_EQ(game.levelID, 121);
     EXPECT_EQ(game.mode, Mode::MAP);
+    EXPECT_EQ(game.gameStatus, GameData::GameStatus::PLAYING);
     EXPECT_EQ(LevelData::ReadData_Level_ID(Mode::MAP), 121);
     EXPECT_EQ(Lives::Instance()->lives, Lives::TOTAL_LIVES);
     EXPECT_EQ(Timer::Instance()->delay_time, 0.0f);
