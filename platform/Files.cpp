@@ -13,6 +13,8 @@
 #include <sstream>
 #include <utility>
 
+#include "platform/FolderSyncer.h"
+
 #ifndef PEXLA_DATA_DIR
 #define PEXLA_DATA_DIR "data"
 #endif
@@ -230,6 +232,16 @@ int Files::RemoveStaleTempFiles(const std::filesystem::path& folder) {
 }
 
 bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    return Write(path, contents, error, false);
+}
+
+bool Files::AtomicWriteSyncingFolderLater(const std::filesystem::path& path, std::string_view contents,
+                                          std::string* error) {
+    return Write(path, contents, error, true);
+}
+
+bool Files::Write(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                  bool syncFolderLater) {
     if (path.empty() || !path.has_filename())
         return Fail(error, "no file name in '" + path.string() + "'");
     std::filesystem::path folder = path.parent_path();
@@ -261,7 +273,7 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
         return Fail(error, why);
     }
 
-    return ReplaceWithTemp(temp, path, error);
+    return ReplaceWithTemp(temp, path, error, syncFolderLater);
 }
 
 int Files::CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
@@ -287,15 +299,14 @@ int Files::CreateTempFileFor(const std::filesystem::path& path, std::filesystem:
 }
 
 bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
-                            std::string* error) {
+                            std::string* error, bool syncFolderLater) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
-    std::function<bool(const std::filesystem::path&)> beforeRename, folderSync;
+    std::function<bool(const std::filesystem::path&)> beforeRename;
     {
         std::lock_guard<std::mutex> lock(WriteMutex());
         beforeRename = BeforeRenameHook();
-        folderSync = FolderSyncHook();
     }
     if (beforeRename && !beforeRename(temp))
         return Fail(error, "write of '" + path.string() + "' stopped before the rename");
@@ -307,26 +318,43 @@ bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesy
     }
 
     // The new contents are in place; syncing the folder makes the rename itself survive a power cut.
-    bool synced = false;
-    if (folderSync) {
-        synced = folderSync(folder);
-        if (!synced)
-            errno = EIO;
-    } else {
-        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            synced = ::fsync(dirFd) == 0;
-            const int saved = errno;
-            ::close(dirFd);
-            errno = saved;
-        }
+    if (syncFolderLater) {
+        FolderSyncer::Request(folder);
+        return true;
     }
-    if (!synced) {
+    if (!SyncFolder(folder)) {
         return Fail(error, "the new contents of '" + path.string() +
                                "' are in place, but the rename may not survive a power cut: " +
                                Errno("cannot sync", folder));
     }
     return true;
+}
+
+bool Files::SyncFolder(const std::filesystem::path& folder) {
+    std::function<bool(const std::filesystem::path&)> folderSync;
+    {
+        std::lock_guard<std::mutex> lock(WriteMutex());
+        folderSync = FolderSyncHook();
+    }
+    if (folder.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (folderSync) {
+        if (folderSync(folder))
+            return true;
+        errno = EIO;
+        return false;
+    }
+    bool synced = false;
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        synced = ::fsync(dirFd) == 0;
+        const int saved = errno;
+        ::close(dirFd);
+        errno = saved;
+    }
+    return synced;
 }
 
 bool Files::Remove(const std::filesystem::path& path, std::string* error) {
