@@ -56,8 +56,9 @@ AnalyticsApp::DependencyStatus ConfiguredStatus() {
     return AnalyticsApp::DependencyStatus::UnavailableOther;
 }
 
+// Read too: the last byte of a file cut short is looked at before the record goes on.
 int OpenForAppend(const std::filesystem::path& path) {
-    return ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
 // One write(2) for the record in the common case: with O_APPEND a whole line lands at the end even when

@@ -8,10 +8,12 @@
 #include <openssl/err.h>
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 #include <sys/random.h>
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -34,8 +36,11 @@ struct Library {
     decltype(&::EVP_CipherUpdate) EVP_CipherUpdate = nullptr;
     decltype(&::EVP_CipherFinal_ex) EVP_CipherFinal_ex = nullptr;
     decltype(&::EVP_Digest) EVP_Digest = nullptr;
-    decltype(&::PKCS5_PBKDF2_HMAC) PKCS5_PBKDF2_HMAC = nullptr;
     decltype(&::RAND_bytes) RAND_bytes = nullptr;
+    // The plain SHA-1 functions (kept by OpenSSL 3 beside EVP): PBKDF2 below is built on them.
+    int (*SHA1_Init)(SHA_CTX*) = nullptr;
+    int (*SHA1_Update)(SHA_CTX*, const void*, std::size_t) = nullptr;
+    int (*SHA1_Final)(unsigned char*, SHA_CTX*) = nullptr;
 };
 
 // The soname of OpenSSL 3, whose ABI these declarations follow.
@@ -73,8 +78,10 @@ const Library& Lib() {
         Resolve(handle, "EVP_CipherUpdate", &library.EVP_CipherUpdate, &missing);
         Resolve(handle, "EVP_CipherFinal_ex", &library.EVP_CipherFinal_ex, &missing);
         Resolve(handle, "EVP_Digest", &library.EVP_Digest, &missing);
-        Resolve(handle, "PKCS5_PBKDF2_HMAC", &library.PKCS5_PBKDF2_HMAC, &missing);
         Resolve(handle, "RAND_bytes", &library.RAND_bytes, &missing);
+        Resolve(handle, "SHA1_Init", &library.SHA1_Init, &missing);
+        Resolve(handle, "SHA1_Update", &library.SHA1_Update, &missing);
+        Resolve(handle, "SHA1_Final", &library.SHA1_Final, &missing);
         if (!missing.empty())
             failure = "libcrypto lacks " + missing;  // Left open: OpenSSL may have started threads.
     });
@@ -115,10 +122,6 @@ const EVP_CIPHER* Aes256Cbc() {
 const EVP_CIPHER* Aes256Ecb() {
     static const EVP_CIPHER* const cipher = Fetched(Lib().EVP_CIPHER_fetch, "AES-256-ECB");
     return cipher;
-}
-const EVP_MD* Sha1Digest() {
-    static const EVP_MD* const md = Fetched(Lib().EVP_MD_fetch, "SHA1");
-    return md;
 }
 const EVP_MD* Sha256Digest() {
     static const EVP_MD* const md = Fetched(Lib().EVP_MD_fetch, "SHA256");
@@ -212,17 +215,61 @@ Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, i
         throw CryptoError("PBKDF2 needs at least one iteration");
     if (length < 1)
         throw CryptoError("PBKDF2 needs a positive key length");
-    Bytes out(static_cast<std::size_t>(length));
-    // OpenSSL wants a non-null pointer even for an empty password or salt.
-    static const unsigned char kEmpty = 0;
-    const char* pass = password.empty() ? reinterpret_cast<const char*>(&kEmpty)
-                                        : reinterpret_cast<const char*>(password.data());
-    const unsigned char* saltData = salt.empty() ? &kEmpty : salt.data();
-    if (Lib().PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData,
-                                static_cast<int>(salt.size()), iterations, Sha1Digest(), length,
-                                out.data()) != 1) {
-        Throw("PBKDF2 failed");
+    // PBKDF2 (RFC 8018) with HMAC-SHA1 (RFC 2104) on the plain SHA-1 functions: the hash states after the
+    // inner and outer pads are made once and copied for each of the iterations. Through EVP every HMAC
+    // went through the provider's dispatch and context copies, which cost ten times the hashing (a
+    // preference entry's first read or write is one derivation).
+    const Library& lib = Lib();
+    constexpr std::size_t kBlock = 64, kDigest = SHA_DIGEST_LENGTH;
+    std::array<unsigned char, kBlock> key{};
+    if (password.size() > kBlock) {
+        SHA_CTX hashed;
+        if (lib.SHA1_Init(&hashed) != 1 || lib.SHA1_Update(&hashed, password.data(), password.size()) != 1 ||
+            lib.SHA1_Final(key.data(), &hashed) != 1)
+            Throw("PBKDF2 failed");
+    } else if (!password.empty()) {
+        std::copy(password.begin(), password.end(), key.begin());
     }
+    std::array<unsigned char, kBlock> pad{};
+    SHA_CTX inner, outer;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        pad[i] = static_cast<unsigned char>(key[i] ^ 0x36);
+    bool ok = lib.SHA1_Init(&inner) == 1 && lib.SHA1_Update(&inner, pad.data(), kBlock) == 1;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        pad[i] = static_cast<unsigned char>(key[i] ^ 0x5c);
+    ok = ok && lib.SHA1_Init(&outer) == 1 && lib.SHA1_Update(&outer, pad.data(), kBlock) == 1;
+    // HMAC of the two parts of a message (the second may be empty).
+    const auto hmac = [&](const unsigned char* a, std::size_t aSize, const unsigned char* b,
+                          std::size_t bSize, unsigned char* digest) {
+        SHA_CTX ctx = inner;
+        ok = ok && lib.SHA1_Update(&ctx, a, aSize) == 1 &&
+             (bSize == 0 || lib.SHA1_Update(&ctx, b, bSize) == 1) && lib.SHA1_Final(digest, &ctx) == 1;
+        ctx = outer;
+        ok = ok && lib.SHA1_Update(&ctx, digest, kDigest) == 1 && lib.SHA1_Final(digest, &ctx) == 1;
+    };
+    Bytes out(static_cast<std::size_t>(length));
+    static const unsigned char kEmpty = 0;
+    for (std::size_t done = 0, block = 1; done < out.size(); ++block) {
+        const std::array<unsigned char, 4> index = {
+            static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+            static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+        std::array<unsigned char, kDigest> u{}, t{};
+        hmac(salt.empty() ? &kEmpty : salt.data(), salt.size(), index.data(), index.size(), u.data());
+        t = u;
+        for (int i = 1; i < iterations; ++i) {
+            hmac(u.data(), kDigest, nullptr, 0, u.data());
+            for (std::size_t j = 0; j < kDigest; ++j)
+                t[j] ^= u[j];
+        }
+        const std::size_t take = std::min(kDigest, out.size() - done);
+        std::copy_n(t.begin(), take, out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += take;
+    }
+    // The key material is not left on the stack.
+    std::fill(key.begin(), key.end(), 0);
+    std::fill(pad.begin(), pad.end(), 0);
+    if (!ok)
+        Throw("PBKDF2 failed");
     return out;
 }
 

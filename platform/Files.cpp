@@ -8,9 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <utility>
 
 #include "platform/FolderSyncer.h"
@@ -186,14 +184,39 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
         return std::nullopt;
     if (ReadFailureHook() && ReadFailureHook()(path))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Straight into a string of the file's size: a stream copy grows its buffer a page at a time and
+    // copies every byte twice, which the start's pictures and tables felt.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    bool failed = false;
+    char more[4096];
+    for (;;) {
+        // Past the size fstat gave (a file written to meanwhile, or one without a size) reads go through
+        // a small buffer, so the common end costs no growth of the string.
+        const bool intoText = filled < text.size();
+        const ssize_t n =
+            intoText ? ::read(fd, text.data() + filled, text.size() - filled) : ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = true;
+        if (n <= 0)
+            break;
+        if (!intoText)
+            text.append(more, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (failed)
         return std::nullopt;
-    return std::move(buffer).str();
+    text.resize(filled);
+    return text;
 }
 
 std::filesystem::path Files::TempPathFor(const std::filesystem::path& path) {
