@@ -1,8 +1,11 @@
-// Throughput of the puzzle-store generator: the exact solver on the generator's puzzles and on hard ones,
-// the grader on a fixed set of puzzles, and graded candidates made per second on one thread and on all.
+// Throughput of the puzzle-store generator: the exact solver on the generator's puzzles, on minimal puzzles
+// of 20 givens, on hard ones and on ones of 17 givens, with the cells it branched on per puzzle; the grader
+// on a fixed set of puzzles; and graded candidates made per second on one thread and on all.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,11 +17,13 @@ namespace {
 
 using namespace storegen;
 
-// Cells guessed at per puzzle since branchesBefore (goal on minimal puzzles: at most 1 to the first
-// solution, 2 counting to two).
-void ReportBranches(benchmark::State& state, std::uint64_t branchesBefore) {
+// Cells guessed at per puzzle since branchesBefore. goal: at most 1 to the first solution and 2 counting to
+// two on minimal puzzles (the 20-given set and the 17-given ones), printed beside the figure.
+void ReportBranches(benchmark::State& state, std::uint64_t branchesBefore, double goal = 0) {
     state.counters["branches_per_puzzle"] =
         static_cast<double>(Solver::BranchCount() - branchesBefore) / static_cast<double>(state.iterations());
+    if (goal > 0)
+        state.counters["branches_goal"] = goal;
 }
 
 // The fixed set: the first 1000 candidates of seed 1, dug as far as uniqueness allows (every level of
@@ -90,7 +95,7 @@ std::vector<Grid> ParseAll(const char* const (&texts)[N]) {
 }
 
 // Solving (limit 1) or proving unique (limit 2) one set, puzzle after puzzle.
-void SolveSet(benchmark::State& state, const std::vector<Grid>& set, int limit) {
+void SolveSet(benchmark::State& state, const std::vector<Grid>& set, int limit, double branchesGoal = 0) {
     std::size_t i = 0;
     Grid solution{};
     const std::uint64_t branchesBefore = Solver::BranchCount();
@@ -101,8 +106,30 @@ void SolveSet(benchmark::State& state, const std::vector<Grid>& set, int limit) 
     }
     state.SetItemsProcessed(state.iterations());
     state.SetLabel("puzzles");
-    ReportBranches(state, branchesBefore);
+    ReportBranches(state, branchesBefore, branchesGoal);
 }
+
+// 2000 minimal puzzles of 20 givens (a few of 19), made by "pexla-storegen minimal" with seed 2026 from
+// the generator's full grids.
+const std::vector<Grid>& MinimalPuzzles() {
+    static const std::vector<Grid> set = [] {
+        std::ifstream file(PEXLA_BENCH_DIR "/minimal_puzzles.txt");
+        std::vector<Grid> grids;
+        for (std::string line; std::getline(file, line);)
+            if (const auto grid = ParseGrid(line))
+                grids.push_back(*grid);
+        if (grids.empty())
+            throw std::runtime_error("no puzzles in " PEXLA_BENCH_DIR "/minimal_puzzles.txt");
+        return grids;
+    }();
+    return set;
+}
+
+void BM_SolverMinimal(benchmark::State& state) {
+    const int limit = static_cast<int>(state.range(0));
+    SolveSet(state, MinimalPuzzles(), limit, limit);
+}
+BENCHMARK(BM_SolverMinimal)->ArgName("limit")->Arg(1)->Arg(2);
 
 void BM_SolverHard(benchmark::State& state) {
     static const std::vector<Grid> set = ParseAll(kHardGrids);
@@ -112,7 +139,8 @@ BENCHMARK(BM_SolverHard)->ArgName("limit")->Arg(1)->Arg(2);
 
 void BM_Solver17Givens(benchmark::State& state) {
     static const std::vector<Grid> set = ParseAll(kClue17Grids);
-    SolveSet(state, set, static_cast<int>(state.range(0)));
+    const int limit = static_cast<int>(state.range(0));
+    SolveSet(state, set, limit, limit);
 }
 BENCHMARK(BM_Solver17Givens)->ArgName("limit")->Arg(1)->Arg(2);
 

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Our puzzle tools side by side with qqwing, Debian's Sudoku generator and rater, run as a program of its
-# own: solving and counting on four sets of puzzles, generate throughput, and how qqwing rates the five
+# own: solving and counting on five sets of puzzles, generate throughput, and how qqwing rates the five
 # lists of our store.
 # Usage: bench/qqwing_compare.sh BUILD_DIR (scripts/bench passes its build folder).
 set -euo pipefail
 build=${1:?usage: qqwing_compare.sh BUILD_DIR}
+here=$(cd "$(dirname "$0")" && pwd)
 tool="$build/tools/pexla-storegen"
 if ! command -v qqwing >/dev/null; then
   echo "qqwing is not installed (scripts/setup installs it); comparison skipped"
@@ -105,6 +106,8 @@ fi
 cp "$expert" "$tmp/expert.txt"
 variants 2000 18 <<< "$hard_grids" > "$tmp/hard.txt"
 variants 2000 17 <<< "$clue17_grids" > "$tmp/clue17.txt"
+# 2000 minimal puzzles of 20 givens made from our generator's grids ("pexla-storegen minimal").
+cp "$here/minimal_puzzles.txt" "$tmp/minimal20.txt"
 
 ours_solve() { "$tool" solve --in "$1" > "$tmp/ours.out" 2>/dev/null; }
 ours_count() { "$tool" solve --count 2 --in "$1" > "$tmp/ours.out" 2>/dev/null; }
@@ -114,7 +117,7 @@ qqwing_count() { qqwing --solve --count-solutions --nosolution --one-line < "$1"
 echo "Solve and count (to two, a uniqueness check): puzzles per second, whole processes, best of three"
 printf "  %-14s %6s | %10s %10s %7s | %10s %10s %7s\n" set puzzles "solve" "qqwing" ratio "--count 2" "qqwing" ratio
 failed=0
-for set in store expert hard clue17; do
+for set in store expert hard clue17 minimal20; do
   file="$tmp/$set.txt"
   n=$(wc -l < "$file")
   ours_s=$(best_of_3 ours_solve "$file"); cp "$tmp/ours.out" "$tmp/ours.sol"

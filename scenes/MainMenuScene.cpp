@@ -9,6 +9,7 @@
 #include "board/GameMode_Button.h"
 #include "board/Main_Menu_Button.h"
 #include "challenges/DailyChallengePanel.h"
+#include "challenges/EventPanel.h"
 #include "core/MyScenes.h"
 #include "engine/Handle.h"
 #include "engine/Object.h"
@@ -33,6 +34,7 @@
 #include "scenes/main_menu/AchievementTemplates.h"
 #include "scenes/main_menu/DailyChallengePanelTemplates.h"
 #include "scenes/main_menu/DailyPrizeTemplates.h"
+#include "scenes/main_menu/EventMedalsTemplates.h"
 #include "scenes/main_menu/MainMenuTemplates.h"
 #include "scenes/main_menu/MenuLayout.h"
 #include "scenes/main_menu/ProfileTemplates.h"
@@ -70,9 +72,7 @@ void BuildMenuDialogs(engine::UiNode& dialogs, MainScene& menu) {
     menu.consentPanel = scenes::BuildConsentPanel(dialogs)->GetObject();
     scenes::BuildConsentMonitor(menu.consentPanel.Get());
     menu.dcHistoryPanel = scenes::BuildDailyChallengePanel(dialogs, menu)->dcHistoryPanel;
-    menu.eventHistoryPanel = scenes::BuildDialogPanel(dialogs, "EventHistoryPanel",
-                                                      L::Translate("Menu/eventHistory", "History"), "", ok)
-                                 .root;
+    menu.eventHistoryPanel = scenes::BuildEventPanel(dialogs)->GetObject();
 }
 
 void BuildMainMenuScene(engine::Scene& /*scene*/) {

@@ -1,6 +1,7 @@
 // The level-map scene (build index 2, "MAP_LEVELS"): the scene loader, toasts and music, the map's event
 // hub, the scroll view of pooled map pages with its limit and cloud band, a bar with the way back to the
-// menu, and the rank-up dialog with the monitor that opens it.
+// menu, the rank-up dialog with the monitor that opens it, the map difficulty dialog and the overwrite
+// dialog.
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
 #include "core/SceneMgr.h"
@@ -9,10 +10,13 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/UiBuilder.h"
 #include "map/HideMapFxWhileOpen.h"
+#include "map/MapDifficultyPanel.h"
+#include "map/MapOverwriteLevelPanel.h"
 #include "map/Map_Events.h"
 #include "progress/RankMonitor.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
+#include "scenes/map/MapDialogsTemplates.h"
 #include "scenes/map/MapLevelsLayout.h"
 #include "scenes/map/MapTemplates.h"
 #include "scenes/map/RankTemplates.h"
@@ -49,6 +53,12 @@ void BuildMapLevelsScene(engine::Scene& /*scene*/) {
     engine::UiNode::Canvas(nullptr, "Dialogs", theme::kSortDialogs).Children([&](engine::UiNode& dialogs) {
         RankMonitor* monitor = scenes::BuildRankPanel(dialogs);
         if (engine::Object* panel = monitor->rankPanel.Get())
+            panel->AddComponent<HideMapFxWhileOpen>();
+        // Over the rank-up dialog: when both open at the start, the rank-up closes last and the master
+        // levels it may unveil show on an undimmed map.
+        if (engine::Object* panel = scenes::BuildMapDifficultyPanel(dialogs)->mapDifficultyPanel.Get())
+            panel->AddComponent<HideMapFxWhileOpen>();
+        if (engine::Object* panel = scenes::BuildMapOverwritePanel(dialogs)->overwritePanel.Get())
             panel->AddComponent<HideMapFxWhileOpen>();
     });
 }

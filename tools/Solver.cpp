@@ -1,6 +1,7 @@
 // Exact solver on per-digit bitboards. Each digit keeps, band by band, the open cells it may still take;
-// every node propagates naked and hidden singles and locked candidates to a fixed point, fails as soon as a
-// cell or a unit has no place left, and branches on the two-candidate cell with most open peers. Each
+// every node propagates naked and hidden singles, locked candidates (within and across bands) and, while
+// the board is sparse, naked pairs to a fixed point, fails as soon as a cell or a unit has no place left,
+// and branches on the two-candidate cell with most open peers. Each
 // level of the search owns a copy of the board, so backtracking is a return and nothing is allocated.
 #include "tools/Solver.h"
 
@@ -41,6 +42,11 @@ struct CellTables {
     // whose digit lies in one row clears that row in the band's other boxes; a row whose digit lies in
     // one box clears that box's other rows.
     std::array<std::uint16_t, 512> lockedKeep{};
+    // Locked candidates across bands work on columns: a band's nine columns as bits, three to a box. The
+    // columns that are a box's only one (pointing down its stack), and each box's three columns where
+    // any is set (claiming keeps, in a box, only the columns that no other band has).
+    std::array<std::uint16_t, 512> aloneColumns{};
+    std::array<std::uint16_t, 512> boxColumns{};
 };
 
 constexpr CellTables BuildCellTables() {
@@ -90,6 +96,17 @@ constexpr CellTables BuildCellTables() {
             }
         }
         t.lockedKeep[segments] = static_cast<std::uint16_t>(keep);
+
+        unsigned alone = 0, boxes = 0;
+        for (int box = 0; box < 3; ++box) {
+            const unsigned cols = (segments >> (3 * box)) & 7;
+            if (cols != 0 && (cols & (cols - 1)) == 0)
+                alone |= cols << (3 * box);
+            if (cols != 0)
+                boxes |= 7u << (3 * box);
+        }
+        t.aloneColumns[segments] = static_cast<std::uint16_t>(alone);
+        t.boxColumns[segments] = static_cast<std::uint16_t>(boxes);
     }
     return t;
 }
@@ -119,6 +136,26 @@ inline int CountCells(Bands v) {
     v = v + (v >> 8);
     v = (v + (v >> 16)) & 0x3F;
     return static_cast<int>(v[0] + v[1] + v[2]);
+}
+
+// Naked pairs are looked for only while at least this many cells are open.
+constexpr int kPairsMinOpen = 50;
+
+// The cells of every unit (row, column or box) that holds two or more cells of m.
+inline Bands CrowdedUnits(Bands m) {
+    const Bands any = (m | (m >> 1) | (m >> 2)) & kSegmentStarts;
+    const Bands many = ((m & (m >> 1)) | ((m | (m >> 1)) & (m >> 2))) & kSegmentStarts;
+    const Bands rows =
+        ((any & (any >> 3)) | ((any | (any >> 3)) & (any >> 6)) | many | (many >> 3) | (many >> 6)) &
+        kRowStarts;
+    const Bands boxes =
+        ((any & (any >> 9)) | ((any | (any >> 9)) & (any >> 18)) | many | (many >> 9) | (many >> 18)) &
+        kBoxStarts;
+    const Bands c = (m | (m >> 9) | (m >> 18)) & kRowBits;
+    const Bands cm = ((m & (m >> 9)) | ((m | (m >> 9)) & (m >> 18))) & kRowBits;
+    const std::uint32_t cols = (cm[0] | cm[1] | cm[2] | (c[0] & c[1]) | (c[2] & (c[0] | c[1]))) * kRowStarts;
+    const Bands boxRow = (boxes << 3) - boxes;
+    return ((rows << 9) - rows) | boxRow | (boxRow << 9) | (boxRow << 18) | Bands{cols, cols, cols, 0};
 }
 
 struct Board {
@@ -263,15 +300,28 @@ struct Board {
         return true;
     }
 
-    // Locked candidates of digit d + 1 inside each band: true when they cleared a candidate.
+    // Locked candidates of digit d + 1, pointing and claiming, within each band (boxes and rows) and
+    // across the bands (boxes and columns): true when they cleared a candidate.
     bool Locked(int d) {
+        const Bands x = cand[d];
         // Whole-vector writes: a store to one lane would stall the next load of the board.
-        const Bands now = Segments(cand[d]);
-        const Bands keep = {kTables.segmentCells[kTables.lockedKeep[now[0]]],
-                            kTables.segmentCells[kTables.lockedKeep[now[1]]],
-                            kTables.segmentCells[kTables.lockedKeep[now[2]]], 0};
-        const Bands kept = cand[d] & keep;
-        if (!Any(kept ^ cand[d]))
+        const Bands now = Segments(x);
+        Bands keep = {kTables.segmentCells[kTables.lockedKeep[now[0]]],
+                      kTables.segmentCells[kTables.lockedKeep[now[1]]],
+                      kTables.segmentCells[kTables.lockedKeep[now[2]]], 0};
+        // A box whose digit lies in one column clears that column in the other bands; a column whose digit
+        // lies in one band clears the other columns of its box there.
+        const Bands c = (x | (x >> 9) | (x >> 18)) & kRowBits;
+        const std::uint32_t c0 = c[0], c1 = c[1], c2 = c[2];
+        const std::uint32_t p0 = kTables.aloneColumns[c0], p1 = kTables.aloneColumns[c1],
+                            p2 = kTables.aloneColumns[c2];
+        const std::uint32_t o0 = c0 & ~(c1 | c2), o1 = c1 & ~(c0 | c2), o2 = c2 & ~(c0 | c1);
+        const std::uint32_t k0 = ~((p1 | p2) | (kTables.boxColumns[o0] & ~o0)) & kRowBits;
+        const std::uint32_t k1 = ~((p0 | p2) | (kTables.boxColumns[o1] & ~o1)) & kRowBits;
+        const std::uint32_t k2 = ~((p0 | p1) | (kTables.boxColumns[o2] & ~o2)) & kRowBits;
+        keep &= Bands{k0 * kRowStarts, k1 * kRowStarts, k2 * kRowStarts, 0};
+        const Bands kept = x & keep;
+        if (!Any(kept ^ x))
             return false;
         cand[d] = kept;
         dirty |= 1u << d;
@@ -279,9 +329,50 @@ struct Board {
         return true;
     }
 
-    // Singles and locked candidates to a fixed point; false on a dead end. Only the digits whose cells
-    // changed are looked at again; naked singles, the cheapest, run first after every change, and locked
-    // candidates only once no single is left.
+    // Naked pairs: two cells of a unit left with the same two digits take both, so the unit's other cells
+    // lose them. True when a candidate was cleared.
+    bool NakedPairs() {
+        Bands once = Bands{}, twice = Bands{}, thrice = Bands{};
+        for (const Bands& w : cand) {
+            thrice |= twice & w;
+            twice |= once & w;
+            once |= w;
+        }
+        const Bands two = twice & ~thrice;
+        if (!Any(two))
+            return false;
+        bool changed = false;
+        for (int d = 0; d < 8; ++d) {
+            const Bands withD = cand[d] & two;
+            if (!Any(withD))
+                continue;
+            for (int e = d + 1; e < 9; ++e) {
+                const Bands pair = withD & cand[e];
+                // Most digit pairs have no such cell or one: ruled out without counting.
+                if (!Any(pair))
+                    continue;
+                const Bands rest = pair & (pair - 1);
+                if (!Any(rest)) {
+                    const std::uint32_t p0 = pair[0], p1 = pair[1], p2 = pair[2];
+                    if (p0 == 0 ? p1 == 0 || p2 == 0 : (p1 | p2) == 0)
+                        continue;
+                }
+                const Bands others = CrowdedUnits(pair) & ~pair;
+                if (!Any(others & (cand[d] | cand[e])))
+                    continue;
+                cand[d] &= ~others;
+                cand[e] &= ~others;
+                dirty |= (1u << d) | (1u << e);
+                lockDirty |= (1u << d) | (1u << e);
+                changed = true;
+            }
+        }
+        return changed;
+    }
+
+    // Singles, locked candidates and naked pairs to a fixed point; false on a dead end. Only the digits
+    // whose cells changed are looked at again; naked singles, the cheapest, run first after every change,
+    // locked candidates only once no single is left, and naked pairs only once neither finds anything.
     bool Propagate() {
         for (;;) {
             if (!NakedSingles())
@@ -300,7 +391,9 @@ struct Board {
                 lockDirty &= lockDirty - 1;
                 changed |= Locked(d);
             }
-            if (!changed)
+            // Naked pairs pay while the board is sparse; later singles and locked candidates finish
+            // nearly every branch alone, and looking for pairs there costs more than it saves.
+            if (!changed && (CountCells(open) < kPairsMinOpen || !NakedPairs()))
                 return true;
         }
     }

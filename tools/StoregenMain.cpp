@@ -18,6 +18,7 @@
 #include "platform/Settings.h"
 #include "tools/BoardFile.h"
 #include "tools/Generator.h"
+#include "tools/MinimalSet.h"
 #include "tools/Solver.h"
 #include "tools/StoreFormat.h"
 
@@ -40,7 +41,9 @@ constexpr const char* kUsage =
     "           characters, \".\" or \"0\" empty) with the exact solver; solutions, or with --count the\n"
     "           number of solutions up to N, to standard output, the rate to standard error\n"
     "  sample   [--seed N] [--count N] [--threads N]\n"
-    "           make and grade COUNT candidates as the store generator does; the rate to standard error\n";
+    "           make and grade COUNT candidates as the store generator does; the rate to standard error\n"
+    "  minimal  [--seed N] [--count N] [--threads N] [--out FILE]\n"
+    "           make COUNT minimal puzzles of at most 20 givens for the solver's benchmarks, one a line\n";
 
 struct Options {
     std::string command;
@@ -194,6 +197,35 @@ int Sample(const Options& options) {
     return 0;
 }
 
+// The benchmarks' set of minimal puzzles: a function of the seed alone, whatever the threads.
+int Minimal(const Options& options) {
+    const auto seed = static_cast<std::uint64_t>(options.Number("seed", kDefaultSeed));
+    const int count = static_cast<int>(options.Number("count", 2000, kIntMax));
+    const int threads = static_cast<int>(options.Number("threads", Generator::DefaultThreads(), kIntMax));
+    std::ofstream file;
+    if (const auto path = options.Get("out")) {
+        file.open(*path);
+        if (!file)
+            throw std::runtime_error("cannot write " + *path);
+    }
+    std::ostream& out = file.is_open() ? file : std::cout;
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<Grid> set = MinimalSet::Make(seed, count, threads);
+    std::map<int, int> givens;
+    for (const Grid& puzzle : set) {
+        out << FormatGrid(puzzle) << '\n';
+        ++givens[CountGivens(puzzle)];
+    }
+    out.flush();
+    if (!out)
+        throw std::runtime_error("writing the puzzles failed");
+    std::cerr << "storegen: made " << set.size() << " minimal puzzles in " << Since(start) << " s; givens:";
+    for (const auto& [n, puzzles] : givens)
+        std::cerr << ' ' << n << " x" << puzzles;
+    std::cerr << '\n';
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -211,6 +243,8 @@ int main(int argc, char** argv) {
             return Solve(*options);
         if (options->command == "sample")
             return Sample(*options);
+        if (options->command == "minimal")
+            return Minimal(*options);
     } catch (const std::exception& e) {
         std::cerr << "storegen: " << e.what() << "\n";
         return 1;

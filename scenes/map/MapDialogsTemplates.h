@@ -20,6 +20,9 @@ inline constexpr float kRowHeight = 150.0f;
 inline constexpr float kRowGap = 24.0f;
 inline constexpr float kIconSize = 90.0f;
 inline constexpr float kButtonHeight = theme::kButtonHeight;
+// The overwrite dialog is dark: its text marks the level at stake in yellow, which a white panel washes out.
+inline constexpr engine::Color kOverwritePanel = theme::kInk;
+inline constexpr engine::Color kOverwriteText = engine::Color::White();
 inline constexpr engine::Color kRow{0.90f, 0.92f, 0.95f};
 inline constexpr engine::Color kRowSelected = theme::kAccent;
 inline constexpr engine::Color kIcon = theme::kInkSoft;

@@ -18,10 +18,12 @@ MapOverwriteLevelPanel* BuildMapOverwritePanel(engine::UiNode& parent) {
     root.Stretch().Image(theme::kDimmer);
     const engine::Handle<engine::Object> dialogRoot(root.Get());
     root.Child("Dialog", [&](engine::UiNode& dialog) {
-        dialog.Size(L::kDialogWidth, L::kOverwriteHeight).Image(theme::kPanelSprite, theme::kPanel).Sliced();
+        dialog.Size(L::kDialogWidth, L::kOverwriteHeight)
+            .Image(theme::kPanelSprite, L::kOverwritePanel)
+            .Sliced();
         engine::UiNode text = dialog.Child("Description");
-        text.Anchors({0, 0.35f}, {1, 1}).Size(-2 * theme::kMargin, -theme::kMargin);
-        text.Text("", L::kFontBody, theme::kInk).NoRaycast();
+        text.Anchors({0, 0.3f}, {1, 1}).Size(-2 * theme::kMargin, -theme::kMargin);
+        text.Text("", L::kFontBody, L::kOverwriteText).NoRaycast();
         panel->descriptionText = text.Get<engine::Text>();
         engine::UiNode no = dialog.Child("NoButton");
         no.Anchor({0.5f, 0}).At(-L::kButtonWidth / 2 - 30, 110).Size(L::kButtonWidth, L::kButtonHeight);

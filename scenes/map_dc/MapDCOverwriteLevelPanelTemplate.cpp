@@ -26,11 +26,11 @@ MapDCOverwriteLevelPanel* BuildMapDCOverwritePanel(engine::UiNode& dialogs, Fort
     const engine::Handle<engine::Object> dialogRoot(root.Get());
     root.Child("Dialog", [&](engine::UiNode& dialog) {
         dialog.Size(L::kDialogWidth, L::kOverwriteDialogHeight)
-            .Image(theme::kPanelSprite, theme::kPanel)
+            .Image(theme::kPanelSprite, L::kOverwritePanel)
             .Sliced();
         engine::UiNode text = dialog.Child("Description");
-        text.Anchors({0, 0.35f}, {1, 1}).Size(-2 * theme::kMargin, -theme::kMargin);
-        text.Text("", L::kFontBody, theme::kInk).NoRaycast();
+        text.Anchors({0, 0.3f}, {1, 1}).Size(-2 * theme::kMargin, -theme::kMargin);
+        text.Text("", L::kFontBody, L::kOverwriteText).NoRaycast();
         text.Get<engine::Text>()->SetSupportRichText(true);
         panel->descriptionText = text.Get<engine::Text>();
         engine::UiNode no = dialog.Child("NoButton");

@@ -271,3 +271,69 @@ TEST_F(MonthMapTest, TheGameServersUdcAnswerWhateverItsCodeRebuildsTheMapOnce) {
     Map_Events::On_OverwriteLevel.RemoveOwner(this);
     EXPECT_EQ(asked, 1);
 }
+
+TEST_F(MonthMapTest, AResumeWithTheMarkerPendingShowsNoInterstitialAndTheNextResumeDoes) {
+    pexla_test::RecordingProvider provider;
+    AdsSetup::Instance()->UseProviderForTest(&provider,
+                                             &pexla_test::RecordingProvider::OnRewardedStatusChange);
+    SaveBoard(20261201, DifficultyMgr::Difficulty::HARD);
+    PreGameInterstitialGuard::MarkPending(Mode::DAILY_CHALLENGE, 20261201);  // The app died during the ad.
+    OpenFromMenu();
+    ASSERT_TRUE(Press(1)) << UiDriver::LastFailure();
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 0);
+    EXPECT_FALSE(PreGameInterstitialGuard::HasPending());
+    app.StepUntil([] { return SceneName() == "GAMEPLAY"; }, 400);
+    ASSERT_EQ(SceneName(), "GAMEPLAY");
+    // Only one is skipped: back on the month, the same day resumes after an interstitial.
+    OpenFromMenu();
+    ASSERT_TRUE(Press(1)) << UiDriver::LastFailure();
+    EXPECT_EQ(provider.Count("ShowInterstitial"), 1);
+    EXPECT_EQ(SceneName(), "MAP_LEVELS_DC");
+    AdsSetup::Instance()->UseProviderForTest(nullptr, nullptr);
+}
+
+TEST_F(MonthMapTest, EachUdcAnswerGoodOrBadRebuildsTheMapFromTheProgressOfTheMoment) {
+    struct AnswerCase {
+        int code;
+        pexla_test::FakeGameServer::Broken broken;
+    };
+    const AnswerCase cases[] = {
+        {0, pexla_test::FakeGameServer::Broken::None},
+        {7, pexla_test::FakeGameServer::Broken::None},
+        {0, pexla_test::FakeGameServer::Broken::Status500},
+    };
+    pexla_test::FakeGameServer server;
+    platform::Settings::SetForTest("serverHost", server.Host());
+    server.SetClock("20261209", "150000", 0);
+    pexla_test::FakeGameServer::Account account;
+    account.pd = "Ana";
+    UserMgr::SetUserGameID(server.PutAccount(account), std::string("Ana"));
+    int day = 0;
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "code " << c.code << " broken " << static_cast<int>(c.broken));
+        UserDCMgr::UpdateDCProgress(2026, 12, ++day, 3);  // Something to upload.
+        pexla_test::FakeGameServer::Script script;
+        script.code = c.code;
+        script.broken = c.broken;
+        script.delay = std::chrono::milliseconds(1500);  // The answer comes once the map is shown.
+        server.SetScript("udc", script);
+        int answers = 0;
+        WSEvents::On_WebserviceCallbackFinished.Add(
+            [&](const std::string& ws, int) { answers += ws == "udc" ? 1 : 0; }, this);
+        OpenFromMenu();
+        ASSERT_EQ(answers, 0);
+        ASSERT_TRUE(Button(day + 1)->IsActive());
+        // A day finished while the answer is on its way shows only once the map is rebuilt.
+        UserDCMgr::UpdateDCProgress(2026, 12, ++day, 2);
+        EXPECT_FALSE(Button(day + 1)->IsActive());
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (answers == 0 && std::chrono::steady_clock::now() < deadline)
+            app.Step(1);
+        WSEvents::On_WebserviceCallbackFinished.RemoveOwner(this);
+        ASSERT_EQ(answers, 1);
+        app.Step(1);
+        EXPECT_TRUE(Button(day + 1)->IsActive());
+        EXPECT_EQ(Button(day)->Stars(), 2);
+        EXPECT_EQ(MapDCController::activeDay, day + 1);
+    }
+}
