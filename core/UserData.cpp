@@ -2,6 +2,7 @@
 #include "core/UserData.h"
 
 #include <array>
+#include <atomic>
 #include <stdexcept>
 #include <vector>
 
@@ -44,7 +45,18 @@ bool UserData::FileExist() {
     return std::filesystem::is_regular_file(fullPathName(), ec);
 }
 
+namespace {
+std::array<std::atomic<std::uint64_t>, UserData::ROW_COUNT> gReads{};
+}  // namespace
+
+std::uint64_t UserData::ReadCount(RowData rowData) {
+    const auto row = static_cast<std::size_t>(rowData);
+    return row < gReads.size() ? gReads[row].load() : 0;
+}
+
 std::optional<std::string> UserData::ReadData(RowData rowData, bool decrypt) {
+    if (const auto row = static_cast<std::size_t>(rowData); row < gReads.size())
+        ++gReads[row];
     try {
         std::optional<std::vector<std::string>> lines = SaveFileLines::Read(fullPathName());
         if (!lines)

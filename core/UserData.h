@@ -3,6 +3,7 @@
 // back. Progress data; every write rewrites the whole file atomically.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -30,6 +31,9 @@ class UserData {
     // The row's line, deciphered when asked: nullopt when there is no file or the file ends before the
     // row, "" for an empty line. Failures are reported and give nullopt; the file is left as it was.
     static std::optional<std::string> ReadData(RowData rowData, bool decrypt);
+    // Reads of the row made so far in this process (each reads the file and, when asked, deciphers the
+    // line); for the benchmarks.
+    static std::uint64_t ReadCount(RowData rowData);
 
     // Replaces the row's line, leaving every other line as it was; pads the file to seven lines. An empty
     // text to encipher is refused and reported. File-system failures throw; the old file then stays.

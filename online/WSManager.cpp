@@ -720,6 +720,51 @@ void WSManager::DoVerifyMail() {
     }
 }
 
+void WSManager::DoVerifyCode(const std::string& address, const std::string& code,
+                             std::function<void(int)> callback) {
+    const int slot = WSMethods::VerifyCode::INDEX;
+    if (!IsWebserviceReady(slot)) {
+        if (callback)
+            callback(-1);
+        return;
+    }
+    try {
+        Form form = GetBaseForm(WSMethods::VerifyCode::NAME);
+        form.emplace_back("p01", address);
+        form.emplace_back("p02", code);
+        Post(
+            slot, WSMethods::VerifyCode::NAME, std::move(form),
+            [callback](const Reply& reply) {
+                int result = -1;
+                try {
+                    std::optional<NoBody> contract;
+                    if (reply)
+                        contract = WSReplyReader::ReadNoBody(*reply);
+                    if (contract) {
+                        result = contract->ec;
+                        ProcessHeaderResponse(contract->H, contract->GetServerDateTimeMillis(), result);
+                    }
+                } catch (const std::exception& e) {
+                    LogInvalidJson(WSMethods::VerifyCode::FULL_NAME, e, reply, result);
+                }
+                if (callback) {
+                    try {
+                        callback(result);
+                    } catch (...) {
+                        Tavrin::HandleException(std::current_exception(), WSMethods::VerifyCode::FULL_NAME);
+                    }
+                }
+                RaiseFinished(WSMethods::VerifyCode::NAME, result);
+            },
+            true);
+    } catch (...) {
+        Tavrin::HandleException(std::current_exception(), WSMethods::VerifyCode::FULL_NAME);
+        ClearSlot(slot);
+        if (callback)
+            callback(-1);
+    }
+}
+
 void WSManager::DoVerifyAccount() {
     DoVerifyAccount(false);
 }

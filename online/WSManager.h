@@ -52,6 +52,11 @@ class WSManager : public engine::Component {
     void DoVerifyAccount();             // "va".
     void DoVerifyAccountForNewEmail();  // "va" with p01 "1": a new address for an existing account.
     void DoVerifyAccount(bool isNewEmail);
+    // "vc": whether `code` is the last code the server mailed to `address`. The callback (may be empty)
+    // gets the server's code: 0 a match, VERIFY_CODE_MISMATCH none, -1 no usable reply or busy (at once).
+    // Neither the code nor the address is ever logged.
+    void DoVerifyCode(const std::string& address, const std::string& code, std::function<void(int)> callback);
+    static constexpr int VERIFY_CODE_MISMATCH = 80;
     void DoLinkAccount();    // "la".
     void DoDeleteAccount();  // "da".
     // "gp": another player's profile; the callback (may be empty) receives it with the code, or (nullopt,

@@ -25,6 +25,7 @@ class WSMethods {
     PEXLA_WS_METHOD(DeleteAccount, 4, "da");
     PEXLA_WS_METHOD(UpdateEvent, 5, "ue");
     PEXLA_WS_METHOD(UpdateDailyChallenge, 6, "udc");
+    PEXLA_WS_METHOD(VerifyCode, 7, "vc");
     PEXLA_WS_METHOD(UpdateProgress, 9, "up");
     PEXLA_WS_METHOD(UpdateStats, 12, "us");
     PEXLA_WS_METHOD(GetProfile, 13, "gp");

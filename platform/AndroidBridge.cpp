@@ -27,6 +27,7 @@ struct Records {
     std::optional<bool> permissionAnswer;  // Set by a request in this run.
     int keyboardHides = 0;
     int immersiveApplies = 0;
+    std::vector<std::string> uiCalls;
 };
 
 Records& Recorded() {
@@ -654,6 +655,19 @@ void AndroidBridge::HideSoftKeyboard() {
 
 void AndroidBridge::ApplyImmersiveMode() {
     ++Recorded().immersiveApplies;
+}
+
+void AndroidBridge::RunOnUiThread(const std::function<void()>& task) {
+    if (task)
+        task();
+}
+
+void AndroidBridge::UiCall(const std::string& call, int delayMillis) {
+    Recorded().uiCalls.push_back(delayMillis > 0 ? call + "@" + std::to_string(delayMillis) : call);
+}
+
+const std::vector<std::string>& AndroidBridge::UiCallsForTest() {
+    return Recorded().uiCalls;
 }
 
 int AndroidBridge::KeyboardHidesForTest() {

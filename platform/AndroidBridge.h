@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -110,6 +111,15 @@ class AndroidBridge {
     static void HideSoftKeyboard();
     static void ApplyImmersiveMode();  // Bars hidden, shown transiently on a swipe.
     static int KeyboardHidesForTest();
+
+    // The user-interface thread's view calls, recorded in order as "name" or "name:argument"; a call
+    // posted with a delay is recorded with "@<ms>" after it. API level below 30 has no insets controller.
+    static void RunOnUiThread(const std::function<void()>& task);  // Runs at once on the stand-in.
+    static void UiCall(const std::string& call, int delayMillis = 0);
+    static const std::vector<std::string>& UiCallsForTest();
+    // SYSTEM_UI_FLAG_IMMERSIVE_STICKY | LAYOUT_STABLE | LAYOUT_HIDE_NAVIGATION | LAYOUT_FULLSCREEN |
+    // HIDE_NAVIGATION | FULLSCREEN, as the platform defines them.
+    static constexpr int LEGACY_IMMERSIVE_FLAGS = 4096 | 256 | 512 | 1024 | 2 | 4;
     static int ImmersiveAppliesForTest();
 
     static void ResetForTest();  // Clears the records and the permission answer of this run.

@@ -96,6 +96,8 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
         canvas.Child("Background").Stretch().Image(theme::kBackground).NoRaycast();
         scenes::BuildMenuAnimation(canvas);
         header = scenes::BuildUserDataViewer(canvas);
+        // The header's sign-in text opens the account scene.
+        engine::UiNode(*header->signIn.Get()).Button(call(&MainScene::ButtonSignIn_OnClick));
         canvas.Child("Title")
             .Top(menu_layout::kTitleTop, menu_layout::kTitleHeight)
             .Text("pexla", theme::kFontTitle, theme::kInk)

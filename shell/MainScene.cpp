@@ -527,6 +527,11 @@ void MainScene::ButtonAchievements_OnClick() {
     }
 }
 
+void MainScene::ButtonSignIn_OnClick() {
+    SFX_Manager::PlayClick();
+    DoTavrinSignIn();
+}
+
 void MainScene::ButtonFullSync_OnClick() {
     if (UserMgr::GetUserGameID() <= 0) {
         DoTavrinSignIn();

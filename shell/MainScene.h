@@ -52,6 +52,7 @@ class MainScene : public engine::Component {
     void ButtonEvent_OnClick();
     void ButtonEventHistory_OnClick();
     void ButtonAchievements_OnClick();
+    void ButtonSignIn_OnClick();  // The settings panel's sign-in and the header's sign-in text.
     void ButtonFullSync_OnClick();
     void ButtonTutorialBasics_OnClick();
     void ButtonTutorialTechniques_OnClick();

@@ -29,7 +29,16 @@ Sprite Resources::RegisterSprite(std::string path, float width, float height) {
     return sprite;
 }
 
+namespace {
+std::uint64_t gSpriteLoads = 0;  // Main thread only, like the sprites.
+}  // namespace
+
+std::uint64_t Resources::SpriteLoadCount() {
+    return gSpriteLoads;
+}
+
 Sprite Resources::LoadSprite(std::string_view path) {
+    ++gSpriteLoads;
     const auto it = Sprites().find(path);
     return it != Sprites().end() ? it->second : Sprite();
 }

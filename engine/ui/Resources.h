@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,7 @@ class Resources {
     static Sprite LoadSprite(std::string_view path);
     static bool HasSprite(std::string_view path);
     static std::size_t SpriteCount();
+    static std::uint64_t SpriteLoadCount();  // LoadSprite calls so far in this process; for the benchmarks.
 
     // Templates (what a prefab is) by path; registered by static objects of the game at start-up.
     static void RegisterTemplate(std::string path, Template prefab);

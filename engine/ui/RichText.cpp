@@ -83,6 +83,17 @@ std::vector<TextRun> RichText::Parse(std::string_view text, bool richText, bool 
             const std::size_t close = text.find('>', i);
             if (close != std::string_view::npos) {
                 const std::string_view tag = text.substr(i + 1, close - i - 1);
+                if (tag == "noparse") {
+                    // Literal up to the closing tag (or the end): how outside text is shown as typed.
+                    constexpr std::string_view kEnd = "</noparse>";
+                    const std::size_t end = text.find(kEnd, close + 1);
+                    pending += text.substr(
+                        close + 1, end == std::string_view::npos ? std::string_view::npos : end - close - 1);
+                    if (end == std::string_view::npos)
+                        break;
+                    i = end + kEnd.size() - 1;
+                    continue;
+                }
                 std::optional<Style> opened;
                 char kind = 0;
                 Style next = stack.back();
@@ -135,6 +146,18 @@ std::vector<TextRun> RichText::Parse(std::string_view text, bool richText, bool 
     }
     flush();
     return runs;
+}
+
+std::string RichText::Escape(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (char c : text) {
+        if (c == '<')
+            escaped += "<noparse><</noparse>";
+        else
+            escaped += c;
+    }
+    return escaped;
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 // A text's string cut into runs of one style: what the renderer lays out. Tags <b>, <i>, <color=#RRGGBB>
 // (also #RRGGBBAA, #RGB and the common colour names) and <size=N> nest and close with </b>, </i>,
-// </color>, </size>; a tag that is none of these, or does not close what is open, stays as text.
+// </color>, </size>; <noparse>...</noparse> is shown literally; a tag that is none of these, or does not
+// close what is open, stays as text.
 #pragma once
 
 #include <optional>
@@ -25,6 +26,8 @@ class RichText {
     // Runs of the string; with rich text off (or no tags) one run holding all of it.
     static std::vector<TextRun> Parse(std::string_view text, bool richText, bool bold, bool italic);
     static std::optional<Color> ParseColor(std::string_view value);
+    // The text shown as it stands inside rich text (each "<" made literal), for texts from outside.
+    static std::string Escape(std::string_view text);
 };
 
 }  // namespace engine

@@ -63,8 +63,12 @@ engine::Object* BuildSetupPanel(engine::UiNode& parent, MainScene& menu) {
                                    .NoRaycast()
                                    .Get<engine::Image>();
 
-    // The account scene behind this button comes with the account; the button shows the sign-in state.
-    engine::UiNode signIn = panel::Button(box, "SignInButton", 3, "", {});
+    // Opens the account scene (sign in, or manage the account); the button shows the sign-in state.
+    const engine::Handle<MainScene> menuHandle(&menu);
+    engine::UiNode signIn = panel::Button(box, "SignInButton", 3, "", [menuHandle] {
+        if (MainScene* m = menuHandle.Get())
+            m->ButtonSignIn_OnClick();
+    });
     setup->signInButton = signIn.Get<engine::Button>();
     setup->signInDescription = signIn.Get()->FindChild("Label")->GetComponent<engine::Text>();
     setup->signInTick = panel::Mark(signIn, "Tick", "Sprites/General/check");

@@ -3,7 +3,8 @@
 //
 //   pexla-fakeserver [--port N] [--db FILE]
 //
-// Without --db the records live in memory until the program ends.
+// Without --db the records live in memory until the program ends. The codes of the account scene's mails
+// are printed, as the mails a player would read.
 #include <csignal>
 #include <cstdlib>
 #include <iostream>
@@ -54,6 +55,10 @@ int main(int argc, char** argv) {
     std::signal(SIGTERM, OnSignal);
     pexla_test::FakeGameServer server(port, database);
     server.UseSystemClock();
+    // The mail the account scene asks for: its code, to be typed in the game.
+    server.SetMailObserver([](const std::string& address, const std::string& code) {
+        std::cout << "pexla-fakeserver: mail to " << address << ": your code is " << code << std::endl;
+    });
     if (server.Port() <= 0) {
         std::cerr << "pexla-fakeserver: could not listen on 127.0.0.1"
                   << (port > 0 ? ":" + std::to_string(port) : "") << "\n";

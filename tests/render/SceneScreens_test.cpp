@@ -23,6 +23,7 @@
 #include "engine/ui/UiDriver.h"
 #include "platform/Clock.h"
 #include "platform/LinkOpener.h"
+#include "progress/UserMgr.h"
 #include "shell/MainScene.h"
 #include "shell/TutorialExperiment.h"
 #include "tests/fixtures/PuzzleStoreSupport.h"
@@ -168,7 +169,9 @@ TEST_F(SceneScreens, SplashTermsGateAndMainMenu) {
     }
     const Rgba menuBackground = PixelAt({20, 20});
 
-    // A menu button clicks through the sound output.
+    // A menu button clicks through the sound output. Without an account the achievements button leads to
+    // the sign-in scene, so the player here has one.
+    UserMgr::SetUserGameID(7, std::nullopt);
     ClickRecorder sound;
     engine::AudioOutput::SetCurrent(&sound);
     ASSERT_TRUE(UiDriver::Press("Canvas/AchievementsButton")) << UiDriver::LastFailure();

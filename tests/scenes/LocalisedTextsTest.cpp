@@ -17,22 +17,27 @@
 
 #include "board/WinPanel.h"
 #include "challenges/EventMgr.h"
+#include "core/CryptoMgr.h"
 #include "core/DifficultyMgr.h"
 #include "core/GameData.h"
 #include "core/LevelData.h"
 #include "core/MyScenes.h"
+#include "core/Tavrin.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Headless.h"
 #include "engine/Object.h"
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/ui/Text.h"
+#include "online/TavrinLoginMgr.h"
 #include "online/WSErrors.h"
+#include "platform/CivilTime.h"
 #include "platform/Files.h"
 #include "platform/Localization.h"
 #include "progress/AchievementMgr.h"
 #include "progress/BadgeMgr.h"
 #include "progress/Rank.h"
+#include "progress/UserMgr.h"
 #include "progress/UserStatsMgr.h"
 #include "shell/TutorialExperiment.h"
 #include "shell/TutorialStepCatalog.h"
@@ -129,6 +134,41 @@ void AskTheCatalogues() {
     Localization::Translate("Notifications/DailyChallenge/Body", "A new day is unlocked. Come play!");
 }
 
+// The account scene at every step, the confirmation in its three forms and the link's progress; the
+// signed-in steps with a player who has an account. The player is reset afterwards.
+void WalkLogin(engine::Headless& app, Texts& out) {
+    using Step = TavrinLoginMgr::LoginStep;
+    TavrinPrefs::SetString(TavrinLoginMgr::SP_MAIL_TO_VERIFY, "player@example.com", true);
+    engine::SceneManager::LoadScene(static_cast<int>(MyScenes::TVR_LOGIN));
+    app.Step(3);
+    auto* mgr = engine::FindObjectOfType<TavrinLoginMgr>();
+    if (mgr == nullptr) {
+        ADD_FAILURE() << "no account scene";
+        return;
+    }
+    const auto show = [&](Step step) {
+        mgr->SetStep(step, true);
+        app.Step(2);
+        Collect(out);
+    };
+    for (int step = 0; step < static_cast<int>(Step::CONFIRM); ++step)
+        show(static_cast<Step>(step));
+    for (auto action : {TavrinLoginMgr::ConfirmAction::CREATE, TavrinLoginMgr::ConfirmAction::LOAD,
+                        TavrinLoginMgr::ConfirmAction::LINK}) {
+        TavrinPrefs::SetInt(TavrinLoginMgr::SP_MAIL_CONFIRM_ACTION, static_cast<int>(action), true);
+        show(Step::CONFIRM);
+    }
+    mgr->ShowLinkAccountProgress();
+    app.Step(1);
+    Collect(out);
+    UserMgr::SetUserGameID(12, "BoldEagle7");
+    UserMgr::SetAlternativeID(CryptoMgr::EncryptECB("player@example.com"));
+    for (int step = static_cast<int>(Step::FINISHED); step < TavrinLoginMgr::STEP_COUNT; ++step)
+        show(static_cast<Step>(step));
+    UserMgr::ResetPlayer();
+    TavrinLoginMgr::ClearPrefs();
+}
+
 struct Walked {
     Texts texts;
     std::map<std::string, Localization::Lookup> lookups;
@@ -165,6 +205,16 @@ Walked WalkIn(const char* language) {
         engine::SceneManager::LoadScene(static_cast<int>(MyScenes::TUTORIAL));
         app.Step(3);
         Collect(walked.texts);
+        // The event scene needs a running event: LOVE 2026, then no calendar again.
+        Tavrin::SetServerTimeZoneOffsetMinutes(0);
+        Tavrin::SetServerTime(platform::CivilTime{2026, 2, 15, 12, 0}.ToUnixMs());
+        engine::SceneManager::LoadScene(static_cast<int>(MyScenes::EVENT));
+        app.Step(1);
+        CollectScreen(app, walked.texts);
+        TavrinPrefs::DeleteKey(Tavrin::SP_SERVER_TIME);
+        Tavrin::serverTime = 0;
+        EventMgr::_instance.reset();
+        WalkLogin(app, walked.texts);
         AskTheCatalogues();
     }
     walked.lookups = Localization::RecordedLookups();
@@ -178,8 +228,12 @@ bool SameInEveryLanguage(const std::string& path, const std::string& text) {
         return true;
     // The language list names each language in its own words; the version line; the developer's panel of
     // the test build.
-    return path.find("LanguagePanel/") != std::string::npos || path.find("/Version") != std::string::npos ||
-           path.find("DebugMgr/") != std::string::npos;
+    if (path.find("LanguagePanel/") != std::string::npos || path.find("/Version") != std::string::npos ||
+        path.find("DebugMgr/") != std::string::npos)
+        return true;
+    // The account scene's nickname and address are the player's.
+    return path.find("/NicknameText") != std::string::npos || path.find("/EmailText") != std::string::npos ||
+           path.find("/EmailInput/Text") != std::string::npos;
 }
 
 TEST(LocalisedTexts, BothTablesHoldTheSameKeysWithTexts) {
