@@ -1,7 +1,8 @@
 // The main-menu scene (build index 1, "MAIN_MENU"): the scene loader, toasts and music, the account header,
 // the play, daily-challenge, event, achievements, sync, statistics, daily prize, settings and game-mode
 // buttons, the background animation, the start-up dialogs, the menu's panels, the daily prize dialog, the
-// avatar picker, the debug strip, and the controller that ties them together.
+// avatar picker, the debug strip, the background pictures' preloader, and the controller that ties them
+// together.
 #include <string>
 
 #include "ads/ConsentPanelMgr.h"
@@ -17,6 +18,7 @@
 #include "engine/SceneManager.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiBuilder.h"
+#include "online/ImagePreloadManager.h"
 #include "platform/Localization.h"
 #include "progress/AchievementsPanel.h"
 #include "progress/Achievements_Button.h"
@@ -79,6 +81,7 @@ void BuildMainMenuScene(engine::Scene& /*scene*/) {
     scenes::BuildSceneLoader();
     scenes::BuildToastPanel();
     scenes::BuildMusic(Musicbg::Playlist::MENU);
+    engine::Object::Create("ImagePreloadManager")->AddComponent<ImagePreloadManager>();
     MainScene* menu = engine::Object::Create("MainScene")->AddComponent<MainScene>();
     const engine::Handle<MainScene> handle(menu);
     DailyPrizeButton* dailyPrizeButton = nullptr;

@@ -1,7 +1,7 @@
 // The level-map scene (build index 2, "MAP_LEVELS"): the scene loader, toasts and music, the map's event
-// hub, the scroll view of pooled map pages with its limit and cloud band, a bar with the way back to the
-// menu, the rank-up dialog with the monitor that opens it, the map difficulty dialog and the overwrite
-// dialog.
+// hub, the scroll view of pooled map pages with its limit and cloud band (or, when the "levelMapBuild"
+// setting says "sectioned", the scroll view of live map sections), a bar with the way back to the menu,
+// the rank-up dialog with the monitor that opens it, the map difficulty dialog and the overwrite dialog.
 #include "core/MyScenes.h"
 #include "core/SFX_Manager.h"
 #include "core/SceneMgr.h"
@@ -13,6 +13,7 @@
 #include "map/MapDifficultyPanel.h"
 #include "map/MapOverwriteLevelPanel.h"
 #include "map/Map_Events.h"
+#include "platform/Settings.h"
 #include "progress/RankMonitor.h"
 #include "scenes/common/CommonTemplates.h"
 #include "scenes/common/Theme.h"
@@ -20,6 +21,7 @@
 #include "scenes/map/MapLevelsLayout.h"
 #include "scenes/map/MapTemplates.h"
 #include "scenes/map/RankTemplates.h"
+#include "scenes/map/SectionedMapTemplates.h"
 
 namespace {
 
@@ -32,7 +34,10 @@ void BuildMapLevelsScene(engine::Scene& /*scene*/) {
     engine::Object::Create("Map_Events")->AddComponent<Map_Events>();
 
     engine::UiNode::Canvas(nullptr, "Canvas", theme::kSortScene).Children([&](engine::UiNode& canvas) {
-        scenes::BuildMapScrollView(canvas);
+        if (platform::Settings::GetString("levelMapBuild", "pooled") == "sectioned")
+            scenes::BuildSectionedMapScrollView(canvas);
+        else
+            scenes::BuildMapScrollView(canvas);
         canvas.Child("TopBar", [&](engine::UiNode& bar) {
             bar.Top(0, L::kTopBarHeight).Image(L::kTopBar);
             bar.Child("BackButton")

@@ -339,8 +339,9 @@ TEST_F(EventMedalsPanelTest, AnEmptyHistoryListsEveryOtherEventAsPendingWithoutP
     EXPECT_EQ(panel->goldCounter->Value(), 0);
     EXPECT_EQ(panel->silverCounter->Value(), 0);
     EXPECT_EQ(panel->bronzeCounter->Value(), 0);
+    // No postcard was asked for (the menu's preload of the map backgrounds may be under way).
     for (const auto& request : server.Requests())
-        EXPECT_EQ(request.path, "/probe");  // No postcard was asked for.
+        EXPECT_EQ(request.path.find("/events/"), std::string::npos) << request.path;
 }
 
 // Before the game server ever answered there is no server time and no calendar: the menu keeps its history
