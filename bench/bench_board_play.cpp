@@ -144,6 +144,14 @@ double CpuSeconds() {
     return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
 }
 
+// The calling thread's CPU time alone: the frame's own cost, without the file syncs and picture loads
+// that other threads of the process do meanwhile.
+double ThreadCpuSeconds() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // The process's CPU time in the kernel (the saves' file system work), in seconds.
 double SystemSeconds() {
     rusage usage{};
@@ -213,8 +221,16 @@ void BM_WholeBoardToTheWin(benchmark::State& state) {
 }
 BENCHMARK(BM_WholeBoardToTheWin)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Not inlined (nor a tail call): a profile of the benchmark finds the timed frame under this name.
+[[gnu::noinline]] void TheWinFrame(Board& board) {
+    board.app.Step(1);
+    benchmark::ClobberMemory();
+}
+
 // The frame that enters the last digit: the win's statistics, achievements, saves and dialog. Goal: at most
-// 0.5 ms CPU, no key derivation once the keys were used, and at most one save of each file.
+// 0.5 ms CPU, no key derivation once the keys were used, and at most one save of each file. cpu_ms is the
+// whole process's CPU time during the frame (its background threads too), frame_thread_cpu_ms the frame's
+// own thread.
 void BM_WinFrame(benchmark::State& state) {
     UseScratchDataFolder();
     Tavrin::TEST_MODE = false;
@@ -228,7 +244,7 @@ void BM_WinFrame(benchmark::State& state) {
         }
         return true;
     });
-    double cpu = 0.0, kernel = 0.0;
+    double cpu = 0.0, kernel = 0.0, frameThread = 0.0;
     long long wins = 0, derivations = 0, prefsSaves = 0, allocations = 0;
     int mostSavesOfAFile = 0;
     long long filesSaved = 0;
@@ -260,11 +276,13 @@ void BM_WinFrame(benchmark::State& state) {
         const long long allocationsBefore = gAllocations.load();
         state.ResumeTiming();
         const double started = CpuSeconds(), startedInKernel = SystemSeconds();
+        const double startedOnThread = ThreadCpuSeconds();
         counting = true;
         Profile(true);
-        board.app.Step(1);
+        TheWinFrame(board);
         Profile(false);
         counting = false;
+        frameThread += ThreadCpuSeconds() - startedOnThread;
         cpu += CpuSeconds() - started;
         kernel += SystemSeconds() - startedInKernel;
         state.PauseTiming();
@@ -287,6 +305,7 @@ void BM_WinFrame(benchmark::State& state) {
     const double n = static_cast<double>(wins);
     state.counters["cpu_ms"] = cpu * 1000.0 / n;
     state.counters["cpu_ms_goal"] = 0.5;
+    state.counters["frame_thread_cpu_ms"] = frameThread * 1000.0 / n;
     state.counters["kernel_ms"] = kernel * 1000.0 / n;
     state.counters["pbkdf2"] = static_cast<double>(derivations) / n;
     state.counters["prefs_saves"] = static_cast<double>(prefsSaves) / n;

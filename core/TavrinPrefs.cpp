@@ -54,7 +54,8 @@ std::optional<bool> ParseBoolWord(const std::string& text) {
 }
 
 // What the store learnt of the passphrase, for one passphrase, data folder and load of the file.
-// Also the salt each entry was last read or written under, so that writing it again derives no key.
+// Also the salt each entry was last read or written under (kept when it is deleted), so that writing it again
+// derives no key.
 struct PassphraseCheck {
     bool done = false;
     bool accepted = false;
@@ -152,7 +153,7 @@ void SaveDeferred() {
     if (!saveDeferred)
         return;
     saveDeferred = false;
-    if (PassphraseAccepted() && !platform::PreferenceBackend::Instance().Save())
+    if (PassphraseAccepted() && !platform::PreferenceBackend::Instance().SaveSyncingFolderLater())
         Tavrin::HandleException(
             std::make_exception_ptr(std::runtime_error("The preference file could not be written.")));
 }
@@ -320,10 +321,10 @@ bool TavrinPrefs::TryGetIntSilent(const std::string& key, int& value) {
 }
 
 void TavrinPrefs::DeleteKey(const std::string& key) {
-    if (PassphraseAccepted()) {
+    // The entry's salt stays known: an entry deleted and written again in the run (a board's ended
+    // mark, each win) is then a rewrite under that salt and derives no key.
+    if (PassphraseAccepted())
         platform::PreferenceBackend::Instance().DeleteKey(key);
-        Check().saltByKey.erase(key);
-    }
 }
 
 void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {

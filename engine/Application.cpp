@@ -15,6 +15,7 @@
 #include "engine/StartupHooks.h"
 #include "engine/Time.h"
 #include "engine/World.h"
+#include "platform/FolderSyncer.h"
 #include "platform/Log.h"
 
 namespace engine {
@@ -109,6 +110,8 @@ void Application::Frame(double unscaledDeltaSeconds) {
 void Application::SetPaused(bool paused) {
     flags.paused = paused;
     World::RunBroadcast(World::Broadcast::Pause, paused);
+    if (paused)
+        platform::FolderSyncer::Flush();  // A paused app may be ended without another word.
 }
 
 void Application::SetFocused(bool focused) {
@@ -122,6 +125,7 @@ void Application::Shutdown() {
     flags.quitting = true;
     World::RunBroadcast(World::Broadcast::Quit, false);
     DestroyEverything();
+    platform::FolderSyncer::Flush();
     flags.shutDown = true;
     World::FreeDestroyed();
 }

@@ -172,6 +172,9 @@ std::filesystem::path WebImageHelper::CachePathOf(std::string_view fileName) {
 }
 
 engine::Routine WebImageHelper::EnsureBundledFilesReady() {
+    // From the next frame on: the first frame shows none of these pictures, and reading them (some
+    // megabytes) would only make it later.
+    co_await engine::NextFrame{};
     for (const char* name : BundledFiles) {
         const std::filesystem::path target = CachePathOf(name);
         std::error_code ec;

@@ -1,8 +1,13 @@
 // The simulated services SDK: dependency answer from the settings, a queue of pending answers.
 #include "platform/AnalyticsApp.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
-#include <fstream>
+#include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
@@ -49,6 +54,25 @@ AnalyticsApp::DependencyStatus ConfiguredStatus() {
             return status;
     }
     return AnalyticsApp::DependencyStatus::UnavailableOther;
+}
+
+// Read too: the last byte of a file cut short is looked at before the record goes on.
+int OpenForAppend(const std::filesystem::path& path) {
+    return ::open(path.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+}
+
+// One write(2) for the record in the common case: with O_APPEND a whole line lands at the end even when
+// another copy of the game appends to the same file.
+bool WriteWhole(int fd, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t n = ::write(fd, data.data(), data.size());
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
 }
 
 }  // namespace
@@ -135,36 +159,51 @@ void AnalyticsApp::AppendJsonLine(std::string_view fileName, const std::string& 
         static std::mutex appendMutex;
         std::lock_guard<std::mutex> lock(appendMutex);
         const std::filesystem::path path = DataFolder::Resolve(fileName);
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::uintmax_t size = std::filesystem::file_size(path, ec);
-        if (ec)
-            size = 0;
+        // Plain descriptors: the win's frame appends several lines, and a stream pair per line (with the
+        // folder made and the size asked for each time) cost more than the lines themselves.
+        int fd = OpenForAppend(path);
+        if (fd < 0 && errno == ENOENT) {
+            std::error_code ec;
+            std::filesystem::create_directories(path.parent_path(), ec);
+            fd = OpenForAppend(path);
+        }
+        if (fd < 0) {
+            Log::Write(LogLevel::Error, "AnalyticsApp: cannot append to " + path.string());
+            return;
+        }
+        struct stat info {};
+        off_t size = ::fstat(fd, &info) == 0 ? info.st_size : 0;
         // Capped as the log is: a full file becomes "<name>.1" (one older copy kept) and starts again.
-        if (size > 0 && size + jsonLine.size() + 1 > kMaxJsonLinesBytes) {
+        if (size > 0 && static_cast<std::uintmax_t>(size) + jsonLine.size() + 1 > kMaxJsonLinesBytes) {
             std::filesystem::path older = path;
             older += ".1";
+            std::error_code ec;
             std::filesystem::rename(path, older, ec);
-            if (ec)
+            if (ec) {
                 Log::Write(LogLevel::Error,
                            "AnalyticsApp: cannot rotate " + path.string() + ": " + ec.message());
-            else
+            } else {
+                ::close(fd);
+                fd = OpenForAppend(path);
+                if (fd < 0) {
+                    Log::Write(LogLevel::Error, "AnalyticsApp: cannot append to " + path.string());
+                    return;
+                }
                 size = 0;
+            }
         }
         // A file cut short by a crash ends without its line feed: the new record starts on a line of its
         // own, or a line reader would lose it with the broken one.
-        bool needsNewLine = false;
-        if (size > 0) {
-            std::ifstream in(path, std::ios::binary);
-            in.seekg(-1, std::ios::end);
-            char last = '\n';
-            needsNewLine = in.get(last) && last != '\n';
-        }
-        std::ofstream out(path, std::ios::app | std::ios::binary);
+        char last = '\n';
+        const bool needsNewLine = size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n';
+        std::string record;
+        record.reserve(jsonLine.size() + 2);
         if (needsNewLine)
-            out << '\n';
-        out << jsonLine << '\n';
-        if (!out)
+            record += '\n';
+        record += jsonLine;
+        record += '\n';
+        const bool written = WriteWhole(fd, record);
+        if (::close(fd) != 0 || !written)
             Log::Write(LogLevel::Error, "AnalyticsApp: cannot append to " + path.string());
     } catch (const std::exception& e) {
         Log::Write(LogLevel::Error, std::string("AnalyticsApp: cannot append a line: ") + e.what());

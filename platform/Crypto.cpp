@@ -1,17 +1,19 @@
-// OpenSSL 3 EVP behind the crypto primitives. libcrypto is opened on the first call rather than bound at
-// start, so a program that never enciphers (the store generator solving a puzzle) does not load it. The
-// cipher and digest implementations are fetched once and kept for the process (a fetch looks the algorithm
-// up in the provider tables, the costly part of a first call); the contexts live for one call.
+// OpenSSL 3's AES block and SHA functions behind the crypto primitives; the modes, the padding, HMAC and
+// PBKDF2 are done here. libcrypto is opened on the first call rather than bound at start, so a program that
+// never enciphers (the store generator solving a puzzle) does not load it, and nothing is fetched from a
+// provider: a first fetch builds the provider's tables, milliseconds of a start that reads one preference.
 #include "platform/Crypto.h"
 
 #include <dlfcn.h>
+#include <openssl/aes.h>
 #include <openssl/err.h>
-#include <openssl/evp.h>
 #include <openssl/rand.h>
+#include <openssl/sha.h>
 #include <sys/random.h>
 
 #include <cerrno>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <memory>
@@ -25,17 +27,21 @@ struct Library {
     decltype(&::ERR_get_error) ERR_get_error = nullptr;
     decltype(&::ERR_error_string_n) ERR_error_string_n = nullptr;
     decltype(&::ERR_clear_error) ERR_clear_error = nullptr;
-    decltype(&::EVP_CIPHER_fetch) EVP_CIPHER_fetch = nullptr;
-    decltype(&::EVP_MD_fetch) EVP_MD_fetch = nullptr;
-    decltype(&::EVP_CIPHER_CTX_new) EVP_CIPHER_CTX_new = nullptr;
-    decltype(&::EVP_CIPHER_CTX_free) EVP_CIPHER_CTX_free = nullptr;
-    decltype(&::EVP_CIPHER_CTX_set_padding) EVP_CIPHER_CTX_set_padding = nullptr;
-    decltype(&::EVP_CipherInit_ex2) EVP_CipherInit_ex2 = nullptr;
-    decltype(&::EVP_CipherUpdate) EVP_CipherUpdate = nullptr;
-    decltype(&::EVP_CipherFinal_ex) EVP_CipherFinal_ex = nullptr;
-    decltype(&::EVP_Digest) EVP_Digest = nullptr;
-    decltype(&::PKCS5_PBKDF2_HMAC) PKCS5_PBKDF2_HMAC = nullptr;
     decltype(&::RAND_bytes) RAND_bytes = nullptr;
+    // The plain SHA-1 functions (kept by OpenSSL 3 beside EVP): PBKDF2 below is built on them.
+    int (*SHA1_Init)(SHA_CTX*) = nullptr;
+    int (*SHA1_Update)(SHA_CTX*, const void*, std::size_t) = nullptr;
+    int (*SHA1_Final)(unsigned char*, SHA_CTX*) = nullptr;
+    int (*SHA256_Init)(SHA256_CTX*) = nullptr;
+    int (*SHA256_Update)(SHA256_CTX*, const void*, std::size_t) = nullptr;
+    int (*SHA256_Final)(unsigned char*, SHA256_CTX*) = nullptr;
+    // The block functions of AES: with the modes and the padding done here, no algorithm is fetched from
+    // a provider, whose tables a first fetch builds (a few milliseconds of every start that reads a
+    // preference).
+    int (*AES_set_encrypt_key)(const unsigned char*, int, AES_KEY*) = nullptr;
+    int (*AES_set_decrypt_key)(const unsigned char*, int, AES_KEY*) = nullptr;
+    void (*AES_encrypt)(const unsigned char*, unsigned char*, const AES_KEY*) = nullptr;
+    void (*AES_decrypt)(const unsigned char*, unsigned char*, const AES_KEY*) = nullptr;
 };
 
 // The soname of OpenSSL 3, whose ABI these declarations follow.
@@ -64,17 +70,17 @@ const Library& Lib() {
         Resolve(handle, "ERR_get_error", &library.ERR_get_error, &missing);
         Resolve(handle, "ERR_error_string_n", &library.ERR_error_string_n, &missing);
         Resolve(handle, "ERR_clear_error", &library.ERR_clear_error, &missing);
-        Resolve(handle, "EVP_CIPHER_fetch", &library.EVP_CIPHER_fetch, &missing);
-        Resolve(handle, "EVP_MD_fetch", &library.EVP_MD_fetch, &missing);
-        Resolve(handle, "EVP_CIPHER_CTX_new", &library.EVP_CIPHER_CTX_new, &missing);
-        Resolve(handle, "EVP_CIPHER_CTX_free", &library.EVP_CIPHER_CTX_free, &missing);
-        Resolve(handle, "EVP_CIPHER_CTX_set_padding", &library.EVP_CIPHER_CTX_set_padding, &missing);
-        Resolve(handle, "EVP_CipherInit_ex2", &library.EVP_CipherInit_ex2, &missing);
-        Resolve(handle, "EVP_CipherUpdate", &library.EVP_CipherUpdate, &missing);
-        Resolve(handle, "EVP_CipherFinal_ex", &library.EVP_CipherFinal_ex, &missing);
-        Resolve(handle, "EVP_Digest", &library.EVP_Digest, &missing);
-        Resolve(handle, "PKCS5_PBKDF2_HMAC", &library.PKCS5_PBKDF2_HMAC, &missing);
         Resolve(handle, "RAND_bytes", &library.RAND_bytes, &missing);
+        Resolve(handle, "SHA1_Init", &library.SHA1_Init, &missing);
+        Resolve(handle, "SHA1_Update", &library.SHA1_Update, &missing);
+        Resolve(handle, "SHA1_Final", &library.SHA1_Final, &missing);
+        Resolve(handle, "SHA256_Init", &library.SHA256_Init, &missing);
+        Resolve(handle, "SHA256_Update", &library.SHA256_Update, &missing);
+        Resolve(handle, "SHA256_Final", &library.SHA256_Final, &missing);
+        Resolve(handle, "AES_set_encrypt_key", &library.AES_set_encrypt_key, &missing);
+        Resolve(handle, "AES_set_decrypt_key", &library.AES_set_decrypt_key, &missing);
+        Resolve(handle, "AES_encrypt", &library.AES_encrypt, &missing);
+        Resolve(handle, "AES_decrypt", &library.AES_decrypt, &missing);
         if (!missing.empty())
             failure = "libcrypto lacks " + missing;  // Left open: OpenSSL may have started threads.
     });
@@ -98,65 +104,66 @@ const Library& Lib() {
 
 std::atomic<std::uint64_t> pbkdf2Calls{0};
 
-// An explicitly fetched algorithm, fetched on first use (thread-safe) and never freed: it is shared by
-// every later call, and freeing it at exit would race OpenSSL's own clean-up.
-template <class T>
-const T* Fetched(T* (*fetch)(OSSL_LIB_CTX*, const char*, const char*), const char* name) {
-    T* fetched = fetch(nullptr, name, nullptr);
-    if (fetched == nullptr)
-        Throw(std::string("OpenSSL has no ") + name);
-    return fetched;
+// Key material is not left in memory that is given back.
+void Wipe(void* data, std::size_t size) {
+    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(data);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = 0;
 }
 
-const EVP_CIPHER* Aes256Cbc() {
-    static const EVP_CIPHER* const cipher = Fetched(Lib().EVP_CIPHER_fetch, "AES-256-CBC");
-    return cipher;
-}
-const EVP_CIPHER* Aes256Ecb() {
-    static const EVP_CIPHER* const cipher = Fetched(Lib().EVP_CIPHER_fetch, "AES-256-ECB");
-    return cipher;
-}
-const EVP_MD* Sha1Digest() {
-    static const EVP_MD* const md = Fetched(Lib().EVP_MD_fetch, "SHA1");
-    return md;
-}
-const EVP_MD* Sha256Digest() {
-    static const EVP_MD* const md = Fetched(Lib().EVP_MD_fetch, "SHA256");
-    return md;
-}
-
-struct CtxDeleter {
-    void operator()(EVP_CIPHER_CTX* ctx) const { Lib().EVP_CIPHER_CTX_free(ctx); }
-};
-
-Bytes RunCipher(const EVP_CIPHER* cipher, const Bytes& key, const Bytes* iv, const Bytes& input,
-                bool encrypt) {
+// AES-256 in CBC (with an IV) or ECB (without) and PKCS#7 padding, as EVP's AES-256-CBC and -ECB give.
+Bytes RunCipher(const Bytes& key, const Bytes* iv, const Bytes& input, bool encrypt) {
     if (key.size() != 32)
         throw CryptoError("AES-256 needs a 32-byte key, got " + std::to_string(key.size()));
     if (iv != nullptr && iv->size() != 16) {
         throw CryptoError("AES-CBC needs a 16-byte IV, got " + std::to_string(iv->size()));
     }
-    std::unique_ptr<EVP_CIPHER_CTX, CtxDeleter> ctx(Lib().EVP_CIPHER_CTX_new());
-    if (!ctx)
-        Throw("cannot create cipher context");
-    if (Lib().EVP_CipherInit_ex2(ctx.get(), cipher, key.data(), iv != nullptr ? iv->data() : nullptr,
-                                 encrypt ? 1 : 0, nullptr) != 1) {
-        Throw("cannot initialise AES");
-    }
-    Lib().EVP_CIPHER_CTX_set_padding(ctx.get(), 1);
     if (input.size() > static_cast<std::size_t>(INT32_MAX - 32))
         throw CryptoError("input too long");
-    Bytes output(input.size() + 16);
-    int written = 0;
-    if (Lib().EVP_CipherUpdate(ctx.get(), output.data(), &written, input.data(),
-                               static_cast<int>(input.size())) != 1) {
-        Throw(encrypt ? "AES encryption failed" : "AES decryption failed");
+    constexpr std::size_t kBlock = 16;
+    const Library& lib = Lib();
+    AES_KEY schedule;
+    if ((encrypt ? lib.AES_set_encrypt_key : lib.AES_set_decrypt_key)(key.data(), 256, &schedule) != 0)
+        throw CryptoError("cannot initialise AES");
+    std::array<unsigned char, kBlock> chain{};
+    if (iv != nullptr)
+        std::copy(iv->begin(), iv->end(), chain.begin());
+    Bytes output;
+    if (encrypt) {
+        const std::size_t pad = kBlock - input.size() % kBlock;
+        output = input;
+        output.insert(output.end(), pad, static_cast<std::uint8_t>(pad));
+        for (std::size_t at = 0; at < output.size(); at += kBlock) {
+            unsigned char* block = output.data() + at;
+            if (iv != nullptr) {
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    block[k] ^= chain[k];
+            }
+            lib.AES_encrypt(block, block, &schedule);
+            std::copy_n(block, kBlock, chain.begin());
+        }
+    } else {
+        if (input.empty() || input.size() % kBlock != 0)
+            throw CryptoError("AES decryption failed (bad padding or length)");
+        output.resize(input.size());
+        for (std::size_t at = 0; at < input.size(); at += kBlock) {
+            unsigned char* block = output.data() + at;
+            lib.AES_decrypt(input.data() + at, block, &schedule);
+            if (iv != nullptr) {
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    block[k] ^= chain[k];
+                std::copy_n(input.data() + at, kBlock, chain.begin());
+            }
+        }
+        const std::size_t pad = output.back();
+        bool padded = pad >= 1 && pad <= kBlock;
+        for (std::size_t k = 0; padded && k < pad; ++k)
+            padded = output[output.size() - 1 - k] == pad;
+        if (!padded)
+            throw CryptoError("AES decryption failed (bad padding or length)");
+        output.resize(output.size() - pad);
     }
-    int finalWritten = 0;
-    if (Lib().EVP_CipherFinal_ex(ctx.get(), output.data() + written, &finalWritten) != 1) {
-        Throw(encrypt ? "AES encryption failed" : "AES decryption failed (bad padding or length)");
-    }
-    output.resize(static_cast<std::size_t>(written + finalWritten));
+    Wipe(&schedule, sizeof schedule);
     return output;
 }
 
@@ -187,19 +194,19 @@ std::string ToString(const Bytes& bytes) {
 }
 
 Bytes AesCbcEncrypt(const Bytes& key, const Bytes& iv, const Bytes& plain) {
-    return RunCipher(Aes256Cbc(), key, &iv, plain, true);
+    return RunCipher(key, &iv, plain, true);
 }
 
 Bytes AesCbcDecrypt(const Bytes& key, const Bytes& iv, const Bytes& cipher) {
-    return RunCipher(Aes256Cbc(), key, &iv, cipher, false);
+    return RunCipher(key, &iv, cipher, false);
 }
 
 Bytes AesEcbEncrypt(const Bytes& key, const Bytes& plain) {
-    return RunCipher(Aes256Ecb(), key, nullptr, plain, true);
+    return RunCipher(key, nullptr, plain, true);
 }
 
 Bytes AesEcbDecrypt(const Bytes& key, const Bytes& cipher) {
-    return RunCipher(Aes256Ecb(), key, nullptr, cipher, false);
+    return RunCipher(key, nullptr, cipher, false);
 }
 
 std::uint64_t Pbkdf2Count() {
@@ -212,28 +219,72 @@ Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, i
         throw CryptoError("PBKDF2 needs at least one iteration");
     if (length < 1)
         throw CryptoError("PBKDF2 needs a positive key length");
-    Bytes out(static_cast<std::size_t>(length));
-    // OpenSSL wants a non-null pointer even for an empty password or salt.
-    static const unsigned char kEmpty = 0;
-    const char* pass = password.empty() ? reinterpret_cast<const char*>(&kEmpty)
-                                        : reinterpret_cast<const char*>(password.data());
-    const unsigned char* saltData = salt.empty() ? &kEmpty : salt.data();
-    if (Lib().PKCS5_PBKDF2_HMAC(pass, static_cast<int>(password.size()), saltData,
-                                static_cast<int>(salt.size()), iterations, Sha1Digest(), length,
-                                out.data()) != 1) {
-        Throw("PBKDF2 failed");
+    // PBKDF2 (RFC 8018) with HMAC-SHA1 (RFC 2104) on the plain SHA-1 functions: the hash states after the
+    // inner and outer pads are made once and copied for each of the iterations. Through EVP every HMAC
+    // went through the provider's dispatch and context copies, which cost ten times the hashing (a
+    // preference entry's first read or write is one derivation).
+    const Library& lib = Lib();
+    constexpr std::size_t kBlock = 64, kDigest = SHA_DIGEST_LENGTH;
+    std::array<unsigned char, kBlock> key{};
+    if (password.size() > kBlock) {
+        SHA_CTX hashed;
+        if (lib.SHA1_Init(&hashed) != 1 || lib.SHA1_Update(&hashed, password.data(), password.size()) != 1 ||
+            lib.SHA1_Final(key.data(), &hashed) != 1)
+            Throw("PBKDF2 failed");
+    } else if (!password.empty()) {
+        std::copy(password.begin(), password.end(), key.begin());
     }
+    std::array<unsigned char, kBlock> pad{};
+    SHA_CTX inner, outer;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        pad[i] = static_cast<unsigned char>(key[i] ^ 0x36);
+    bool ok = lib.SHA1_Init(&inner) == 1 && lib.SHA1_Update(&inner, pad.data(), kBlock) == 1;
+    for (std::size_t i = 0; i < kBlock; ++i)
+        pad[i] = static_cast<unsigned char>(key[i] ^ 0x5c);
+    ok = ok && lib.SHA1_Init(&outer) == 1 && lib.SHA1_Update(&outer, pad.data(), kBlock) == 1;
+    // HMAC of the two parts of a message (the second may be empty).
+    const auto hmac = [&](const unsigned char* a, std::size_t aSize, const unsigned char* b,
+                          std::size_t bSize, unsigned char* digest) {
+        SHA_CTX ctx = inner;
+        ok = ok && lib.SHA1_Update(&ctx, a, aSize) == 1 &&
+             (bSize == 0 || lib.SHA1_Update(&ctx, b, bSize) == 1) && lib.SHA1_Final(digest, &ctx) == 1;
+        ctx = outer;
+        ok = ok && lib.SHA1_Update(&ctx, digest, kDigest) == 1 && lib.SHA1_Final(digest, &ctx) == 1;
+    };
+    Bytes out(static_cast<std::size_t>(length));
+    static const unsigned char kEmpty = 0;
+    for (std::size_t done = 0, block = 1; done < out.size(); ++block) {
+        const std::array<unsigned char, 4> index = {
+            static_cast<unsigned char>(block >> 24), static_cast<unsigned char>(block >> 16),
+            static_cast<unsigned char>(block >> 8), static_cast<unsigned char>(block)};
+        std::array<unsigned char, kDigest> u{}, t{};
+        hmac(salt.empty() ? &kEmpty : salt.data(), salt.size(), index.data(), index.size(), u.data());
+        t = u;
+        for (int i = 1; i < iterations; ++i) {
+            hmac(u.data(), kDigest, nullptr, 0, u.data());
+            for (std::size_t j = 0; j < kDigest; ++j)
+                t[j] ^= u[j];
+        }
+        const std::size_t take = std::min(kDigest, out.size() - done);
+        std::copy_n(t.begin(), take, out.begin() + static_cast<std::ptrdiff_t>(done));
+        done += take;
+    }
+    Wipe(key.data(), key.size());
+    Wipe(pad.data(), pad.size());
+    Wipe(&inner, sizeof inner);
+    Wipe(&outer, sizeof outer);
+    if (!ok)
+        Throw("PBKDF2 failed");
     return out;
 }
 
 Bytes Sha256(const Bytes& data) {
     Bytes out(32);
-    unsigned int size = 0;
-    static const unsigned char kEmpty = 0;
-    if (Lib().EVP_Digest(data.empty() ? &kEmpty : data.data(), data.size(), out.data(), &size, Sha256Digest(),
-                         nullptr) != 1 ||
-        size != 32) {
-        Throw("SHA-256 failed");
+    const Library& lib = Lib();
+    SHA256_CTX ctx;
+    if (lib.SHA256_Init(&ctx) != 1 || lib.SHA256_Update(&ctx, data.data(), data.size()) != 1 ||
+        lib.SHA256_Final(out.data(), &ctx) != 1) {
+        throw CryptoError("SHA-256 failed");
     }
     return out;
 }

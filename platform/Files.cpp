@@ -8,10 +8,10 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <utility>
+
+#include "platform/FolderSyncer.h"
 
 #ifndef PEXLA_DATA_DIR
 #define PEXLA_DATA_DIR "data"
@@ -184,14 +184,39 @@ std::optional<std::string> Files::ReadAll(const std::filesystem::path& path) {
         return std::nullopt;
     if (ReadFailureHook() && ReadFailureHook()(path))
         return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    // Straight into a string of the file's size: a stream copy grows its buffer a page at a time and
+    // copies every byte twice, which the start's pictures and tables felt.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return std::nullopt;
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    if (in.bad())
+    struct stat info {};
+    std::string text;
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
+        text.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = 0;
+    bool failed = false;
+    char more[4096];
+    for (;;) {
+        // Past the size fstat gave (a file written to meanwhile, or one without a size) reads go through
+        // a small buffer, so the common end costs no growth of the string.
+        const bool intoText = filled < text.size();
+        const ssize_t n =
+            intoText ? ::read(fd, text.data() + filled, text.size() - filled) : ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            failed = true;
+        if (n <= 0)
+            break;
+        if (!intoText)
+            text.append(more, static_cast<std::size_t>(n));
+        filled += static_cast<std::size_t>(n);
+    }
+    ::close(fd);
+    if (failed)
         return std::nullopt;
-    return std::move(buffer).str();
+    text.resize(filled);
+    return text;
 }
 
 std::filesystem::path Files::TempPathFor(const std::filesystem::path& path) {
@@ -230,6 +255,16 @@ int Files::RemoveStaleTempFiles(const std::filesystem::path& folder) {
 }
 
 bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view contents, std::string* error) {
+    return Write(path, contents, error, false);
+}
+
+bool Files::AtomicWriteSyncingFolderLater(const std::filesystem::path& path, std::string_view contents,
+                                          std::string* error) {
+    return Write(path, contents, error, true);
+}
+
+bool Files::Write(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                  bool syncFolderLater) {
     if (path.empty() || !path.has_filename())
         return Fail(error, "no file name in '" + path.string() + "'");
     std::filesystem::path folder = path.parent_path();
@@ -261,7 +296,7 @@ bool Files::AtomicWrite(const std::filesystem::path& path, std::string_view cont
         return Fail(error, why);
     }
 
-    return ReplaceWithTemp(temp, path, error);
+    return ReplaceWithTemp(temp, path, error, syncFolderLater);
 }
 
 int Files::CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
@@ -287,15 +322,14 @@ int Files::CreateTempFileFor(const std::filesystem::path& path, std::filesystem:
 }
 
 bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
-                            std::string* error) {
+                            std::string* error, bool syncFolderLater) {
     std::filesystem::path folder = path.parent_path();
     if (folder.empty())
         folder = ".";
-    std::function<bool(const std::filesystem::path&)> beforeRename, folderSync;
+    std::function<bool(const std::filesystem::path&)> beforeRename;
     {
         std::lock_guard<std::mutex> lock(WriteMutex());
         beforeRename = BeforeRenameHook();
-        folderSync = FolderSyncHook();
     }
     if (beforeRename && !beforeRename(temp))
         return Fail(error, "write of '" + path.string() + "' stopped before the rename");
@@ -307,26 +341,43 @@ bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesy
     }
 
     // The new contents are in place; syncing the folder makes the rename itself survive a power cut.
-    bool synced = false;
-    if (folderSync) {
-        synced = folderSync(folder);
-        if (!synced)
-            errno = EIO;
-    } else {
-        int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (dirFd >= 0) {
-            synced = ::fsync(dirFd) == 0;
-            const int saved = errno;
-            ::close(dirFd);
-            errno = saved;
-        }
+    if (syncFolderLater) {
+        FolderSyncer::Request(folder);
+        return true;
     }
-    if (!synced) {
+    if (!SyncFolder(folder)) {
         return Fail(error, "the new contents of '" + path.string() +
                                "' are in place, but the rename may not survive a power cut: " +
                                Errno("cannot sync", folder));
     }
     return true;
+}
+
+bool Files::SyncFolder(const std::filesystem::path& folder) {
+    std::function<bool(const std::filesystem::path&)> folderSync;
+    {
+        std::lock_guard<std::mutex> lock(WriteMutex());
+        folderSync = FolderSyncHook();
+    }
+    if (folder.empty()) {
+        errno = ENOENT;
+        return false;
+    }
+    if (folderSync) {
+        if (folderSync(folder))
+            return true;
+        errno = EIO;
+        return false;
+    }
+    bool synced = false;
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        synced = ::fsync(dirFd) == 0;
+        const int saved = errno;
+        ::close(dirFd);
+        errno = saved;
+    }
+    return synced;
 }
 
 bool Files::Remove(const std::filesystem::path& path, std::string* error) {

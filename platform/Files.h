@@ -44,6 +44,12 @@ class Files {
     // place but may not survive a power cut. The target's folder is created when missing.
     static bool AtomicWrite(const std::filesystem::path& path, std::string_view contents,
                             std::string* error = nullptr);
+    // The same, with the folder's sync left to the FolderSyncer: for a save inside a frame, which should
+    // not wait for the disk twice. The new contents are in place (and their own sync done) on return.
+    static bool AtomicWriteSyncingFolderLater(const std::filesystem::path& path, std::string_view contents,
+                                              std::string* error = nullptr);
+    // The folder's fsync (or the test hook's answer); false when it failed. An empty path answers false.
+    static bool SyncFolder(const std::filesystem::path& folder);
 
     // The two halves of AtomicWrite, for writers that fill the temp file themselves (downloads): a new temp
     // file beside the target, created exclusively (its descriptor, or -1 with *error), and the rename of a
@@ -51,7 +57,7 @@ class Files {
     static int CreateTempFileFor(const std::filesystem::path& path, std::filesystem::path* temp,
                                  std::string* error);
     static bool ReplaceWithTemp(const std::filesystem::path& temp, const std::filesystem::path& path,
-                                std::string* error);
+                                std::string* error, bool syncFolderLater = false);
 
     // The temp files AtomicWrite makes for the target are "<name>.tmp.<pid>.<n>" beside it; this is the
     // part before ".<pid>.<n>".
@@ -76,6 +82,10 @@ class Files {
     static void SetRemoveFailureHookForTest(std::function<bool(const std::filesystem::path& path)> hook);
     // Test seam: replaces the folder sync after the rename; returning false makes it fail.
     static void SetFolderSyncHookForTest(std::function<bool(const std::filesystem::path& folder)> hook);
+
+  private:
+    static bool Write(const std::filesystem::path& path, std::string_view contents, std::string* error,
+                      bool syncFolderLater);
 };
 
 }  // namespace platform

@@ -195,6 +195,14 @@ void PreferenceBackend::DeleteAll() {
 }
 
 bool PreferenceBackend::Save() {
+    return Save(false);
+}
+
+bool PreferenceBackend::SaveSyncingFolderLater() {
+    return Save(true);
+}
+
+bool PreferenceBackend::Save(bool syncFolderLater) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     EnsureLoadedLocked();
     if (!dirty_)
@@ -216,7 +224,9 @@ bool PreferenceBackend::Save() {
         return false;
     }
     std::string error;
-    if (!Files::AtomicWrite(file, contents, &error)) {
+    const bool written = syncFolderLater ? Files::AtomicWriteSyncingFolderLater(file, contents, &error)
+                                         : Files::AtomicWrite(file, contents, &error);
+    if (!written) {
         Log::Write(LogLevel::Error, "PreferenceBackend: save failed: " + error);
         return false;
     }

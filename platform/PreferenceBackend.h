@@ -31,6 +31,8 @@ class PreferenceBackend {
     void DeleteKey(const std::string& key);
     void DeleteAll();
     bool Save();  // Atomic rewrite of the file; false when it failed.
+    // The same, with the folder's sync done by the FolderSyncer (the once-a-frame save).
+    bool SaveSyncingFolderLater();
 
     // Called with a message when the file was found damaged (set aside, or an entry skipped) or unreadable
     // (the game reports it through its exception hub). The error line in the log is written either way.
@@ -51,6 +53,7 @@ class PreferenceBackend {
   private:
     PreferenceBackend() = default;
     static PreferenceBackend& Raw();  // The one instance, loaded or not.
+    bool Save(bool syncFolderLater);
     void Load();
     void EnsureLoadedLocked() const;
     std::map<std::string, std::string> values_;

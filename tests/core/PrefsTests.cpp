@@ -300,6 +300,21 @@ TEST_F(PrefsTest, AnEntryReadOrWrittenAgainDerivesNoKey) {
     EXPECT_EQ(derivations() - before, 1u);
 }
 
+// A win deletes its board's ended mark at the next board and writes it again: a rewrite, no derivation.
+TEST_F(PrefsTest, AnEntryDeletedAndWrittenAgainDerivesNoKey) {
+    ASSERT_TRUE(TavrinPrefs::IsPassphraseAccepted());
+    TavrinPrefs::SetString("ended", "board one", true);
+    TavrinPrefs::DeleteKey("ended");
+    TavrinPrefs::Save();
+    EXPECT_FALSE(TavrinPrefs::GetString("ended", std::nullopt).has_value());
+    const std::uint64_t before = platform::crypto::Pbkdf2Count();
+    TavrinPrefs::SetString("ended", "board two", true);
+    EXPECT_EQ(platform::crypto::Pbkdf2Count() - before, 0u);
+    platform::PreferenceBackend::ResetForTest();  // Read back from the file as a restart would.
+    CryptoMgr::ResetForTest();
+    EXPECT_EQ(TavrinPrefs::GetString("ended", ""), "board two");
+}
+
 // Saves asked for inside a frame rewrite the file once, at the frame's end; outside a frame at once.
 TEST_F(PrefsTest, AFrameThatSavesManyEntriesWritesTheFileOnceAtItsEnd) {
     engine::Headless app;
