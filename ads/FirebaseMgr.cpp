@@ -70,7 +70,44 @@ std::vector<char32_t> Decode(std::string_view text) {
 // become blanks, white space is trimmed, and a text of more than 220 units (UTF-16, as the reporter counts)
 // is cut to its first 220 followed by "...". A cut never splits a character: one that would straddle the
 // limit goes as a whole to the cut part. Ill-formed UTF-8 reads as U+FFFD.
+bool IsAscii(std::string_view text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+bool IsAsciiWhiteSpace(char c) {
+    return (c >= 0x09 && c <= 0x0D) || c == 0x20;
+}
+
+// PrepareText for a text of ASCII alone (nearly every breadcrumb): one unit per byte, so it needs no
+// decoding.
+std::string PrepareAsciiText(std::string_view message) {
+    const auto blank = [](char c) { return c == '\0' || IsAsciiWhiteSpace(c); };
+    std::size_t begin = 0, end = message.size();
+    while (begin < end && blank(message[begin]))
+        ++begin;
+    while (end > begin && blank(message[end - 1]))
+        --end;
+    const auto limit = static_cast<std::size_t>(FirebaseMgr::MAX_CRASHLYTICS_LOG_LENGTH);
+    const bool cut = end - begin > limit;
+    const std::size_t keep = cut ? begin + limit : end;
+    std::string out;
+    out.reserve(keep - begin + 3);
+    for (std::size_t i = begin; i < keep; ++i) {
+        const char c = message[i];
+        out.push_back(c == '\0' || c == '\r' || c == '\n' || c == '\t' ? ' ' : c);
+    }
+    if (cut)
+        out += "...";
+    return out;
+}
+
 std::string PrepareText(std::string_view message) {
+    if (IsAscii(message))
+        return PrepareAsciiText(message);
     std::vector<char32_t> points = Decode(message);
     for (char32_t& cp : points) {
         if (cp == U'\0' || cp == U'\r' || cp == U'\n' || cp == U'\t')
@@ -103,6 +140,13 @@ std::string PrepareText(std::string_view message) {
 }
 
 bool IsBlank(std::string_view text) {
+    if (IsAscii(text)) {
+        for (const char c : text) {
+            if (!IsAsciiWhiteSpace(c))
+                return false;
+        }
+        return true;
+    }
     for (char32_t cp : Decode(text)) {
         if (!IsWhiteSpace(cp))
             return false;

@@ -95,7 +95,16 @@ engine::Text* GridCell_Layout::NoteText(int slot) const {
 engine::Image* GridCell_Layout::NoteImage(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(number_notes.size()) || !number_notes[slot])
         return nullptr;
-    return number_notes[slot]->GetComponent<engine::Image>();
+    engine::Object* note = number_notes[slot].Get();
+    if (slot >= static_cast<int>(noteImages.size()))
+        return note->GetComponent<engine::Image>();
+    auto& cached = noteImages[static_cast<std::size_t>(slot)];
+    engine::Image* image = cached.Get();
+    if (image == nullptr || image->GetObject() != note) {
+        image = note->GetComponent<engine::Image>();
+        cached = image;
+    }
+    return image;
 }
 
 void GridCell_Layout::LogPerf(const char* stage, const std::string& details) const {

@@ -127,7 +127,8 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     engine::Vector3 completionRestScale{1.0f, 1.0f, 1.0f};
 
     int completionWavesPlayed = 0;
-    mutable std::array<engine::Handle<engine::Text>, 9> noteTexts;  // Found once per slot.
+    mutable std::array<engine::Handle<engine::Text>, 9> noteTexts;    // Found once per slot.
+    mutable std::array<engine::Handle<engine::Image>, 9> noteImages;  // Likewise.
     int _number = 0;
     int cellIndex = -1;
     int correct_number = 0;

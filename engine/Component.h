@@ -124,10 +124,22 @@ T* ComponentCast(Component* c) {
         const std::type_info* type = nullptr;
         bool converts = false;
     };
-    constexpr std::size_t kSlots = 64;
+    // A class is looked for in a few neighbouring slots (it takes an empty one, or the first when all are
+    // taken): with one slot per class, two classes met side by side in one walk could share it and miss
+    // on every visit.
+    constexpr std::size_t kSlots = 256, kWays = 4;
     thread_local std::array<Slot, kSlots> slots;
     const std::type_info* type = &typeid(*c);
-    Slot& slot = slots[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+    const auto mixed =
+        static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(type)) * 0x9E3779B97F4A7C15ull;
+    const std::size_t first = static_cast<std::size_t>(mixed >> 56) % kSlots;
+    Slot* found = nullptr;
+    for (std::size_t way = 0; way < kWays && found == nullptr; ++way) {
+        Slot& candidate = slots[(first + way) % kSlots];
+        if (candidate.type == type || candidate.type == nullptr)
+            found = &candidate;
+    }
+    Slot& slot = found != nullptr ? *found : slots[first];
     if (slot.type != type) {
         slot.type = type;
         slot.converts = dynamic_cast<T*>(c) != nullptr;

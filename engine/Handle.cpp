@@ -7,10 +7,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    HandleTarget* target = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = detail::HandleSlot;
 
 struct Table {
     std::vector<Slot> slots{Slot{}};  // Slot 0 is never handed out.
@@ -33,6 +30,7 @@ HandleTarget::HandleTarget() {
     } else {
         slot_ = static_cast<std::uint32_t>(t.slots.size());
         t.slots.push_back(Slot{});
+        detail::handleTable = {t.slots.data(), t.slots.size()};
     }
     t.slots[slot_].target = this;
     generation_ = t.slots[slot_].generation;
@@ -56,13 +54,7 @@ void HandleTarget::ReleaseHandleSlot() {
 
 namespace detail {
 
-HandleTarget* ResolveHandle(std::uint32_t slot, std::uint32_t generation) {
-    const Table& t = TheTable();
-    if (slot == 0 || slot >= t.slots.size())
-        return nullptr;
-    const Slot& s = t.slots[slot];
-    return s.generation == generation ? s.target : nullptr;
-}
+constinit HandleTableView handleTable{};
 
 }  // namespace detail
 }  // namespace engine

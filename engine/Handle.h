@@ -32,8 +32,25 @@ class HandleTarget {
 };
 
 namespace detail {
+struct HandleSlot {
+    HandleTarget* target = nullptr;
+    std::uint32_t generation = 1;
+};
+// Where the table's slots are now: handles are resolved many thousand times a frame, so the look-up is
+// inline and reads a plain (constant-initialised) view instead of calling into the table.
+struct HandleTableView {
+    const HandleSlot* slots = nullptr;
+    std::size_t size = 0;
+};
+extern constinit HandleTableView handleTable;
+
 // The target in the slot when its generation still matches, else null.
-HandleTarget* ResolveHandle(std::uint32_t slot, std::uint32_t generation);
+inline HandleTarget* ResolveHandle(std::uint32_t slot, std::uint32_t generation) {
+    if (slot == 0 || slot >= handleTable.size)
+        return nullptr;
+    const HandleSlot& s = handleTable.slots[slot];
+    return s.generation == generation ? s.target : nullptr;
+}
 }  // namespace detail
 
 template <class T>
@@ -71,6 +88,11 @@ class Handle {
         return a.Get() == b.Get();  // Two handles to destroyed targets compare equal (both empty).
     }
     friend bool operator==(const Handle& a, std::nullptr_t) { return a.Get() == nullptr; }
+    // Whether the handle was made from target; with a live target, the same as Get() == target but
+    // without the table look-up.
+    bool Names(const HandleTarget* target) const {
+        return generation_ != 0 && slot_ == target->HandleSlot() && generation_ == target->HandleGeneration();
+    }
 
   private:
     std::uint32_t slot_ = 0;

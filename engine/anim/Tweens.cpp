@@ -287,11 +287,14 @@ bool Tweens::Kill(Tween tween, bool complete) {
 }
 
 std::size_t Tweens::KillByTarget(const HandleTarget* target, bool complete) {
-    if (target == nullptr)
+    // A released target has no handle that reads as it; for a live one, comparing the handles' slot and
+    // generation is the same test as resolving each of them.
+    if (target == nullptr ||
+        detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return 0;
     std::vector<Tween> matching;
     for (const auto& s : R().tweens) {
-        if (!s->dead && s->hasTarget && s->target.Get() == target)
+        if (!s->dead && s->hasTarget && s->target.Names(target))
             matching.push_back(Tween(s->id));
     }
     for (const Tween& t : matching)
@@ -300,10 +303,11 @@ std::size_t Tweens::KillByTarget(const HandleTarget* target, bool complete) {
 }
 
 bool Tweens::IsTweening(const HandleTarget* target) {
-    if (target == nullptr)
+    if (target == nullptr ||
+        detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return false;
     for (const auto& s : R().tweens) {
-        if (!s->dead && s->hasTarget && s->target.Get() == target)
+        if (!s->dead && s->hasTarget && s->target.Names(target))
             return true;
     }
     return false;
