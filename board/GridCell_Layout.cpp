@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <stdexcept>
 
 #include "board/Game_Events.h"
@@ -410,39 +411,54 @@ Color GridCell_Layout::GetHighlightedNumberColor() const {
 }
 
 void GridCell_Layout::ApplyTheme() {
+    // The cell's colours are gathered and handed over once: each hand-over refreshes the tint, which asks
+    // every group above the cell whether it may be pressed, and a redraw used to do that up to six times.
+    std::optional<engine::ColorBlock> colors;
+    const auto cellColor = [&](Color color) {
+        if (!colors)
+            colors = Colors();
+        colors->normalColor = color;
+    };
+    const auto selectedColor = [&](Color color) {
+        if (!colors)
+            colors = Colors();
+        colors->selectedColor = color;
+    };
     if (IsSet(Palette::gridTextColor))
         Set_Number_Color(Palette::gridTextColor);
     if (IsSet(Palette::gridBackgroundColor))
-        Set_Cell_Color(Palette::gridBackgroundColor);
+        cellColor(Palette::gridBackgroundColor);
     if (IsSet(Palette::gridBackgroundColorSelected))
-        Set_Cell_SelectedColor(Palette::gridBackgroundColorSelected);
+        selectedColor(Palette::gridBackgroundColorSelected);
     if (!isPrimaryBackground && IsSet(Palette::gridBackgroundColorSecondary))
-        Set_Cell_Color(Palette::gridBackgroundColorSecondary);
+        cellColor(Palette::gridBackgroundColorSecondary);
     if (has_default_value) {
         if (IsSet(Palette::gridTextColorReadOnly))
             Set_Number_Color(Palette::gridTextColorReadOnly);
         if (IsSet(Palette::gridBackgroundColorReadOnly))
-            Set_Cell_Color(Palette::gridBackgroundColorReadOnly);
+            cellColor(Palette::gridBackgroundColorReadOnly);
     }
 
     if (has_wrong_value && (selected || highlighted)) {
         Set_Number_Color(Palette::gridTextColorWrongSelected);
-        Set_Cell_Color(Palette::gridBackgroundColorWrongSelected);
-        Set_Cell_SelectedColor(Palette::gridBackgroundColorWrongSelected);
+        cellColor(Palette::gridBackgroundColorWrongSelected);
+        selectedColor(Palette::gridBackgroundColorWrongSelected);
     } else if (has_wrong_value) {
         Set_Number_Color(Palette::gridTextColorWrong);
-        Set_Cell_Color(Palette::gridBackgroundColorWrong);
+        cellColor(Palette::gridBackgroundColorWrong);
     } else if (selected) {
         if (IsSet(Palette::gridTextColorSelected))
             Set_Number_Color(Palette::gridTextColorSelected);
         if (IsSet(Palette::gridBackgroundColorSelected))
-            Set_Cell_Color(Palette::gridBackgroundColorSelected);
+            cellColor(Palette::gridBackgroundColorSelected);
     } else if (highlighted && highlightSelection) {
         if (IsSet(GetHighlightedNumberColor()))
             Set_Number_Color(GetHighlightedNumberColor());
         if (IsSet(Palette::gridBackgroundColorHighlighted))
-            Set_Cell_Color(Palette::gridBackgroundColorHighlighted);
+            cellColor(Palette::gridBackgroundColorHighlighted);
     }
+    if (colors)
+        SetColors(*colors);
 
     const std::string highlightedNote = std::to_string(highlightedNoteNumber);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {

@@ -3,6 +3,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <mutex>
 #include <stdexcept>
 
@@ -29,6 +30,62 @@ std::string Dump(const nlohmann::json& line) {
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
+bool IsAscii(const std::string& text) {
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return false;
+    }
+    return true;
+}
+
+// A log line as Dump writes it ({"kind":"log","text":...,"utc_ms":...}, keys in order), written directly
+// for an ASCII text: a win's frame logs a dozen breadcrumbs, and building a JSON tree for each cost more
+// than the rest of the logging. Other texts go through Dump for its handling of ill-formed UTF-8.
+std::string LogLine(const std::string& text, std::int64_t utcMs) {
+    if (!IsAscii(text))
+        return Dump({{"kind", "log"}, {"utc_ms", utcMs}, {"text", text}});
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out = "{\"kind\":\"log\",\"text\":\"";
+    out.reserve(out.size() + text.size() + 32);
+    for (const char c : text) {
+        switch (c) {
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\b':
+                out += "\\b";
+                break;
+            case '\f':
+                out += "\\f";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
+            default:
+                if (static_cast<unsigned char>(c) < 0x20) {
+                    out += "\\u00";
+                    out += kHex[(c >> 4) & 0xF];
+                    out += kHex[c & 0xF];
+                } else {
+                    out += c;
+                }
+        }
+    }
+    out += "\",\"utc_ms\":";
+    out += std::to_string(utcMs);
+    out += '}';
+    return out;
+}
+
 }  // namespace
 
 CrashReporter& CrashReporter::Instance() {
@@ -44,8 +101,7 @@ void CrashReporter::Log(const std::string& line) {
             throw std::runtime_error("The crash reporter failed to log.");
         state.logs.push_back(line);
     }
-    AnalyticsApp::AppendJsonLine(
-        FileName(), Dump({{"kind", "log"}, {"utc_ms", DeviceClock::NowUtcMs()}, {"text", line}}));
+    AnalyticsApp::AppendJsonLine(FileName(), LogLine(line, DeviceClock::NowUtcMs()));
 }
 
 void CrashReporter::RecordException(const Report& report) {
