@@ -23,12 +23,13 @@ std::string LastLine(const std::filesystem::path& file) {
 }
 
 TEST(CrashReporterLine, LogLinesAreWhatTheJsonLibraryWrites) {
+    static constexpr char kControls[] = "nul \0 one \x01 unit \x1f del \x7f";
     const std::vector<std::string> texts = {
         "",
         "ads: interstitial shown",
         "quote \" and backslash \\ and slash /",
         "controls \b\f\n\r\t end",
-        std::string("nul \0 one \x01 unit \x1f del \x7f", 26),
+        std::string(kControls, sizeof kControls - 1),
         "non-ASCII caf\xc3\xa9",
         "ill-formed \xff\xfe bytes",
     };
