@@ -1,8 +1,6 @@
 // Loads one language table at a time from the resource folder.
 #include "platform/Localization.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "platform/LocalizationTable.h"
 #include "platform/Log.h"
 #include "platform/PreferenceBackend.h"
 
@@ -68,88 +67,6 @@ bool IsPlainName(std::string_view name) {
     });
 }
 
-// Reads a table straight into its flat "Section/key" form as the parser walks the text, building no
-// document on the way (a table is parsed at every start, and the document cost twice the reading).
-// A member that is neither a text nor an object is skipped with a warning, given once the table stands.
-class TableReader : public nlohmann::json_sax<nlohmann::json> {
-  public:
-    explicit TableReader(std::map<std::string, std::string, std::less<>>& table) : table_(table) {}
-
-    bool IsObject() const { return rootObject_; }
-    const std::vector<std::string>& Skipped() const { return skipped_; }
-
-    bool null() override { return Other(); }
-    bool boolean(bool) override { return Other(); }
-    bool number_integer(number_integer_t) override { return Other(); }
-    bool number_unsigned(number_unsigned_t) override { return Other(); }
-    bool number_float(number_float_t, const string_t&) override { return Other(); }
-    bool binary(binary_t&) override { return Other(); }
-    bool string(string_t& value) override {
-        if (arrays_ > 0)
-            return true;
-        if (prefixes_.empty())
-            return Root(false);
-        table_[Where()] = std::move(value);
-        return true;
-    }
-    bool start_object(std::size_t) override {
-        if (arrays_ > 0)
-            return true;
-        if (prefixes_.empty()) {
-            Root(true);
-            prefixes_.emplace_back();
-        } else {
-            prefixes_.push_back(Where());
-        }
-        return true;
-    }
-    bool end_object() override {
-        if (arrays_ == 0)
-            prefixes_.pop_back();
-        return true;
-    }
-    bool start_array(std::size_t) override {
-        if (arrays_++ > 0)
-            return true;
-        return prefixes_.empty() ? Root(false) : Skip();
-    }
-    bool end_array() override {
-        --arrays_;
-        return true;
-    }
-    bool key(string_t& name) override {
-        if (arrays_ == 0)
-            key_ = std::move(name);
-        return true;
-    }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
-        return false;
-    }
-
-  private:
-    std::string Where() const { return prefixes_.back().empty() ? key_ : prefixes_.back() + "/" + key_; }
-    bool Root(bool object) {
-        rootObject_ = object;
-        return true;
-    }
-    bool Skip() {
-        skipped_.push_back(Where());
-        return true;
-    }
-    bool Other() {
-        if (arrays_ > 0)
-            return true;
-        return prefixes_.empty() ? Root(false) : Skip();
-    }
-
-    std::map<std::string, std::string, std::less<>>& table_;
-    std::vector<std::string> prefixes_;  // of the objects open, the innermost last
-    std::string key_;
-    int arrays_ = 0;  // arrays open: their contents are skipped with them
-    bool rootObject_ = false;
-    std::vector<std::string> skipped_;
-};
-
 std::map<std::string, std::string, std::less<>> LoadTable(const std::string& language) {
     std::map<std::string, std::string, std::less<>> table;
     std::filesystem::path file = TableFolder() / (Lower(language) + ".json");
@@ -158,13 +75,12 @@ std::map<std::string, std::string, std::less<>> LoadTable(const std::string& lan
         Log::Write(LogLevel::Error, "Localization: cannot read '" + file.string() + "'");
         return table;
     }
-    TableReader reader(table);
-    if (!nlohmann::json::sax_parse(*text, &reader) || !reader.IsObject()) {
+    std::vector<std::string> skipped;
+    if (!LocalizationTable::Read(*text, table, skipped)) {
         Log::Write(LogLevel::Error, "Localization: '" + file.string() + "' is not a JSON object");
-        table.clear();
         return table;
     }
-    for (const std::string& key : reader.Skipped())
+    for (const std::string& key : skipped)
         Log::Write(LogLevel::Warning,
                    "Localization: '" + key + "' in " + language + " is not a text; skipped");
     return table;
