@@ -48,6 +48,15 @@ struct Library {
 // The soname of OpenSSL 3, whose ABI these declarations follow.
 constexpr const char* kSoname = "libcrypto.so.3";
 
+// libcrypto is bound at open (it is linked to be), four thousand references most of them to itself: looked
+// up in its own scope first, each is found at once rather than after a walk through every library of the
+// program (40% of the open). A sanitizer's runtime must see libcrypto's calls to libc, and refuses that.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
 template <typename Function>
 void Resolve(void* handle, const char* name, Function* slot, std::string* missing) {
     *slot = reinterpret_cast<Function>(::dlsym(handle, name));
@@ -61,7 +70,7 @@ const Library& Lib() {
     static std::string failure;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* handle = ::dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+        void* handle = ::dlopen(kSoname, kOpenFlags);
         if (handle == nullptr) {
             const char* text = ::dlerror();
             failure = std::string("libcrypto could not be opened: ") + (text != nullptr ? text : kSoname);
