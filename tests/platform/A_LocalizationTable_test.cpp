@@ -59,8 +59,7 @@ void ExpectSame(std::string_view text) {
 }
 
 TEST(A_LocalizationTable, ReadsTheShippedTablesAsAGeneralParserDoes) {
-    const std::filesystem::path folder =
-        std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "data" / "localization";
+    const std::filesystem::path folder = platform::ResourceFolder::Resolve("localization");
     for (const char* name : {"en.json", "es.json"}) {
         const std::optional<std::string> text = platform::Files::ReadAll(folder / name);
         ASSERT_TRUE(text.has_value()) << (folder / name);
