@@ -32,6 +32,7 @@ struct Library {
     int (*SHA1_Init)(SHA_CTX*) = nullptr;
     int (*SHA1_Update)(SHA_CTX*, const void*, std::size_t) = nullptr;
     int (*SHA1_Final)(unsigned char*, SHA_CTX*) = nullptr;
+    void (*SHA1_Transform)(SHA_CTX*, const unsigned char*) = nullptr;
     int (*SHA256_Init)(SHA256_CTX*) = nullptr;
     int (*SHA256_Update)(SHA256_CTX*, const void*, std::size_t) = nullptr;
     int (*SHA256_Final)(unsigned char*, SHA256_CTX*) = nullptr;
@@ -47,6 +48,15 @@ struct Library {
 // The soname of OpenSSL 3, whose ABI these declarations follow.
 constexpr const char* kSoname = "libcrypto.so.3";
 
+// libcrypto is bound at open (it is linked to be), four thousand references most of them to itself: looked
+// up in its own scope first, each is found at once rather than after a walk through every library of the
+// program (40% of the open). A sanitizer's runtime must see libcrypto's calls to libc, and refuses that.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL;
+#else
+constexpr int kOpenFlags = RTLD_NOW | RTLD_LOCAL | RTLD_DEEPBIND;
+#endif
+
 template <typename Function>
 void Resolve(void* handle, const char* name, Function* slot, std::string* missing) {
     *slot = reinterpret_cast<Function>(::dlsym(handle, name));
@@ -60,7 +70,7 @@ const Library& Lib() {
     static std::string failure;
     static std::once_flag once;
     std::call_once(once, [] {
-        void* handle = ::dlopen(kSoname, RTLD_NOW | RTLD_LOCAL);
+        void* handle = ::dlopen(kSoname, kOpenFlags);
         if (handle == nullptr) {
             const char* text = ::dlerror();
             failure = std::string("libcrypto could not be opened: ") + (text != nullptr ? text : kSoname);
@@ -74,6 +84,7 @@ const Library& Lib() {
         Resolve(handle, "SHA1_Init", &library.SHA1_Init, &missing);
         Resolve(handle, "SHA1_Update", &library.SHA1_Update, &missing);
         Resolve(handle, "SHA1_Final", &library.SHA1_Final, &missing);
+        Resolve(handle, "SHA1_Transform", &library.SHA1_Transform, &missing);
         Resolve(handle, "SHA256_Init", &library.SHA256_Init, &missing);
         Resolve(handle, "SHA256_Update", &library.SHA256_Update, &missing);
         Resolve(handle, "SHA256_Final", &library.SHA256_Final, &missing);
@@ -260,11 +271,32 @@ Bytes Pbkdf2HmacSha1(const Bytes& password, const Bytes& salt, int iterations, i
         std::array<unsigned char, kDigest> u{}, t{};
         hmac(salt.empty() ? &kEmpty : salt.data(), salt.size(), index.data(), index.size(), u.data());
         t = u;
+        // Each further HMAC hashes one digest after a pad's state: one block, padded here once, so each
+        // of the two hashes is one compression (Update and Final copied and wiped their buffers each time).
+        std::array<unsigned char, kBlock> message{};
+        message[kDigest] = 0x80;
+        constexpr std::uint32_t kBits = (kBlock + kDigest) * 8;
+        message[kBlock - 2] = static_cast<unsigned char>(kBits >> 8);
+        message[kBlock - 1] = static_cast<unsigned char>(kBits & 0xff);
+        const auto digestOf = [&](const SHA_CTX& ctx) {
+            const std::array<SHA_LONG, 5> words = {ctx.h0, ctx.h1, ctx.h2, ctx.h3, ctx.h4};
+            for (std::size_t w = 0; w < words.size(); ++w) {
+                for (std::size_t b = 0; b < 4; ++b)
+                    message[w * 4 + b] = static_cast<unsigned char>(words[w] >> (24 - 8 * b));
+            }
+        };
+        std::copy(u.begin(), u.end(), message.begin());
         for (int i = 1; i < iterations; ++i) {
-            hmac(u.data(), kDigest, nullptr, 0, u.data());
+            SHA_CTX ctx = inner;
+            lib.SHA1_Transform(&ctx, message.data());
+            digestOf(ctx);
+            ctx = outer;
+            lib.SHA1_Transform(&ctx, message.data());
+            digestOf(ctx);
             for (std::size_t j = 0; j < kDigest; ++j)
-                t[j] ^= u[j];
+                t[j] ^= message[j];
         }
+        Wipe(message.data(), message.size());
         const std::size_t take = std::min(kDigest, out.size() - done);
         std::copy_n(t.begin(), take, out.begin() + static_cast<std::ptrdiff_t>(done));
         done += take;

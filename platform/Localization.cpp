@@ -1,8 +1,6 @@
 // Loads one language table at a time from the resource folder.
 #include "platform/Localization.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +8,7 @@
 #include <utility>
 
 #include "platform/Files.h"
+#include "platform/LocalizationTable.h"
 #include "platform/Log.h"
 #include "platform/PreferenceBackend.h"
 
@@ -68,21 +67,6 @@ bool IsPlainName(std::string_view name) {
     });
 }
 
-void Flatten(const nlohmann::json& node, const std::string& prefix,
-             std::map<std::string, std::string, std::less<>>& out, const std::string& language) {
-    for (auto it = node.begin(); it != node.end(); ++it) {
-        std::string key = prefix.empty() ? it.key() : prefix + "/" + it.key();
-        if (it.value().is_string()) {
-            out[key] = it.value().get<std::string>();
-        } else if (it.value().is_object()) {
-            Flatten(it.value(), key, out, language);
-        } else {
-            Log::Write(LogLevel::Warning,
-                       "Localization: '" + key + "' in " + language + " is not a text; skipped");
-        }
-    }
-}
-
 std::map<std::string, std::string, std::less<>> LoadTable(const std::string& language) {
     std::map<std::string, std::string, std::less<>> table;
     std::filesystem::path file = TableFolder() / (Lower(language) + ".json");
@@ -91,12 +75,14 @@ std::map<std::string, std::string, std::less<>> LoadTable(const std::string& lan
         Log::Write(LogLevel::Error, "Localization: cannot read '" + file.string() + "'");
         return table;
     }
-    nlohmann::json root = nlohmann::json::parse(*text, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
+    std::vector<std::string> skipped;
+    if (!LocalizationTable::Read(*text, table, skipped)) {
         Log::Write(LogLevel::Error, "Localization: '" + file.string() + "' is not a JSON object");
         return table;
     }
-    Flatten(root, "", table, language);
+    for (const std::string& key : skipped)
+        Log::Write(LogLevel::Warning,
+                   "Localization: '" + key + "' in " + language + " is not a text; skipped");
     return table;
 }
 

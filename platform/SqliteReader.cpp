@@ -6,15 +6,21 @@
 #include <utility>
 
 #include "platform/AsciiText.h"
+#include "platform/SqliteLibrary.h"
 
 namespace platform {
 namespace {
+
+// The library is opened by the first database read (a null handle needs no call: closing one is a no-op).
+const SqliteLibrary& Sqlite() {
+    return SqliteLibrary::Get();
+}
 
 [[noreturn]] void Throw(sqlite3* db, const std::string& what) {
     std::string message = "SQLite: " + what;
     if (db != nullptr) {
         message += ": ";
-        message += sqlite3_errmsg(db);
+        message += Sqlite().errmsg(db);
     }
     throw SqliteError(message);
 }
@@ -38,11 +44,11 @@ SqliteReader SqliteReader::Open(const std::filesystem::path& file, bool immutabl
         flags |= SQLITE_OPEN_URI;
         name = FileUri(file);
     }
-    int result = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
+    int result = Sqlite().open_v2(name.c_str(), &db, flags, nullptr);
     if (result != SQLITE_OK) {
         std::string message = "SQLite: cannot open '" + file.string() +
-                              "': " + (db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result));
-        sqlite3_close(db);
+                              "': " + (db != nullptr ? Sqlite().errmsg(db) : Sqlite().errstr(result));
+        Sqlite().close(db);
         throw SqliteError(message);
     }
     SqliteReader reader(db, file);
@@ -61,7 +67,8 @@ SqliteReader::SqliteReader(SqliteReader&& other) noexcept
 
 SqliteReader& SqliteReader::operator=(SqliteReader&& other) noexcept {
     if (this != &other) {
-        sqlite3_close_v2(db_);
+        if (db_ != nullptr)
+            Sqlite().close_v2(db_);
         db_ = std::exchange(other.db_, nullptr);
         file_ = std::move(other.file_);
     }
@@ -69,7 +76,8 @@ SqliteReader& SqliteReader::operator=(SqliteReader&& other) noexcept {
 }
 
 SqliteReader::~SqliteReader() {
-    sqlite3_close_v2(db_);
+    if (db_ != nullptr)
+        Sqlite().close_v2(db_);
 }
 
 SqliteReader::Statement SqliteReader::Prepare(std::string_view sql) {
@@ -77,7 +85,7 @@ SqliteReader::Statement SqliteReader::Prepare(std::string_view sql) {
         throw SqliteError("SQLite: the reader is closed");
     sqlite3_stmt* stmt = nullptr;
     const char* tail = nullptr;
-    int result = sqlite3_prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
+    int result = Sqlite().prepare_v2(db_, sql.data(), static_cast<int>(sql.size()), &stmt, &tail);
     if (result != SQLITE_OK)
         Throw(db_, "cannot prepare \"" + std::string(sql) + "\"");
     Statement statement(db_, stmt);
@@ -87,7 +95,7 @@ SqliteReader::Statement SqliteReader::Prepare(std::string_view sql) {
     if (rest.find_first_not_of(" \t\r\n;") != std::string_view::npos) {
         throw SqliteError("SQLite: only one statement at a time: \"" + std::string(sql) + "\"");
     }
-    if (!sqlite3_stmt_readonly(stmt)) {
+    if (!Sqlite().stmt_readonly(stmt)) {
         throw SqliteError("SQLite: the reader only reads: \"" + std::string(sql) + "\"");
     }
     return statement;
@@ -106,7 +114,8 @@ SqliteReader::Statement::Statement(Statement&& other) noexcept
 
 SqliteReader::Statement& SqliteReader::Statement::operator=(Statement&& other) noexcept {
     if (this != &other) {
-        sqlite3_finalize(stmt_);
+        if (stmt_ != nullptr)
+            Sqlite().finalize(stmt_);
         db_ = other.db_;
         stmt_ = std::exchange(other.stmt_, nullptr);
         hasRow_ = std::exchange(other.hasRow_, false);
@@ -115,7 +124,8 @@ SqliteReader::Statement& SqliteReader::Statement::operator=(Statement&& other) n
 }
 
 SqliteReader::Statement::~Statement() {
-    sqlite3_finalize(stmt_);
+    if (stmt_ != nullptr)
+        Sqlite().finalize(stmt_);
 }
 
 void SqliteReader::Statement::CheckBind(int result, int index) const {
@@ -124,33 +134,33 @@ void SqliteReader::Statement::CheckBind(int result, int index) const {
 }
 
 SqliteReader::Statement& SqliteReader::Statement::Bind(int index, std::int64_t value) {
-    CheckBind(sqlite3_bind_int64(stmt_, index, value), index);
+    CheckBind(Sqlite().bind_int64(stmt_, index, value), index);
     return *this;
 }
 
 SqliteReader::Statement& SqliteReader::Statement::Bind(int index, double value) {
-    CheckBind(sqlite3_bind_double(stmt_, index, value), index);
+    CheckBind(Sqlite().bind_double(stmt_, index, value), index);
     return *this;
 }
 
 SqliteReader::Statement& SqliteReader::Statement::Bind(int index, std::string_view text) {
     // SQLite binds a null pointer as NULL; an empty view (whose data may be null) is the empty text.
     const char* data = text.data() != nullptr ? text.data() : "";
-    CheckBind(sqlite3_bind_text64(stmt_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8), index);
+    CheckBind(Sqlite().bind_text64(stmt_, index, data, text.size(), SQLITE_TRANSIENT, SQLITE_UTF8), index);
     return *this;
 }
 
 SqliteReader::Statement& SqliteReader::Statement::BindNull(int index) {
-    CheckBind(sqlite3_bind_null(stmt_, index), index);
+    CheckBind(Sqlite().bind_null(stmt_, index), index);
     return *this;
 }
 
 int SqliteReader::Statement::ParameterIndex(std::string_view name) const {
-    return sqlite3_bind_parameter_index(stmt_, std::string(name).c_str());
+    return Sqlite().bind_parameter_index(stmt_, std::string(name).c_str());
 }
 
 bool SqliteReader::Statement::Step() {
-    int result = sqlite3_step(stmt_);
+    int result = Sqlite().step(stmt_);
     if (result == SQLITE_ROW) {
         hasRow_ = true;
         return true;
@@ -163,24 +173,24 @@ bool SqliteReader::Statement::Step() {
 
 void SqliteReader::Statement::Reset() {
     hasRow_ = false;
-    sqlite3_reset(stmt_);
+    Sqlite().reset(stmt_);
 }
 
 int SqliteReader::Statement::ColumnCount() const {
-    return sqlite3_column_count(stmt_);
+    return Sqlite().column_count(stmt_);
 }
 
 std::string SqliteReader::Statement::ColumnName(int column) const {
     if (column < 0 || column >= ColumnCount()) {
         throw SqliteError("SQLite: no column " + std::to_string(column));
     }
-    const char* name = sqlite3_column_name(stmt_, column);
+    const char* name = Sqlite().column_name(stmt_, column);
     return name != nullptr ? name : "";
 }
 
 int SqliteReader::Statement::ColumnIndex(std::string_view name) const {
     for (int i = 0; i < ColumnCount(); ++i) {
-        const char* columnName = sqlite3_column_name(stmt_, i);
+        const char* columnName = Sqlite().column_name(stmt_, i);
         if (columnName != nullptr && name == columnName)
             return i;
     }
@@ -190,33 +200,33 @@ int SqliteReader::Statement::ColumnIndex(std::string_view name) const {
 void SqliteReader::Statement::CheckColumn(int column) const {
     if (!hasRow_)
         throw SqliteError("SQLite: no current row");
-    if (column < 0 || column >= sqlite3_data_count(stmt_)) {
+    if (column < 0 || column >= Sqlite().data_count(stmt_)) {
         throw SqliteError("SQLite: no column " + std::to_string(column));
     }
 }
 
 bool SqliteReader::Statement::IsNull(int column) const {
     CheckColumn(column);
-    return sqlite3_column_type(stmt_, column) == SQLITE_NULL;
+    return Sqlite().column_type(stmt_, column) == SQLITE_NULL;
 }
 
 std::optional<std::int64_t> SqliteReader::Statement::GetInt64(int column) const {
     if (IsNull(column))
         return std::nullopt;
-    return sqlite3_column_int64(stmt_, column);
+    return Sqlite().column_int64(stmt_, column);
 }
 
 std::optional<double> SqliteReader::Statement::GetDouble(int column) const {
     if (IsNull(column))
         return std::nullopt;
-    return sqlite3_column_double(stmt_, column);
+    return Sqlite().column_double(stmt_, column);
 }
 
 std::optional<std::string> SqliteReader::Statement::GetText(int column) const {
     if (IsNull(column))
         return std::nullopt;
-    const unsigned char* text = sqlite3_column_text(stmt_, column);
-    int size = sqlite3_column_bytes(stmt_, column);
+    const unsigned char* text = Sqlite().column_text(stmt_, column);
+    int size = Sqlite().column_bytes(stmt_, column);
     if (text == nullptr)
         return std::string();
     return std::string(reinterpret_cast<const char*>(text), static_cast<std::size_t>(size));

@@ -1,6 +1,7 @@
 // Localised texts: the caller's fallback, the language list, changing language and its listeners.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -143,3 +144,32 @@ TEST(A_LocalizationTables, ShippedTablesLoadAndAgreeOnKeys) {
 }
 
 }  // namespace
+
+// Members that are not texts are skipped with a warning, an array with all it holds (objects in it give
+// no texts), and the texts around them stand; a table whose top is not an object gives none.
+TEST_F(A_Localization, MembersThatAreNotTextsAreSkippedAndTheRestStands) {
+    const fs::path folder = ResourceFolder::Root() / "localization";
+    std::ofstream(folder / "en.json") << R"({"A": {"n": 1, "b": true, "z": null, "list": [{"in": "x"}, "y"],
+        "deep": {"t": "Deep \u00e9\n"}}, "after": "After", "Top": [1]})";
+    std::ofstream(folder / "es.json") << R"(["not", "an object"])";
+    std::vector<std::string> warnings;
+    platform::Log::SetSinkForTest([&](platform::LogLevel level, std::string_view line) {
+        if (level == platform::LogLevel::Warning)
+            warnings.emplace_back(line);
+    });
+    Localization::ResetForTest();
+    Localization::SetLanguage("EN");
+    EXPECT_EQ(Localization::Translate("A/deep/t", "-"), "Deep \u00e9\n");
+    EXPECT_EQ(Localization::Translate("after", "-"), "After");
+    EXPECT_EQ(Localization::Translate("A/list/in", "-"), "-");
+    EXPECT_EQ(Localization::Translate("in", "-"), "-");
+    std::sort(warnings.begin(), warnings.end());
+    ASSERT_EQ(warnings.size(), 5u);
+    EXPECT_NE(warnings[0].find("'A/b' in EN is not a text"), std::string::npos) << warnings[0];
+    EXPECT_NE(warnings[1].find("'A/list'"), std::string::npos) << warnings[1];
+    EXPECT_NE(warnings[2].find("'A/n'"), std::string::npos) << warnings[2];
+    EXPECT_NE(warnings[3].find("'A/z'"), std::string::npos) << warnings[3];
+    EXPECT_NE(warnings[4].find("'Top'"), std::string::npos) << warnings[4];
+    ASSERT_TRUE(Localization::SetLanguage("ES"));
+    EXPECT_EQ(Localization::Translate("after", "-"), "-");
+}
