@@ -13,6 +13,7 @@
 #include "engine/ui/Text.h"
 #include "platform/Localization.h"
 #include "platform/Utf8.h"
+#include "progress/ProfilePanel.h"
 #include "widgets/NumberCounter.h"
 
 namespace {
@@ -108,32 +109,9 @@ void EventPanel::Start() {
     LoadUI();
 }
 
+// The profile screen shows the same totals: one count for both.
 std::array<int, 3> EventPanel::GetMergedMedalCounters() {
-    std::array<int, 3> counts{0, 0, 0};
-    for (const auto& [eventId, entries] : UserEventHistory::GetUserEventHistoryMap()) {
-        if (eventId == 0 || entries.empty())
-            continue;
-        for (const UserEventHistory::UserEventHistoryData& entry : entries) {
-            try {
-                switch (EventMgr::GetMedalType(eventId, std::max(entry.Stars, 0))) {
-                    case EventMgr::EventMedalType::GOLD:
-                        ++counts[0];
-                        break;
-                    case EventMgr::EventMedalType::SILVER:
-                        ++counts[1];
-                        break;
-                    case EventMgr::EventMedalType::BRONZE:
-                        ++counts[2];
-                        break;
-                    default:
-                        break;
-                }
-            } catch (const std::exception& e) {
-                Tavrin::HandleException(e);  // An id outside the calendar counts nothing.
-            }
-        }
-    }
-    return counts;
+    return ProfilePanel::GetMergedEventMedalCounters();
 }
 
 std::vector<EventPanel::AuxEventData> EventPanel::GetAuxEventDataList() {

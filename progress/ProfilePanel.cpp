@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <exception>
 #include <string>
 
 #include "challenges/EventMgr.h"
@@ -10,6 +11,7 @@
 #include "challenges/UserEventHistory.h"
 #include "core/GameModeMgr.h"
 #include "core/SFX_Manager.h"
+#include "core/Tavrin.h"
 #include "platform/Culture.h"
 #include "platform/Localization.h"
 #include "progress/AchievementMgr.h"
@@ -149,18 +151,22 @@ std::array<int, 3> ProfilePanel::GetMergedEventMedalCounters() {
         if (eventId == 0 || entries.empty())
             continue;
         for (const UserEventHistory::UserEventHistoryData& entry : entries) {
-            switch (EventMgr::GetMedalType(eventId, std::max(entry.Stars, 0))) {
-                case EventMgr::EventMedalType::GOLD:
-                    ++counts[0];
-                    break;
-                case EventMgr::EventMedalType::SILVER:
-                    ++counts[1];
-                    break;
-                case EventMgr::EventMedalType::BRONZE:
-                    ++counts[2];
-                    break;
-                default:
-                    break;
+            try {
+                switch (EventMgr::GetMedalType(eventId, std::max(entry.Stars, 0))) {
+                    case EventMgr::EventMedalType::GOLD:
+                        ++counts[0];
+                        break;
+                    case EventMgr::EventMedalType::SILVER:
+                        ++counts[1];
+                        break;
+                    case EventMgr::EventMedalType::BRONZE:
+                        ++counts[2];
+                        break;
+                    default:
+                        break;
+                }
+            } catch (const std::exception& e) {
+                Tavrin::HandleException(e);  // An id outside the calendar counts nothing.
             }
         }
     }

@@ -38,6 +38,10 @@ DialogParts BuildDialogPanel(engine::UiNode& parent, const std::string& name, co
                              const std::string& body, const std::string& buttonLabel,
                              std::function<void()> onButton = {});
 
+// The overwrite question of both maps, built into root (dimmed, starts hidden): No and the back key hide it,
+// Yes runs onYes. Returns the description text, for the panel to fill.
+engine::Text* BuildOverwriteDialog(engine::UiNode& root, std::function<void()> onYes);
+
 // The ask-for-notifications dialog for a calendar scene; starts hidden, closes through its animation.
 NotificationPanel* BuildNotificationPanel(engine::UiNode& parent,
                                           NotificationPanel::NotificationSource source);

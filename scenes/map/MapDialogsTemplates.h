@@ -12,7 +12,6 @@ namespace scenes {
 
 namespace map_dialogs_layout {
 inline constexpr float kDialogWidth = 900.0f;
-inline constexpr float kOverwriteHeight = 800.0f;
 inline constexpr float kDifficultyHeight = 1000.0f;
 inline constexpr float kButtonWidth = 340.0f;
 inline constexpr float kRowWidth = 700.0f;
@@ -20,9 +19,6 @@ inline constexpr float kRowHeight = 150.0f;
 inline constexpr float kRowGap = 24.0f;
 inline constexpr float kIconSize = 90.0f;
 inline constexpr float kButtonHeight = theme::kButtonHeight;
-// The overwrite dialog is dark: its text marks the level at stake in yellow, which a white panel washes out.
-inline constexpr engine::Color kOverwritePanel = theme::kInk;
-inline constexpr engine::Color kOverwriteText = engine::Color::White();
 inline constexpr engine::Color kRow{0.90f, 0.92f, 0.95f};
 inline constexpr engine::Color kRowSelected = theme::kAccent;
 inline constexpr engine::Color kIcon = theme::kInkSoft;

@@ -33,10 +33,6 @@ inline constexpr float kBarWidth = 420.0f;
 inline constexpr float kBarHeight = 34.0f;
 inline constexpr float kDialogWidth = 900.0f;
 inline constexpr float kWinDialogHeight = 1100.0f;
-inline constexpr float kOverwriteDialogHeight = 800.0f;
-// The overwrite dialog is dark: its text marks the day at stake in yellow, which a white panel washes out.
-inline constexpr engine::Color kOverwritePanel = theme::kInk;
-inline constexpr engine::Color kOverwriteText = engine::Color::White();
 inline constexpr float kButtonWidth = 340.0f;
 inline constexpr float kButtonHeight = theme::kButtonHeight;
 inline constexpr engine::Color kBar{0.12f, 0.15f, 0.25f, 0.92f};
