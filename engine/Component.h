@@ -90,9 +90,11 @@ class Component : public HandleTarget {
   protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
+    // The engine's own Update and LateUpdate tell it that the class has none of its own, so the frame's
+    // walks leave it out from then on; an override need not call them.
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    virtual void Update() { noUpdate_ = true; }
+    virtual void LateUpdate() { noLateUpdate_ = true; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
@@ -109,6 +111,8 @@ class Component : public HandleTarget {
     bool live_ = false;  // OnEnable delivered and OnDisable not yet.
     bool started_ = false;
     bool destroyed_ = false;
+    bool noUpdate_ = false;      // Its Update is the engine's empty one.
+    bool noLateUpdate_ = false;  // Its LateUpdate is the engine's empty one.
 };
 
 // A checked cast from a component to one of its classes or interfaces. The per-frame lookups (the UI pass,

@@ -70,7 +70,8 @@ void Object::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
-    if (!destroyed_)
+    // Under an inactive parent nothing in the subtree is live or can wake either way: nothing to sync.
+    if (!destroyed_ && (parent_ == nullptr || parent_->ActiveInHierarchy()))
         World::SyncSubtree(*this);
 }
 
@@ -216,6 +217,17 @@ void Destroy(Component* component) {
 
 std::vector<Object*> AllObjects(bool includeInactive) {
     return World::AllInOrder(includeInactive);
+}
+
+std::size_t RootObjectCount() {
+    return SceneManager::KeptScene().RootCount() + SceneManager::GetActiveScene().RootCount();
+}
+
+Object* RootObjectAt(std::size_t index) {
+    const Scene& kept = SceneManager::KeptScene();
+    if (index < kept.RootCount())
+        return kept.Root(index);
+    return SceneManager::GetActiveScene().Root(index - kept.RootCount());
 }
 
 }  // namespace engine

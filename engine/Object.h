@@ -117,11 +117,9 @@ class Object final : public HandleTarget {
     // This object and its descendants in tree order; inactive objects only when asked.
     template <class T>
     T* GetComponentInChildren(bool includeInactive = false) const {
-        for (Object* o : SubtreeInOrder(includeInactive)) {
-            if (T* t = o->GetComponent<T>())
-                return t;
-        }
-        return nullptr;
+        if (!includeInactive && !ActiveInHierarchy())
+            return nullptr;
+        return FirstInSubtree<T>(includeInactive);
     }
     template <class T>
     std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
@@ -145,6 +143,21 @@ class Object final : public HandleTarget {
 
     // This object and its descendants in tree order (pre-order); inactive ones only when asked.
     std::vector<Object*> SubtreeInOrder(bool includeInactive = true) const;
+
+    // The first component of type T at or below this object in tree order, without making a list;
+    // inactive children only when asked (this object is taken as it is).
+    template <class T>
+    T* FirstInSubtree(bool includeInactive) const {
+        if (T* t = GetComponent<T>())
+            return t;
+        for (const auto& child : children_) {
+            if (!includeInactive && !child->activeSelf_)
+                continue;
+            if (T* t = child->FirstInSubtree<T>(includeInactive))
+                return t;
+        }
+        return nullptr;
+    }
 
   private:
     friend class Scene;
@@ -179,11 +192,20 @@ void Destroy(const Handle<T>& handle) {
 // Every object of the kept objects and the active scene, in tree order; inactive ones only when asked.
 std::vector<Object*> AllObjects(bool includeInactive = false);
 
+// The roots of the kept objects, then of the active scene, in order: the tops of the tree order of
+// AllObjects, for walks that make no list.
+std::size_t RootObjectCount();
+Object* RootObjectAt(std::size_t index);
+
 // The first component of type T in tree order (on active objects unless includeInactive), or null.
 template <class T>
 T* FindObjectOfType(bool includeInactive = false) {
-    for (Object* o : AllObjects(includeInactive)) {
-        if (T* t = o->GetComponent<T>())
+    const std::size_t roots = RootObjectCount();
+    for (std::size_t i = 0; i < roots; ++i) {
+        const Object* root = RootObjectAt(i);
+        if (!includeInactive && !root->ActiveInHierarchy())
+            continue;
+        if (T* t = root->FirstInSubtree<T>(includeInactive))
             return t;
     }
     return nullptr;

@@ -29,7 +29,13 @@ struct State {
     // or stopped being live, or the tree or the scenes changed since: the three walks of a frame where
     // nothing changes share one gathering.
     struct KeptWalk {
-        std::vector<Component*> list;
+        // Live components in tree order: those not started yet (emptied once Start has walked them: one
+        // that goes live afterwards moves liveVersion on), and those with an Update or a LateUpdate of
+        // their own (gathered again once more classes were found to have none).
+        std::vector<Component*> unstarted;
+        std::vector<Component*> updates;
+        std::vector<Component*> lateUpdates;
+        std::uint64_t idleVersion = 0;
         std::uint64_t liveVersion = 0;
         std::uint64_t structureVersion = 0;
         const Scene* kept = nullptr;
@@ -37,8 +43,18 @@ struct State {
     };
     std::vector<std::unique_ptr<KeptWalk>> walkLists;
     std::vector<const Object*> walkStack;
+    std::vector<const Object*> subtreeStack;
     int walkDepth = 0;
     std::uint64_t liveVersion = 1;  // Moved on by every change of a component's live flag.
+    std::uint64_t idleVersion = 1;  // Moved on when a component is found to have no Update or LateUpdate.
+    // Lists of SyncSubtree, one per nesting level.
+    struct SyncList {
+        std::vector<Object*> objects;
+        std::vector<Object*> stack;
+        std::vector<Component*> components;
+    };
+    std::vector<std::unique_ptr<SyncList>> syncLists;
+    std::size_t syncDepth = 0;
 };
 
 // Never destroyed, like every engine registry: objects may still be freed by other statics at exit.
@@ -138,20 +154,55 @@ struct World::WalkList {
         State::KeptWalk& kept = *s.walkLists[static_cast<std::size_t>(s.walkDepth++)];
         const Scene* keptScene = &SceneManager::KeptScene();
         const Scene* activeScene = &SceneManager::GetActiveScene();
-        if (kept.liveVersion != s.liveVersion || kept.structureVersion != Object::StructureVersion() ||
-            kept.kept != keptScene || kept.active != activeScene) {
-            CollectLiveComponents(kept.list);
+        if (kept.liveVersion != s.liveVersion || kept.idleVersion != s.idleVersion ||
+            kept.structureVersion != Object::StructureVersion() || kept.kept != keptScene ||
+            kept.active != activeScene) {
+            Gather(kept);
             kept.liveVersion = s.liveVersion;
+            kept.idleVersion = s.idleVersion;
             kept.structureVersion = Object::StructureVersion();
             kept.kept = keptScene;
             kept.active = activeScene;
         }
-        list = &kept.list;
+        walk = &kept;
     }
     ~WalkList() { --S().walkDepth; }
+    // One walk of the tree fills the three lists.
+    static void Gather(State::KeptWalk& kept) {
+        kept.unstarted.clear();
+        kept.updates.clear();
+        kept.lateUpdates.clear();
+        std::vector<const Object*>& stack = S().walkStack;
+        for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
+            for (const auto& r : scene->roots_) {
+                if (!r->ActiveInHierarchy())
+                    continue;
+                stack.clear();
+                stack.push_back(r.get());
+                while (!stack.empty()) {
+                    const Object* o = stack.back();
+                    stack.pop_back();
+                    for (const auto& c : o->components_) {
+                        if (!c->live_)
+                            continue;
+                        if (!c->started_)
+                            kept.unstarted.push_back(c.get());
+                        if (!c->noUpdate_)
+                            kept.updates.push_back(c.get());
+                        if (!c->noLateUpdate_)
+                            kept.lateUpdates.push_back(c.get());
+                    }
+                    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+                        if ((*it)->activeSelf_)
+                            stack.push_back(it->get());
+                    }
+                }
+            }
+        }
+    }
     WalkList(const WalkList&) = delete;
     WalkList& operator=(const WalkList&) = delete;
-    std::vector<Component*>* list;
+    State::KeptWalk* walk;
 };
 
 World::WalkGuard::WalkGuard() {
@@ -225,10 +276,39 @@ void World::Sync(Component& c) {
 
 void World::SyncSubtree(Object& root) {
     WalkGuard guard;
-    for (Object* o : root.SubtreeInOrder(true)) {
+    // Below an object inactive itself nothing is live and nothing can wake, so such subtrees are left out
+    // of the list: a hook that activates one syncs it there and then. The lists are kept per nesting level
+    // (hooks may sync other subtrees), so a sync allocates nothing once the lists have grown.
+    State& s = S();
+    if (s.syncLists.size() <= s.syncDepth)
+        s.syncLists.push_back(std::make_unique<State::SyncList>());
+    State::SyncList& lists = *s.syncLists[s.syncDepth++];
+    struct Leave {
+        ~Leave() { --S().syncDepth; }
+    } leave;
+    std::vector<Object*>& objects = lists.objects;
+    std::vector<Object*>& stack = lists.stack;
+    objects.clear();
+    stack.clear();
+    stack.push_back(&root);
+    while (!stack.empty()) {
+        Object* o = stack.back();
+        stack.pop_back();
+        objects.push_back(o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
+            if ((*it)->activeSelf_)
+                stack.push_back(it->get());
+        }
+    }
+    std::vector<Component*>& components = lists.components;
+    for (Object* o : objects) {
         if (o->destroyed_)
             continue;
-        for (Component* c : o->Components())
+        // Taken per object as it is reached: hooks may add or destroy components meanwhile.
+        components.clear();
+        for (const auto& c : o->components_)
+            components.push_back(c.get());
+        for (Component* c : components)
             Sync(*c);
     }
 }
@@ -335,30 +415,42 @@ void World::MoveRoot(Object& root, Scene& to) {
 void World::RunStart() {
     WalkGuard guard;
     WalkList walk;
-    for (Component* c : *walk.list) {
+    for (Component* c : walk.walk->unstarted) {
         if (!c->live_ || c->started_)
             continue;
         c->started_ = true;
         Call(*c, Hook::Start);
     }
+    // Each was started or was not live; one that goes live again moves liveVersion on, which gathers anew.
+    walk.walk->unstarted.clear();
 }
 
 void World::RunUpdate() {
     WalkGuard guard;
     WalkList walk;
-    for (Component* c : *walk.list) {
-        if (c->live_ && c->started_)
+    bool foundIdle = false;
+    for (Component* c : walk.walk->updates) {
+        if (c->live_ && c->started_) {
             Call(*c, Hook::Update);
+            foundIdle = foundIdle || c->noUpdate_;
+        }
     }
+    if (foundIdle)
+        ++S().idleVersion;
 }
 
 void World::RunLateUpdate() {
     WalkGuard guard;
     WalkList walk;
-    for (Component* c : *walk.list) {
-        if (c->live_ && c->started_)
+    bool foundIdle = false;
+    for (Component* c : walk.walk->lateUpdates) {
+        if (c->live_ && c->started_) {
             Call(*c, Hook::LateUpdate);
+            foundIdle = foundIdle || c->noLateUpdate_;
+        }
     }
+    if (foundIdle)
+        ++S().idleVersion;
 }
 
 void World::RunBroadcast(Broadcast kind, bool value) {
@@ -458,7 +550,10 @@ bool World::IsWalking() {
 void World::AppendSubtree(const Object& root, bool includeInactive, std::vector<Object*>& out) {
     if (!includeInactive && !root.ActiveInHierarchy())
         return;
-    std::vector<const Object*> stack{&root};
+    // Calls nothing, so one kept stack serves every call.
+    std::vector<const Object*>& stack = S().subtreeStack;
+    stack.clear();
+    stack.push_back(&root);
     while (!stack.empty()) {
         const Object* o = stack.back();
         stack.pop_back();

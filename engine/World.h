@@ -22,7 +22,8 @@ class World {
     // Brings one component in line with its object: a first Awake when the object is active in the
     // hierarchy, OnEnable when it should be live and is not, OnDisable when it is live and should not be.
     static void Sync(Component& component);
-    // Sync over the subtree in tree order (the list is taken first).
+    // Sync over the subtree in tree order (the list is taken first; subtrees below an object inactive
+    // itself hold nothing to sync and are left out).
     static void SyncSubtree(Object& root);
 
     static void DestroyObject(Object& object);

@@ -2,9 +2,18 @@
 #include "engine/ui/ContentSizeFitter.h"
 
 #include "engine/ui/LayoutGroup.h"
+#include "engine/ui/LayoutRebuilder.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
+
+ContentSizeFitter::ContentSizeFitter() {
+    LayoutRebuilder::NoteCreated(*this);
+}
+
+ContentSizeFitter::~ContentSizeFitter() {
+    LayoutRebuilder::NoteGone(*this);
+}
 
 void ContentSizeFitter::Fit() {
     dirty_ = false;

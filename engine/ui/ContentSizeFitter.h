@@ -8,6 +8,9 @@ namespace engine {
 
 class ContentSizeFitter : public Component {
   public:
+    ContentSizeFitter();
+    ~ContentSizeFitter() override;
+
     // MinSize takes the group's preferred size as well: the groups here have no smaller size they accept.
     enum class FitMode { Unconstrained, MinSize, PreferredSize };
 

@@ -3,8 +3,17 @@
 
 #include "engine/Object.h"
 #include "engine/ui/LayoutElement.h"
+#include "engine/ui/LayoutRebuilder.h"
 
 namespace engine {
+
+LayoutGroup::LayoutGroup() {
+    LayoutRebuilder::NoteCreated(*this);
+}
+
+LayoutGroup::~LayoutGroup() {
+    LayoutRebuilder::NoteGone(*this);
+}
 
 std::vector<RectTransform*> LayoutGroup::LayoutChildren() const {
     std::vector<RectTransform*> children;

@@ -31,6 +31,9 @@ struct RectOffset {
 
 class LayoutGroup : public Component {
   public:
+    LayoutGroup();
+    ~LayoutGroup() override;
+
     const RectOffset& Padding() const { return padding_; }
     void SetPadding(const RectOffset& padding) {
         padding_ = padding;

@@ -4,6 +4,8 @@
 
 namespace engine {
 
+class ContentSizeFitter;
+class LayoutGroup;
 class Object;
 class RectTransform;
 
@@ -17,6 +19,13 @@ class LayoutRebuilder {
     // root is the highest ancestor reached through parents that carry a layout group).
     static void RebuildDirty(Object& root);
     static void Rebuild(Object& root);
+
+    // The registry of groups and fitters the UI pass looks through: each joins when made and leaves when
+    // freed.
+    static void NoteCreated(LayoutGroup& group);
+    static void NoteCreated(ContentSizeFitter& fitter);
+    static void NoteGone(LayoutGroup& group);
+    static void NoteGone(ContentSizeFitter& fitter);
 };
 
 }  // namespace engine
