@@ -15,7 +15,45 @@ void Warn(const std::string& text) {
     platform::Log::Write(platform::LogLevel::Warning, "engine: " + text);
 }
 
+// More than this many changes in one frame (a scene's worth) are not listed: the UI pass checks all.
+constexpr std::size_t kMaxTreeChanges = 512;
+
+struct TreeChanges {
+    std::vector<Handle<Object>> list;
+    const Object* last = nullptr;
+    bool all = false;
+};
+
+// Never destroyed, like every engine registry.
+TreeChanges& Changes() {
+    static TreeChanges* changes = new TreeChanges();
+    return *changes;
+}
+
 }  // namespace
+
+void Object::NoteTreeChange(Object& at) {
+    TreeChanges& changes = Changes();
+    if (changes.all || changes.last == &at)
+        return;
+    if (changes.list.size() >= kMaxTreeChanges) {
+        changes.all = true;
+        changes.list.clear();
+        return;
+    }
+    changes.list.emplace_back(&at);
+    changes.last = &at;
+}
+
+bool Object::TakeTreeChanges(std::vector<Handle<Object>>& out) {
+    TreeChanges& changes = Changes();
+    out.clear();
+    out.swap(changes.list);
+    changes.last = nullptr;
+    const bool all = changes.all;
+    changes.all = false;
+    return all;
+}
 
 Object::Object(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
 
@@ -70,8 +108,12 @@ void Object::SetActive(bool active) {
     if (activeSelf_ == active)
         return;
     activeSelf_ = active;
+    if (destroyed_)
+        return;
+    if (active)
+        NoteTreeChange(*this);
     // Under an inactive parent nothing in the subtree is live or can wake either way: nothing to sync.
-    if (!destroyed_ && (parent_ == nullptr || parent_->ActiveInHierarchy()))
+    if (parent_ == nullptr || parent_->ActiveInHierarchy())
         World::SyncSubtree(*this);
 }
 
@@ -115,6 +157,7 @@ bool Object::SetParent(Object* parent) {
     }
     parent_ = parent;
     NoteStructureChanged();
+    NoteTreeChange(*this);
     if (newScene != scene_) {
         for (Object* o : SubtreeInOrder(true))
             o->scene_ = newScene;
@@ -201,8 +244,10 @@ void Object::Attach(std::unique_ptr<Component> component) {
         c.ReleaseHandleSlot();
         return;
     }
-    if (!awaitingBuild_)
+    if (!awaitingBuild_) {
+        NoteTreeChange(*this);
         World::Sync(c);
+    }
 }
 
 void Destroy(Object* object) {

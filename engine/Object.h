@@ -63,6 +63,13 @@ class Object final : public HandleTarget {
     // the hook walks) can be kept until it changes.
     static std::uint64_t StructureVersion() { return structureVersion_; }
 
+    // Objects where the tree changed in a way that what is kept per rectangle below them may have missed
+    // (moved to another parent, set active, a component added outside a build or removed), noted since
+    // the last take, oldest first; all true when too many were noted to list. The UI pass checks the
+    // rectangles below these instead of below every canvas.
+    static bool TakeTreeChanges(std::vector<Handle<Object>>& out);
+    static void NoteTreeChange(Object& at);
+
     std::size_t SiblingIndex() const;
     void SetSiblingIndex(std::size_t index);  // Clamped to the last place.
     void SetAsFirstSibling() { SetSiblingIndex(0); }

@@ -255,13 +255,21 @@ void World::Call(Component& c, Hook hook, bool value) {
 
 void World::Sync(Component& c) {
     Object* o = c.object_;
-    if (c.destroyed_ || o == nullptr || IsAwaitingBuild(*o))
+    if (c.destroyed_ || o == nullptr)
         return;
-    if (!c.awoken_ && o->ActiveInHierarchy()) {
+    // One climb answers both whether a build still holds the object and whether it is active.
+    bool active = true;
+    for (const Object* p = o; p != nullptr; p = p->parent_) {
+        if (p->awaitingBuild_)
+            return;
+        active = active && p->activeSelf_ && !p->destroyed_;
+    }
+    if (!c.awoken_ && active) {
         c.awoken_ = true;
         Call(c, Hook::Awake);
+        active = o->ActiveInHierarchy();  // Awake may change the tree.
     }
-    const bool wanted = !c.destroyed_ && c.enabled_ && c.awoken_ && o->ActiveInHierarchy();
+    const bool wanted = !c.destroyed_ && c.enabled_ && c.awoken_ && active;
     if (wanted && !c.live_) {
         c.live_ = true;
         ++S().liveVersion;
@@ -370,6 +378,8 @@ void World::DestroyComponent(Component& c) {
             S().deadComponents.push_back(std::move(*it));
             list.erase(it);
             Object::NoteStructureChanged();
+            if (!o->destroyed_)
+                Object::NoteTreeChange(*o);
         }
     }
 }

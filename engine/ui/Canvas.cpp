@@ -55,6 +55,7 @@ void Canvas::Awake() {
 }
 
 void Canvas::OnEnable() {
+    Object::NoteTreeChange(*GetObject());  // A canvas that starts to count: the pass checks below it.
     FitRootToScreen();
 }
 
@@ -111,17 +112,43 @@ void Canvas::GatherRootCanvases(std::vector<Canvas*>& roots) {
     }
 }
 
+namespace {
+
+// Whether o is in the part of root's subtree the UI pass walks: every object from o up to root active.
+bool WalkedFrom(const Object* o, const Object* root) {
+    for (; o != nullptr; o = o->Parent()) {
+        if (!o->ActiveSelf() || o->IsDestroyed())
+            return false;
+        if (o == root)
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void Canvas::ForceUpdateCanvases() {
     // Runs every frame: the root canvases are gathered into a kept list and the tree is walked in place,
     // so a frame where nothing changes allocates nothing.
     static std::vector<Canvas*> roots;
     GatherRootCanvases(roots);
+    // Setters tell size changes as they happen; what they cannot see (a new parent, a rectangle added or
+    // removed above, sizes changed while inactive) happens where the tree changed, so only the rectangles
+    // below those places are checked, or all of them when too much changed to list. Changes outside
+    // every canvas, or below an inactive object, are not kept: reaching a canvas or becoming active is a
+    // change of its own.
+    static std::vector<Handle<Object>> changes;
+    static bool changesInUse = false;
+    std::vector<Handle<Object>> nestedChanges;
+    std::vector<Handle<Object>>& changed = changesInUse ? nestedChanges : changes;
+    const bool outerChanges = !changesInUse;
+    changesInUse = true;
+    const bool all = Object::TakeTreeChanges(changed);
     for (std::size_t i = 0; i < roots.size(); ++i) {
         Canvas* canvas = roots[i];
         canvas->FitRootToScreen();
         Object* root = canvas->GetObject();
-        // Setters tell size changes as they happen; this catches moves to a new parent. The listeners
-        // told may change the tree, so the rectangles are gathered first (into a kept list).
+        // The listeners told may change the tree, so the rectangles are gathered first (into a kept list).
         static std::vector<RectTransform*> kept;
         static bool inUse = false;
         std::vector<RectTransform*> nested;
@@ -129,16 +156,27 @@ void Canvas::ForceUpdateCanvases() {
         const bool outer = !inUse;
         inUse = true;
         rects.clear();
-        root->VisitSubtree([&rects](Object& o) {
+        const auto gather = [&rects](Object& o) {
             if (auto* rt = o.GetComponent<RectTransform>())
                 rects.push_back(rt);
-        });
+        };
+        if (all) {
+            root->VisitSubtree(gather);
+        } else {
+            for (const Handle<Object>& at : changed) {
+                Object* o = at.Get();
+                if (o != nullptr && WalkedFrom(o, root))
+                    o->VisitSubtree(gather);
+            }
+        }
         for (std::size_t r = 0; r < rects.size(); ++r)
             rects[r]->NotifyIfSizeChanged();
         if (outer)
             inUse = false;
         LayoutRebuilder::RebuildDirty(*root);
     }
+    if (outerChanges)
+        changesInUse = false;
 }
 
 }  // namespace engine

@@ -248,8 +248,12 @@ void RectTransform::NotifyIfSizeChanged() {
 
 void RectTransform::NotifyIfSizeChangedAt(int depth) {
     Object* object = GetObject();
-    if (object == nullptr || IsDestroyed() || depth > kMaxNoticeDepth)
+    if (object == nullptr || IsDestroyed())
         return;
+    if (depth > kMaxNoticeDepth) {
+        Object::NoteTreeChange(*object);  // Cut short: the next UI pass looks here again.
+        return;
+    }
     const Vector2 size = Size();
     if (hasToldSize_ && size == lastToldSize_)
         return;

@@ -243,3 +243,90 @@ TEST(KeptWalks, DirtyLayoutsAreLaidOutInTreeOrder) {
 }
 
 }  // namespace
+
+class Told : public engine::Component, public engine::RectTransformListener {
+  public:
+    int notices = 0;
+    void OnRectTransformDimensionsChange() override { ++notices; }
+};
+
+// A stretched rectangle (its size is its parent's) with a listener.
+RectTransform* Stretched(Object* parent, const std::string& name) {
+    auto* rt = parent->CreateChild(name)->AddComponent<RectTransform>();
+    rt->SetAnchors(Vector2(0, 0), Vector2(1, 1));
+    rt->SetSizeDelta(Vector2(0, 0));
+    rt->GetObject()->AddComponent<Told>();
+    return rt;
+}
+
+int Notices(RectTransform* rt) {
+    return rt->GetComponent<Told>()->notices;
+}
+
+// The UI pass looks only where the tree changed; every change that setters cannot tell must still reach
+// the rectangles below it, however deep, in the frame it becomes visible to the pass.
+TEST(KeptWalks, SizeChangesTheSettersCannotSeeAreToldByTheNextPass) {
+    engine::Headless app(0.1);
+    Object* canvas = MakeCanvas();
+    RectTransform* wide = Box(canvas, "Wide", 800, 100);
+    RectTransform* tall = Box(canvas, "Tall", 100, 800);
+    RectTransform* moved = Stretched(wide->GetObject(), "Moved");
+    RectTransform* deep = Stretched(moved->GetObject(), "Deep");
+    app.Step(1);
+    ASSERT_EQ(deep->Size(), Vector2(800, 100));
+
+    // Moved to another parent: the grandchild hears of it.
+    moved->GetObject()->SetParent(tall->GetObject());
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 1);
+
+    // Moved while inactive: told when it is shown again, not before.
+    moved->GetObject()->SetActive(false);
+    moved->GetObject()->SetParent(wide->GetObject());
+    app.Step(2);
+    EXPECT_EQ(Notices(deep), 1);
+    moved->GetObject()->SetActive(true);
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 2);
+
+    // A rectangle above that comes and goes.
+    Object* bare = wide->GetObject()->CreateChild("Bare");
+    moved->GetObject()->SetParent(bare);
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 3);  // No rectangle above: a zero one.
+    auto* bareRect = bare->AddComponent<RectTransform>();
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 4);
+    engine::Destroy(bareRect);
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 5);
+
+    // Moved outside every canvas, then the whole tree put under one.
+    Object* loose = Object::Create("Loose");
+    loose->AddComponent<RectTransform>()->SetSizeDelta(Vector2(300, 300));
+    moved->GetObject()->SetParent(loose);
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 5);
+    loose->SetParent(canvas);
+    app.Step(1);
+    EXPECT_EQ(Notices(deep), 6);
+    EXPECT_EQ(deep->Size(), Vector2(300, 300));
+
+    // Under a canvas that is disabled and enabled again (a root only while enabled).
+    Object* second = Object::Create("Second");
+    second->AddComponent<RectTransform>()->SetSizeDelta(Vector2(50, 50));
+    auto* secondCanvas = second->AddComponent<engine::Canvas>();
+    app.Step(1);
+    secondCanvas->SetEnabled(false);
+    RectTransform* inSecond = Stretched(second, "InSecond");
+    Object* small = second->CreateChild("Small");
+    small->AddComponent<RectTransform>()->SetSizeDelta(Vector2(5, 5));
+    app.Step(1);
+    inSecond->GetObject()->SetParent(small);
+    app.Step(1);
+    EXPECT_EQ(Notices(inSecond), 0);
+    secondCanvas->SetEnabled(true);
+    app.Step(1);
+    EXPECT_EQ(Notices(inSecond), 1);
+    EXPECT_EQ(inSecond->Size(), Vector2(5, 5));
+}
