@@ -4,9 +4,11 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
+#include <string_view>
 
 #include "board/Game_Events.h"
 #include "board/GridThemeMgr.h"
@@ -31,6 +33,19 @@ bool IsRed(Color c) {
 bool IsSet(Color c) {
     return GridThemeMgr::IsSet(c);
 }
+
+// A number's decimal text as std::to_string writes it, without making a string: the note slots are looked
+// up by their text for every cell of every highlight.
+class NumberText {
+  public:
+    explicit NumberText(int number)
+        : size_(std::to_chars(chars_, chars_ + sizeof chars_, number).ptr - chars_) {}
+    std::string_view View() const { return {chars_, static_cast<std::size_t>(size_)}; }
+
+  private:
+    char chars_[12];
+    std::ptrdiff_t size_;
+};
 
 }  // namespace
 
@@ -79,24 +94,29 @@ engine::Text* GridCell_Layout::DigitText() const {
 }
 
 engine::Text* GridCell_Layout::NoteText(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(number_notes.size()) || !number_notes[slot])
+    if (slot < 0 || slot >= static_cast<int>(number_notes.size()))
+        return nullptr;
+    engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
+    if (note == nullptr)
         return nullptr;
     // Every redraw reads all nine notes: the slot's text is looked up once and kept.
     if (slot >= static_cast<int>(noteTexts.size()))
-        return number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+        return note->GetComponentInChildren<engine::Text>(true);
     auto& cached = noteTexts[static_cast<std::size_t>(slot)];
     engine::Text* text = cached.Get();
     if (text == nullptr) {
-        text = number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+        text = note->GetComponentInChildren<engine::Text>(true);
         cached = text;
     }
     return text;
 }
 
 engine::Image* GridCell_Layout::NoteImage(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(number_notes.size()) || !number_notes[slot])
+    if (slot < 0 || slot >= static_cast<int>(number_notes.size()))
         return nullptr;
-    engine::Object* note = number_notes[slot].Get();
+    engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
+    if (note == nullptr)
+        return nullptr;
     if (slot >= static_cast<int>(noteImages.size()))
         return note->GetComponent<engine::Image>();
     auto& cached = noteImages[static_cast<std::size_t>(slot)];
@@ -108,6 +128,7 @@ engine::Image* GridCell_Layout::NoteImage(int slot) const {
     return image;
 }
 
+// Callers test TEST_MODE before formatting the details: they run for every move and every cell of a wave.
 void GridCell_Layout::LogPerf(const char* stage, const std::string& details) const {
     if (!Tavrin::TEST_MODE)
         return;
@@ -117,8 +138,9 @@ void GridCell_Layout::LogPerf(const char* stage, const std::string& details) con
 }
 
 void GridCell_Layout::OnPointerClick(const engine::PointerEventData& /*data*/) {
-    LogPerf("cell_click",
-            fmt::format("cell:{0} value:{1} default:{2}", cellIndex, _number, has_default_value));
+    if (Tavrin::TEST_MODE)
+        LogPerf("cell_click",
+                fmt::format("cell:{0} value:{1} default:{2}", cellIndex, _number, has_default_value));
     Game_Events::Cell_Selected_Method(cellIndex);
 }
 
@@ -188,15 +210,18 @@ void GridCell_Layout::Set_Cell_Number(int number) {
     Game_Events::Cell_Changed_Method(cellIndex);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    LogPerf("cell_set_number_end", fmt::format("cell:{0} final:{1} correct:{2} wrong:{3} elapsed_ms:{4:.2f}",
-                                               cellIndex, _number, correct_number, has_wrong_value, ms));
+    if (Tavrin::TEST_MODE)
+        LogPerf("cell_set_number_end",
+                fmt::format("cell:{0} final:{1} correct:{2} wrong:{3} elapsed_ms:{4:.2f}", cellIndex, _number,
+                            correct_number, has_wrong_value, ms));
 }
 
 void GridCell_Layout::On_Set_Number(int number) {
     if (!selected || has_default_value || number == _number)
         return;
-    LogPerf("cell_set_number_start", fmt::format("cell:{0} previous:{1} new:{2} note_active:{3}", cellIndex,
-                                                 _number, number, note_active));
+    if (Tavrin::TEST_MODE)
+        LogPerf("cell_set_number_start", fmt::format("cell:{0} previous:{1} new:{2} note_active:{3}",
+                                                     cellIndex, _number, number, note_active));
     Set_Cell_Number(number);
     if (Grid_Layout* board = Board())
         board->On_Cell_Selected(cellIndex);
@@ -278,10 +303,11 @@ void GridCell_Layout::ClearSlot(int slot) {
         image->SetEnabled(false);
 }
 
-int GridCell_Layout::SlotOfText(const std::string& text) const {
+int GridCell_Layout::SlotOfNumber(int number) const {
+    const NumberText wanted(number);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {
         engine::Text* t = NoteText(slot);
-        if (t != nullptr && t->GetText() == text)
+        if (t != nullptr && t->GetText() == wanted.View())
             return slot;
     }
     return -1;
@@ -339,13 +365,13 @@ std::vector<std::string> GridCell_Layout::Get_Cell_Notes() const {
 }
 
 void GridCell_Layout::EraseNoteNumber(int number) {
-    const int slot = SlotOfText(std::to_string(number));
+    const int slot = SlotOfNumber(number);
     if (slot >= 0)
         ClearSlot(slot);
 }
 
 void GridCell_Layout::SetNoteNumberInvalid(int value) {
-    const int slot = SlotOfText(std::to_string(value));
+    const int slot = SlotOfNumber(value);
     if (slot < 0)
         return;
     NoteText(slot)->SetColor(Color::Red());
@@ -356,12 +382,12 @@ void GridCell_Layout::SetNoteNumberInvalid(int value) {
 }
 
 bool GridCell_Layout::IsNoteInvalid(int value) const {
-    const int slot = SlotOfText(std::to_string(value));
+    const int slot = SlotOfNumber(value);
     return slot >= 0 && IsRed(NoteText(slot)->GetColor());
 }
 
 void GridCell_Layout::SetHighlightNoteNumber(int number) {
-    const int slot = SlotOfText(std::to_string(number));
+    const int slot = SlotOfNumber(number);
     if (slot >= 0 && !IsRed(NoteText(slot)->GetColor())) {
         highlightedNoteNumber = number;
         PaintHighlightedNote(slot);
@@ -382,7 +408,7 @@ void GridCell_Layout::SetHighlighted(bool value) {
 }
 
 void GridCell_Layout::ShowHighlight(bool value, int noteNumber, bool redraw) {
-    const int slot = noteNumber > 0 ? SlotOfText(std::to_string(noteNumber)) : -1;
+    const int slot = noteNumber > 0 ? SlotOfNumber(noteNumber) : -1;
     const int note = slot >= 0 && !IsRed(NoteText(slot)->GetColor()) ? noteNumber : 0;
     const bool changed = value != highlighted || note != highlightedNoteNumber;
     highlighted = value;
@@ -460,7 +486,7 @@ void GridCell_Layout::ApplyTheme() {
     if (colors)
         SetColors(*colors);
 
-    const std::string highlightedNote = std::to_string(highlightedNoteNumber);
+    const NumberText highlightedNote(highlightedNoteNumber);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {
         engine::Text* text = NoteText(slot);
         if (text == nullptr || IsRed(text->GetColor()))
@@ -476,7 +502,7 @@ void GridCell_Layout::ApplyTheme() {
             if (highlighted) {
                 if (IsSet(GetHighlightedNumberColor()))
                     text->SetColor(GetHighlightedNumberColor());
-            } else if (highlightedNoteNumber != 0 && text->GetText() == highlightedNote) {
+            } else if (highlightedNoteNumber != 0 && text->GetText() == highlightedNote.View()) {
                 if (IsSet(GetHighlightedNumberColor()))
                     text->SetColor(GetHighlightedNumberColor());
                 if (image != nullptr && IsSet(Palette::gridBackgroundColorHighlighted)) {
@@ -503,8 +529,9 @@ void GridCell_Layout::EnsureCompletionRestState() {
 }
 
 void GridCell_Layout::PlayCompletionWave(float delaySeconds, float flashStrength) {
-    LogPerf("completion_wave_schedule",
-            fmt::format("cell:{0} delay:{1:.3f} strength:{2:.2f}", cellIndex, delaySeconds, flashStrength));
+    if (Tavrin::TEST_MODE)
+        LogPerf("completion_wave_schedule", fmt::format("cell:{0} delay:{1:.3f} strength:{2:.2f}", cellIndex,
+                                                        delaySeconds, flashStrength));
     EnsureCompletionRestState();
     engine::Tweens::KillByTarget(this);
     if (engine::RectTransform* rect = cellRect.Get()) {

@@ -116,7 +116,7 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     void ClearSlot(int slot);
     // The note in slot takes the highlighted text and background colours.
     void PaintHighlightedNote(int slot);
-    int SlotOfText(const std::string& text) const;
+    int SlotOfNumber(int number) const;  // The first slot whose text is the number, or -1.
     void LogPerf(const char* stage, const std::string& details) const;
 
     engine::Handle<engine::Text> sudoku_number;

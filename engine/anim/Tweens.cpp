@@ -1,9 +1,13 @@
 // The tween runner: creation, stepping, loops and kills.
 #include "engine/anim/Tweens.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/FrameSystems.h"
@@ -19,9 +23,24 @@ namespace {
 
 using detail::TweenState;
 
+struct TargetEntry {
+    const HandleTarget* target = nullptr;
+    std::uint64_t id = 0;
+};
+
+bool Before(const TargetEntry& a, const TargetEntry& b) {
+    if (a.target != b.target)
+        return std::less<const HandleTarget*>()(a.target, b.target);
+    return a.id < b.id;
+}
+
 struct Runner {
     std::vector<std::unique_ptr<TweenState>> tweens;  // In the order made.
     std::unordered_map<std::uint64_t, TweenState*> byId;
+    // The live tweens tied to a target, sorted by target and then id (the order made): a kill by target
+    // finds its tweens without walking every tween (a completion wave kills by target for each of its
+    // cells), and a sorted list takes no allocation per tween once it has grown.
+    std::vector<TargetEntry> byTarget;
     std::uint64_t nextId = 0;
     std::int64_t lastFrame = 0;
     bool ticking = false;
@@ -49,9 +68,32 @@ float FinalProgress(const TweenState& s) {
     return 1.0f;
 }
 
+void Unindex(TweenState& s) {
+    if (s.indexedUnder == nullptr)
+        return;
+    auto& byTarget = R().byTarget;
+    const TargetEntry entry{s.indexedUnder, s.id};
+    s.indexedUnder = nullptr;
+    const auto it = std::lower_bound(byTarget.begin(), byTarget.end(), entry, Before);
+    if (it != byTarget.end() && it->target == entry.target && it->id == entry.id)
+        byTarget.erase(it);
+}
+
 void Die(TweenState& s) {
     s.dead = true;
     R().byId.erase(s.id);
+    Unindex(s);
+}
+
+// The index's entries for target, in the order the tweens were made (the order they run in).
+std::pair<std::vector<TargetEntry>::const_iterator, std::vector<TargetEntry>::const_iterator> EntriesOf(
+    const HandleTarget* target) {
+    const auto& byTarget = R().byTarget;
+    const auto first = std::lower_bound(byTarget.begin(), byTarget.end(), TargetEntry{target, 0}, Before);
+    auto last = first;
+    while (last != byTarget.end() && last->target == target)
+        ++last;
+    return {first, last};
 }
 
 // A callback of the tween itself may destroy its target: from then on it stops silently, like one whose
@@ -292,25 +334,48 @@ std::size_t Tweens::KillByTarget(const HandleTarget* target, bool complete) {
     if (target == nullptr ||
         detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return 0;
-    std::vector<Tween> matching;
-    for (const auto& s : R().tweens) {
-        if (!s->dead && s->hasTarget && s->target.Names(target))
-            matching.push_back(Tween(s->id));
+    // The matching ids are taken first: a completed tween's callback may make or end tweens.
+    constexpr std::size_t kInline = 16;
+    std::array<std::uint64_t, kInline> inlineIds{};
+    std::vector<std::uint64_t> moreIds;
+    std::size_t count = 0;
+    const auto [first, last] = EntriesOf(target);
+    for (auto it = first; it != last; ++it) {
+        const TweenState* s = Find(it->id);
+        if (s == nullptr || s->dead || !s->hasTarget || !s->target.Names(target))
+            continue;
+        if (count < kInline)
+            inlineIds[count] = it->id;
+        else
+            moreIds.push_back(it->id);
+        ++count;
     }
-    for (const Tween& t : matching)
-        Kill(t, complete);
-    return matching.size();
+    for (std::size_t i = 0; i < count; ++i)
+        Kill(Tween(i < kInline ? inlineIds[i] : moreIds[i - kInline]), complete);
+    return count;
 }
 
 bool Tweens::IsTweening(const HandleTarget* target) {
     if (target == nullptr ||
         detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return false;
-    for (const auto& s : R().tweens) {
-        if (!s->dead && s->hasTarget && s->target.Names(target))
-            return true;
+    const auto [first, last] = EntriesOf(target);
+    return std::any_of(first, last, [target](const TargetEntry& e) {
+        const TweenState* s = Find(e.id);
+        return s != nullptr && !s->dead && s->hasTarget && s->target.Names(target);
+    });
+}
+
+void Tweens::Retarget(TweenState& state, HandleTarget* target) {
+    Unindex(state);
+    state.target = target;
+    state.hasTarget = target != nullptr;
+    if (target != nullptr && !state.dead) {
+        auto& byTarget = R().byTarget;
+        const TargetEntry entry{target, state.id};
+        byTarget.insert(std::upper_bound(byTarget.begin(), byTarget.end(), entry, Before), entry);
+        state.indexedUnder = target;
     }
-    return false;
 }
 
 std::size_t Tweens::ActiveCount() {
@@ -342,10 +407,13 @@ void Tweens::Tick() {
 void Tweens::Reset() {
     Runner& r = R();
     r.byId.clear();
+    r.byTarget.clear();
     r.lastFrame = 0;
     if (r.ticking) {
-        for (auto& s : r.tweens)
+        for (auto& s : r.tweens) {
             s->dead = true;  // The pass in progress still walks the list.
+            s->indexedUnder = nullptr;
+        }
     } else {
         r.tweens.clear();
     }

@@ -11,6 +11,8 @@ namespace {
 // parents. visit returns false to stop early.
 template <class F>
 void ForEachGroup(const Object* object, F&& visit) {
+    if (CanvasGroup::LiveCount() == 0)
+        return;
     // Asked by every control's tint refresh, up the whole chain: the components are visited in place.
     for (const Object* o = object; o != nullptr; o = o->Parent()) {
         bool stop = false;
@@ -30,6 +32,14 @@ void ForEachGroup(const Object* object, F&& visit) {
 }
 
 }  // namespace
+
+CanvasGroup::CanvasGroup() {
+    ++liveCount_;
+}
+
+CanvasGroup::~CanvasGroup() {
+    --liveCount_;
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     if (!(alpha > 0.0f))

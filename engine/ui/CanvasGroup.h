@@ -2,6 +2,8 @@
 // catch presses. Groups multiply and combine up the tree until one that ignores its parents.
 #pragma once
 
+#include <cstddef>
+
 #include "engine/Component.h"
 
 namespace engine {
@@ -10,6 +12,13 @@ class Object;
 
 class CanvasGroup : public Component {
   public:
+    CanvasGroup();
+    ~CanvasGroup() override;
+
+    // How many groups exist (enabled or not, in any scene): with none, no object has a group above it,
+    // which the tint refresh of every control and the hit test of every press may take as read.
+    static std::size_t LiveCount() { return liveCount_; }
+
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // Clamped to 0..1.
     bool IsInteractable() const { return interactable_; }
@@ -35,6 +44,7 @@ class CanvasGroup : public Component {
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
     bool ignoreParentGroups_ = false;
+    static inline std::size_t liveCount_ = 0;
 };
 
 }  // namespace engine
