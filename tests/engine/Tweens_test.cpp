@@ -180,6 +180,50 @@ TEST(Tweens, KillByHandleOrTargetAndDeadTargetsStopSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST(Tweens, KillByTargetEndsItsTweensInTheOrderMadeWhateverOrderTheyWereTied) {
+    engine::Headless app(kFrame);
+    Object* a = Object::Create("A");
+    Object* b = Object::Create("B");
+    std::vector<std::string> heard;
+    const auto hear = [&heard](const char* what) { return [&heard, what] { heard.push_back(what); }; };
+    Tween first = Tweens::DelayedCall(1.0f, hear("first"));
+    Tweens::DelayedCall(1.0f, hear("second")).SetTarget(a);
+    Tween third = Tweens::DelayedCall(1.0f, hear("third")).SetTarget(b);
+    Tween moved = Tweens::DelayedCall(1.0f, hear("moved")).SetTarget(a);
+    Tween untied = Tweens::DelayedCall(1.0f, hear("untied")).SetTarget(a);
+    // The fourth one's end makes a fifth on the same target: not part of the kill under way.
+    Tweens::DelayedCall(1.0f, [&] {
+        heard.push_back("fourth");
+        Tweens::DelayedCall(1.0f, hear("fifth")).SetTarget(a);
+    }).SetTarget(a);
+    first.SetTarget(a);  // Made first, tied last.
+    third.SetTarget(a);  // From b to a.
+    moved.SetTarget(b);  // From a to b.
+    untied.SetTarget(nullptr);
+
+    EXPECT_EQ(Tweens::KillByTarget(a, true), 4u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    EXPECT_TRUE(Tweens::IsTweening(a));  // The fifth.
+    EXPECT_TRUE(Tweens::IsTweening(b));
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_TRUE(untied.IsActive());
+    EXPECT_EQ(Tweens::KillByTarget(b), 1u);
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(b));
+
+    app.Step(10);  // The fifth and the untied one run out; nothing tied is left.
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third", "fourth", "untied", "fifth"}));
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::KillByTarget(a), 0u);
+
+    // A reset drops what was tied too.
+    Tweens::DelayedCall(1.0f, hear("dropped")).SetTarget(a);
+    Tweens::Reset();
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::KillByTarget(a, true), 0u);
+    EXPECT_EQ(heard.back(), "fifth");
+}
+
 TEST(Tweens, ATweenWhoseOwnCallbackDestroysItsTargetSaysNoMore) {
     enum class Where { OnStart, Setter, OnUpdate };
     struct Case {
