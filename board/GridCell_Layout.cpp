@@ -8,7 +8,6 @@
 #include <chrono>
 #include <optional>
 #include <stdexcept>
-#include <string_view>
 
 #include "board/Game_Events.h"
 #include "board/GridThemeMgr.h"
@@ -39,12 +38,22 @@ bool IsSet(Color c) {
 class NumberText {
   public:
     explicit NumberText(int number)
-        : size_(std::to_chars(chars_, chars_ + sizeof chars_, number).ptr - chars_) {}
-    std::string_view View() const { return {chars_, static_cast<std::size_t>(size_)}; }
+        : size_(
+              static_cast<std::size_t>(std::to_chars(chars_, chars_ + sizeof chars_, number).ptr - chars_)) {}
+    // Compared in place: a note's text is one character, and a call to compare it costs more than that.
+    bool Matches(const std::string& text) const {
+        if (text.size() != size_)
+            return false;
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (text[i] != chars_[i])
+                return false;
+        }
+        return true;
+    }
 
   private:
     char chars_[12];
-    std::ptrdiff_t size_;
+    std::size_t size_;
 };
 
 }  // namespace
@@ -93,13 +102,12 @@ engine::Text* GridCell_Layout::DigitText() const {
     return number_text ? number_text->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
-engine::Text* GridCell_Layout::NoteText(int slot) const {
+engine::Text* GridCell_Layout::FindNoteText(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(number_notes.size()))
         return nullptr;
     engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
     if (note == nullptr)
         return nullptr;
-    // Every redraw reads all nine notes: the slot's text is looked up once and kept.
     if (slot >= static_cast<int>(noteTexts.size()))
         return note->GetComponentInChildren<engine::Text>(true);
     auto& cached = noteTexts[static_cast<std::size_t>(slot)];
@@ -111,7 +119,7 @@ engine::Text* GridCell_Layout::NoteText(int slot) const {
     return text;
 }
 
-engine::Image* GridCell_Layout::NoteImage(int slot) const {
+engine::Image* GridCell_Layout::FindNoteImage(int slot) const {
     if (slot < 0 || slot >= static_cast<int>(number_notes.size()))
         return nullptr;
     engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
@@ -307,7 +315,7 @@ int GridCell_Layout::SlotOfNumber(int number) const {
     const NumberText wanted(number);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {
         engine::Text* t = NoteText(slot);
-        if (t != nullptr && t->GetText() == wanted.View())
+        if (t != nullptr && wanted.Matches(t->GetText()))
             return slot;
     }
     return -1;
@@ -502,7 +510,7 @@ void GridCell_Layout::ApplyTheme() {
             if (highlighted) {
                 if (IsSet(GetHighlightedNumberColor()))
                     text->SetColor(GetHighlightedNumberColor());
-            } else if (highlightedNoteNumber != 0 && text->GetText() == highlightedNote.View()) {
+            } else if (highlightedNoteNumber != 0 && highlightedNote.Matches(text->GetText())) {
                 if (IsSet(GetHighlightedNumberColor()))
                     text->SetColor(GetHighlightedNumberColor());
                 if (image != nullptr && IsSet(Palette::gridBackgroundColorHighlighted)) {
