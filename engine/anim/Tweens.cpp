@@ -13,6 +13,7 @@
 #include "engine/FrameSystems.h"
 #include "engine/Guard.h"
 #include "engine/Time.h"
+#include "engine/anim/TweenTargetIndex.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -23,24 +24,12 @@ namespace {
 
 using detail::TweenState;
 
-struct TargetEntry {
-    const HandleTarget* target = nullptr;
-    std::uint64_t id = 0;
-};
-
-bool Before(const TargetEntry& a, const TargetEntry& b) {
-    if (a.target != b.target)
-        return std::less<const HandleTarget*>()(a.target, b.target);
-    return a.id < b.id;
-}
-
 struct Runner {
     std::vector<std::unique_ptr<TweenState>> tweens;  // In the order made.
     std::unordered_map<std::uint64_t, TweenState*> byId;
-    // The live tweens tied to a target, sorted by target and then id (the order made): a kill by target
-    // finds its tweens without walking every tween (a completion wave kills by target for each of its
-    // cells), and a sorted list takes no allocation per tween once it has grown.
-    std::vector<TargetEntry> byTarget;
+    // The live tweens tied to each target: a kill by target finds its tweens without walking every tween
+    // (a completion wave kills by target for each of its cells).
+    detail::TweenTargetIndex byTarget;
     std::uint64_t nextId = 0;
     std::int64_t lastFrame = 0;
     bool ticking = false;
@@ -68,32 +57,35 @@ float FinalProgress(const TweenState& s) {
     return 1.0f;
 }
 
-void Unindex(TweenState& s) {
-    if (s.indexedUnder == nullptr)
-        return;
-    auto& byTarget = R().byTarget;
-    const TargetEntry entry{s.indexedUnder, s.id};
-    s.indexedUnder = nullptr;
-    const auto it = std::lower_bound(byTarget.begin(), byTarget.end(), entry, Before);
-    if (it != byTarget.end() && it->target == entry.target && it->id == entry.id)
-        byTarget.erase(it);
-}
-
 void Die(TweenState& s) {
     s.dead = true;
     R().byId.erase(s.id);
-    Unindex(s);
+    R().byTarget.Remove(s);
 }
 
-// The index's entries for target, in the order the tweens were made (the order they run in).
-std::pair<std::vector<TargetEntry>::const_iterator, std::vector<TargetEntry>::const_iterator> EntriesOf(
-    const HandleTarget* target) {
-    const auto& byTarget = R().byTarget;
-    const auto first = std::lower_bound(byTarget.begin(), byTarget.end(), TargetEntry{target, 0}, Before);
-    auto last = first;
-    while (last != byTarget.end() && last->target == target)
-        ++last;
-    return {first, last};
+// The ids of the live tweens tied to target, in the order they were made (the order they run in), into
+// the inline buffer and past its end into more.
+template <std::size_t N>
+std::size_t LiveIdsOf(const HandleTarget* target, std::array<std::uint64_t, N>& ids,
+                      std::vector<std::uint64_t>& more) {
+    std::size_t count = 0;
+    for (const TweenState* s = R().byTarget.First(target); s != nullptr; s = s->nextSameTarget) {
+        if (s->dead || !s->hasTarget || !s->target.Names(target))
+            continue;
+        if (count < N)
+            ids[count] = s->id;
+        else
+            more.push_back(s->id);
+        ++count;
+    }
+    if (count <= N) {
+        std::sort(ids.begin(),
+                  ids.begin() + static_cast<std::ptrdiff_t>(count));  // Ids grow in the order made.
+    } else {
+        more.insert(more.end(), ids.begin(), ids.end());
+        std::sort(more.begin(), more.end());
+    }
+    return count;
 }
 
 // A callback of the tween itself may destroy its target: from then on it stops silently, like one whose
@@ -335,23 +327,11 @@ std::size_t Tweens::KillByTarget(const HandleTarget* target, bool complete) {
         detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return 0;
     // The matching ids are taken first: a completed tween's callback may make or end tweens.
-    constexpr std::size_t kInline = 16;
-    std::array<std::uint64_t, kInline> inlineIds{};
-    std::vector<std::uint64_t> moreIds;
-    std::size_t count = 0;
-    const auto [first, last] = EntriesOf(target);
-    for (auto it = first; it != last; ++it) {
-        const TweenState* s = Find(it->id);
-        if (s == nullptr || s->dead || !s->hasTarget || !s->target.Names(target))
-            continue;
-        if (count < kInline)
-            inlineIds[count] = it->id;
-        else
-            moreIds.push_back(it->id);
-        ++count;
-    }
+    std::array<std::uint64_t, 16> ids{};
+    std::vector<std::uint64_t> more;
+    const std::size_t count = LiveIdsOf(target, ids, more);
     for (std::size_t i = 0; i < count; ++i)
-        Kill(Tween(i < kInline ? inlineIds[i] : moreIds[i - kInline]), complete);
+        Kill(Tween(count <= ids.size() ? ids[i] : more[i]), complete);
     return count;
 }
 
@@ -359,23 +339,19 @@ bool Tweens::IsTweening(const HandleTarget* target) {
     if (target == nullptr ||
         detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return false;
-    const auto [first, last] = EntriesOf(target);
-    return std::any_of(first, last, [target](const TargetEntry& e) {
-        const TweenState* s = Find(e.id);
-        return s != nullptr && !s->dead && s->hasTarget && s->target.Names(target);
-    });
+    for (const TweenState* s = R().byTarget.First(target); s != nullptr; s = s->nextSameTarget) {
+        if (!s->dead && s->hasTarget && s->target.Names(target))
+            return true;
+    }
+    return false;
 }
 
 void Tweens::Retarget(TweenState& state, HandleTarget* target) {
-    Unindex(state);
+    R().byTarget.Remove(state);
     state.target = target;
     state.hasTarget = target != nullptr;
-    if (target != nullptr && !state.dead) {
-        auto& byTarget = R().byTarget;
-        const TargetEntry entry{target, state.id};
-        byTarget.insert(std::upper_bound(byTarget.begin(), byTarget.end(), entry, Before), entry);
-        state.indexedUnder = target;
-    }
+    if (target != nullptr && !state.dead)
+        R().byTarget.Add(state, target);
 }
 
 std::size_t Tweens::ActiveCount() {
@@ -407,12 +383,13 @@ void Tweens::Tick() {
 void Tweens::Reset() {
     Runner& r = R();
     r.byId.clear();
-    r.byTarget.clear();
+    r.byTarget.Clear();
     r.lastFrame = 0;
     if (r.ticking) {
         for (auto& s : r.tweens) {
             s->dead = true;  // The pass in progress still walks the list.
             s->indexedUnder = nullptr;
+            s->prevSameTarget = s->nextSameTarget = nullptr;
         }
     } else {
         r.tweens.clear();
