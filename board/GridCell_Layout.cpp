@@ -136,7 +136,8 @@ engine::Image* GridCell_Layout::FindNoteImage(int slot) const {
     return image;
 }
 
-// Callers test TEST_MODE before formatting the details: they run for every move and every cell of a wave.
+// Callers on the path of every move (and of every cell of a wave) test TEST_MODE before they format the
+// details, so a build without the log formats nothing there.
 void GridCell_Layout::LogPerf(const char* stage, const std::string& details) const {
     if (!Tavrin::TEST_MODE)
         return;

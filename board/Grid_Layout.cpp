@@ -68,7 +68,8 @@ void Grid_Layout::Breadcrumb(const char* stage, const std::string& details) cons
     }
 }
 
-// Callers test TEST_MODE before formatting the details: they run for every move and every cell of a wave.
+// Callers on the path of every move (and of every cell of a wave) test TEST_MODE before they format the
+// details, so a build without the log formats nothing there.
 void Grid_Layout::LogPerf(const char* stage, const std::string& details) const {
     if (!Tavrin::TEST_MODE)
         return;

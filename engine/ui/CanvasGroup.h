@@ -15,9 +15,10 @@ class CanvasGroup : public Component {
     CanvasGroup();
     ~CanvasGroup() override;
 
-    // How many groups exist (enabled or not, in any scene): with none, no object has a group above it,
-    // which the tint refresh of every control and the hit test of every press may take as read.
-    static std::size_t LiveCount() { return liveCount_; }
+    // Whether a group (enabled or not) may sit on the object: false is certain, true may not be once many
+    // groups exist. The hit test of every press and the tint refresh of every control ask it at each object
+    // they pass, and most screens have no group at all.
+    static bool MayBeOn(const Object* object) { return liveCount_ != 0 && MayBeOnAmongLive(object); }
 
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // Clamped to 0..1.
@@ -38,13 +39,14 @@ class CanvasGroup : public Component {
     void OnDisable() override { TellSelectables(); }
 
   private:
+    static bool MayBeOnAmongLive(const Object* object);
     void TellSelectables();  // The selectables below redraw their state (interactable or disabled tint).
 
     float alpha_ = 1.0f;
     bool interactable_ = true;
     bool blocksRaycasts_ = true;
     bool ignoreParentGroups_ = false;
-    static inline std::size_t liveCount_ = 0;
+    static inline std::size_t liveCount_ = 0;  // Groups made and not yet freed.
 };
 
 }  // namespace engine

@@ -30,7 +30,7 @@ Graphic* HitIn(const Object& o, Vector2 p, bool blocks) {
     if (!o.ActiveSelf())
         return nullptr;
     // Walked for every press over the whole tree: components are visited in place, no lists made.
-    if (CanvasGroup::LiveCount() != 0) {
+    if (CanvasGroup::MayBeOn(&o)) {
         o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
             if (g.IsActiveAndEnabled())
                 blocks = g.IgnoreParentGroups() ? g.BlocksRaycasts() : blocks && g.BlocksRaycasts();

@@ -130,6 +130,16 @@ TEST_F(UiPressOverlap, AGroupAboveCountsFromItsCreationAndNoLongerOnceDestroyed)
     again->SetBlocksRaycasts(false);
     EXPECT_TRUE(UiDriver::PressAt(shared));
     EXPECT_EQ(log, (std::vector<std::string>{"Over", "Under"}));
+
+    // With many groups about, elsewhere in the tree, each still counts only above its own objects.
+    for (int i = 0; i < 12; ++i)
+        Panel(canvas, "Bystander" + std::to_string(i), 900, 1500, 10, 10)
+            ->AddComponent<engine::CanvasGroup>();
+    again->SetInteractable(false);
+    EXPECT_FALSE(over->IsInteractable());
+    EXPECT_TRUE(under->IsInteractable());
+    EXPECT_TRUE(UiDriver::PressAt(shared));  // Through the group that blocks no presses, to the one under.
+    EXPECT_EQ(log, (std::vector<std::string>{"Over", "Under", "Under"}));
 }
 
 TEST_F(UiPressOverlap, NonInteractableButtonIgnoresPressesAndALaterCanvasLiesOnTop) {
