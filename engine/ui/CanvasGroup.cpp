@@ -15,6 +15,8 @@ template <class F>
 void ForEachGroup(const Object* object, F&& visit) {
     // Asked by every control's tint refresh, up the whole chain: the components are visited in place, and
     // only on objects that may hold a group.
+    if (!CanvasGroup::AnyExists())
+        return;
     for (const Object* o = object; o != nullptr; o = o->Parent()) {
         if (!CanvasGroup::MayBeOn(o))
             continue;

@@ -18,7 +18,8 @@ class CanvasGroup : public Component {
     // Whether a group (enabled or not) may sit on the object: false is certain, true may not be once many
     // groups exist. The hit test of every press and the tint refresh of every control ask it at each object
     // they pass, and most screens have no group at all.
-    static bool MayBeOn(const Object* object) { return liveCount_ != 0 && MayBeOnAmongLive(object); }
+    static bool MayBeOn(const Object* object) { return AnyExists() && MayBeOnAmongLive(object); }
+    static bool AnyExists() { return liveCount_ != 0; }
 
     float Alpha() const { return alpha_; }
     void SetAlpha(float alpha);  // Clamped to 0..1.
