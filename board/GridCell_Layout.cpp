@@ -495,31 +495,39 @@ void GridCell_Layout::ApplyTheme() {
     if (colors)
         SetColors(*colors);
 
+    // The notes' colours: each slot's text takes its final colour once, and what the palette says is read
+    // once per redraw, not per slot.
     const NumberText highlightedNote(highlightedNoteNumber);
+    const Color highlightedText = GetHighlightedNumberColor();
+    const bool noteColorSet = IsSet(Palette::gridTextColorNote);
+    const bool selectedColorSet = selected && IsSet(Palette::gridTextColorSelected);
+    const bool highlightedTextSet = IsSet(highlightedText);
+    const bool highlightedBackgroundSet = IsSet(Palette::gridBackgroundColorHighlighted);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {
         engine::Text* text = NoteText(slot);
         if (text == nullptr || IsRed(text->GetColor()))
             continue;  // Red notes keep their marking.
-        if (IsSet(Palette::gridTextColorNote))
-            text->SetColor(Palette::gridTextColorNote);
+        const Color* color = noteColorSet ? &Palette::gridTextColorNote : nullptr;
         engine::Image* image = NoteImage(slot);
         if (image != nullptr)
             image->SetEnabled(false);
-        if (selected && IsSet(Palette::gridTextColorSelected)) {
-            text->SetColor(Palette::gridTextColorSelected);
+        if (selectedColorSet) {
+            color = &Palette::gridTextColorSelected;
         } else if (highlightSelection) {
             if (highlighted) {
-                if (IsSet(GetHighlightedNumberColor()))
-                    text->SetColor(GetHighlightedNumberColor());
+                if (highlightedTextSet)
+                    color = &highlightedText;
             } else if (highlightedNoteNumber != 0 && highlightedNote.Matches(text->GetText())) {
-                if (IsSet(GetHighlightedNumberColor()))
-                    text->SetColor(GetHighlightedNumberColor());
-                if (image != nullptr && IsSet(Palette::gridBackgroundColorHighlighted)) {
+                if (highlightedTextSet)
+                    color = &highlightedText;
+                if (image != nullptr && highlightedBackgroundSet) {
                     image->SetEnabled(true);
                     image->SetColor(Palette::gridBackgroundColorHighlighted);
                 }
             }
         }
+        if (color != nullptr)
+            text->SetColor(*color);
     }
 }
 
