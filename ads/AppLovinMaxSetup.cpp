@@ -6,6 +6,7 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "ads/AdsNetworkManager.h"
@@ -229,7 +230,7 @@ void AppLovinMaxSetup::MarkFullscreenAdShown() {
 
 bool AppLovinMaxSetup::IsInterstitialCooldownEnded() {
     const double seconds = SecondsSinceFullscreenAd();
-    Tavrin::LogD(fmt::format("Interstitial Cooldown: {0}", seconds));
+    Tavrin::LogD(fmt::format(FMT_COMPILE("Interstitial Cooldown: {}"), seconds));
     return seconds >= INTERSTITIAL_COOLDOWN;
 }
 
@@ -310,9 +311,10 @@ bool AppLovinMaxSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallba
         return false;
     }
     const bool ready = sdkInitialized && Sdk::IsInterstitialReady(interstitialID);
-    Breadcrumb("max_interstitial_show_enter", fmt::format("cooldown_remaining:{0:.1f} status:{1} ready:{2}",
-                                                          GetInterstitialCooldownRemainingSeconds(),
-                                                          StatusName(interstitialStatus), TrueFalse(ready)));
+    Breadcrumb("max_interstitial_show_enter",
+               fmt::format(FMT_COMPILE("cooldown_remaining:{:.1f} status:{} ready:{}"),
+                           GetInterstitialCooldownRemainingSeconds(), StatusName(interstitialStatus),
+                           TrueFalse(ready)));
     if (tvrInterstitialPending_ && !tvrInterstitialController) {
         // The house panel went with its scene without closing: nobody is left to wait for it.
         tvrInterstitialPending_ = interstitialOnScreen_ = false;
@@ -340,7 +342,7 @@ bool AppLovinMaxSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallba
     Tavrin::LogD("AppLovin interstitial not ready.");
     Breadcrumb("max_interstitial_show_fallback_tvr");
     // Subscribed before the house interstitial is asked for, so that a panel closing at once is heard.
-    InterstitialController* house = engine::FindObjectOfType<InterstitialController>();
+    InterstitialController* house = InterstitialController::FindActive();
     if (house != nullptr) {
         onInterstitialClosedCallback = std::move(onAdClosedCallback);
         interstitialOnScreen_ = tvrInterstitialPending_ = true;

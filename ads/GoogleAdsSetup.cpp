@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "ads/AdsNetworkManager.h"
@@ -435,7 +436,7 @@ void GoogleAdsSetup::MarkFullscreenAdShown() {
 
 bool GoogleAdsSetup::IsInterstitialCooldownEnded() {
     const double seconds = SecondsSinceFullscreenAd();
-    Tavrin::LogD(fmt::format("Interstitial Cooldown: {0}", seconds));
+    Tavrin::LogD(fmt::format(FMT_COMPILE("Interstitial Cooldown: {}"), seconds));
     return seconds >= INTERSTITIAL_COOLDOWN;
 }
 
@@ -455,7 +456,7 @@ bool GoogleAdsSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallback
     }
     const bool ready = IsInterstitialReady();
     Breadcrumb("admob_interstitial_show_enter",
-               fmt::format("cooldown_remaining:{0:.1f} status:{1} ready:{2}",
+               fmt::format(FMT_COMPILE("cooldown_remaining:{:.1f} status:{} ready:{}"),
                            GetInterstitialCooldownRemainingSeconds(), StatusName(interstitialStatus),
                            TrueFalse(ready)));
     if (tvrInterstitialPending_ && !_tvrInterstitialController) {
@@ -485,7 +486,7 @@ bool GoogleAdsSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallback
     Tavrin::LogD("Interstitial ad not ready.");
     Breadcrumb("admob_interstitial_show_fallback_tvr");
     // Subscribed before the house interstitial is asked for, so that a panel closing at once is heard.
-    InterstitialController* house = engine::FindObjectOfType<InterstitialController>();
+    InterstitialController* house = InterstitialController::FindActive();
     if (house != nullptr) {
         _onInterstitialClosedCallback = std::move(onAdClosedCallback);
         interstitialOnScreen_ = tvrInterstitialPending_ = true;
