@@ -471,11 +471,11 @@ bool FirebaseMgr::PassesDuplicateWindow(const std::string& text) {
         });
         s_lastRecentPrune = now;
     }
-    auto it = s_recentCrashlyticsMessages.find(text);
-    if (it != s_recentCrashlyticsMessages.end() && now - it->second < CRASHLYTICS_DUPLICATE_WINDOW_SECONDS) {
+    // One look-up for both the question and the record.
+    const auto [it, added] = s_recentCrashlyticsMessages.try_emplace(text, now);
+    if (!added && now - it->second < CRASHLYTICS_DUPLICATE_WINDOW_SECONDS)
         return false;  // The recorded time stays, so a text repeated every second goes out every 2 s.
-    }
-    s_recentCrashlyticsMessages[text] = now;
+    it->second = now;
     return true;
 }
 

@@ -90,7 +90,6 @@ void InterstitialController::Show() {
             picture->SetFileName("G" + game_->GetGameIDText() + "/ads/" +
                                  Lower(platform::Localization::CurrentLanguage()) + "_ads.png");
         }
-        Lower(platform::Localization::CurrentLanguage()) + "_ads.png";
         if (gameIcon)
             gameIcon->SetSprite(game_->GetGameIcon());
         if (gameNameText)
