@@ -218,13 +218,17 @@ bool TavrinPrefs::SetString(const std::string& key, const std::string& text, boo
                 throw std::runtime_error("The preference file could not be written.");
             return true;
         }
-        if (!platform::Utf8::IsValid(key) || !platform::Utf8::IsValid(text))
+        // A key the store knows was checked at its first write, or came from the backend, which holds UTF-8.
+        const bool knownKey = Check().entries.count(key) != 0;
+        if ((!knownKey && !platform::Utf8::IsValid(key)) || !platform::Utf8::IsValid(text))
             throw std::invalid_argument("The text is not UTF-8; it would not read back as written.");
         if (!PassphraseAccepted())
             return false;
         EntryMemo& memo = Check().entries[key];
-        ForgetValue(key);  // Until the backend holds the new text.
-        std::string cipher = CryptoMgr::Instance().EncryptWithSalt(key + text, memo.salt);
+        ForgetValue(key);                     // Until the backend holds the new text.
+        thread_local std::string keyAndText;  // Its buffer serves every write of the thread.
+        keyAndText.assign(key).append(text);
+        std::string cipher = CryptoMgr::Instance().EncryptWithSalt(keyAndText, memo.salt);
         if (memo.salt.empty())
             memo.salt = platform::crypto::Base64Decode(std::string_view(cipher).substr(0, cipher.find(']')));
         backend.SetString(key, cipher);
@@ -409,12 +413,13 @@ void TavrinPrefs::RepairInvalidNumeric(const std::string& key, const std::option
     }
 }
 
+// The invariant culture writes whole numbers as plain decimal digits with "-" in front.
 std::string TavrinPrefs::NumberText(int value) {
-    return platform::Culture::Invariant().FormatInteger(value);
+    return std::to_string(value);
 }
 
 std::string TavrinPrefs::NumberText(std::int64_t value) {
-    return platform::Culture::Invariant().FormatInteger(value);
+    return std::to_string(value);
 }
 
 std::string TavrinPrefs::NumberText(float value) {

@@ -15,6 +15,7 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -120,9 +121,7 @@ std::atomic<std::uint64_t> pbkdf2Calls{0};
 
 // Key material is not left in memory that is given back.
 void Wipe(void* data, std::size_t size) {
-    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = 0;
+    ::explicit_bzero(data, size);  // Kept by the compiler, unlike a plain memset of memory about to go.
 }
 
 // The processor's AES instructions where it has them: a few instructions a block against some three hundred
@@ -466,8 +465,15 @@ Bytes RandomBytes(int length) {
 }
 
 std::string Base64Encode(const Bytes& data) {
-    std::string out((data.size() + 2) / 3 * 4, '=');
-    char* at = out.data();
+    std::string out;
+    AppendBase64(out, data);
+    return out;
+}
+
+void AppendBase64(std::string& out, const Bytes& data) {
+    const std::size_t start = out.size();
+    out.resize(start + (data.size() + 2) / 3 * 4, '=');
+    char* at = out.data() + start;
     std::size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
         const std::uint32_t n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
@@ -485,7 +491,6 @@ std::string Base64Encode(const Bytes& data) {
         if (rest == 2)
             at[2] = kAlphabet[(n >> 6) & 63];  // The rest stays "=".
     }
-    return out;
 }
 
 Bytes Base64Decode(std::string_view text) {

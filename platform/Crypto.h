@@ -37,8 +37,9 @@ Bytes RandomBytes(int length);  // From the system's cryptographic random source
 // functions instead (the two give the same bytes; a test compares them).
 void UseHardwareAesForTest(bool use);
 
-std::string Base64Encode(const Bytes& data);  // Standard alphabet, "=" padding, no line breaks.
-Bytes Base64Decode(std::string_view text);    // Strict: throws on any character or padding fault.
+std::string Base64Encode(const Bytes& data);             // Standard alphabet, "=" padding, no line breaks.
+void AppendBase64(std::string& out, const Bytes& data);  // The same, added to the end of out.
+Bytes Base64Decode(std::string_view text);               // Strict: throws on any character or padding fault.
 
 }  // namespace crypto
 }  // namespace platform
