@@ -26,7 +26,26 @@ std::string ReadUtf8(const platform::Bytes& bytes) {
 }  // namespace
 
 std::string CryptoMgr::encryptionKey() {
-    std::string key = platform::Settings::GetString("encryptionKey");
+    // Read again only when the settings changed: every cipher text needs it.
+    struct Known {
+        std::mutex mutex;
+        bool read = false;
+        std::uint64_t generation = 0;
+        std::string key;
+    };
+    static Known known;
+    const std::uint64_t generation = platform::Settings::Generation();
+    std::string key;
+    {
+        std::lock_guard<std::mutex> lock(known.mutex);
+        if (!known.read || known.generation != generation) {
+            static const std::string kSetting = "encryptionKey";
+            known.key = platform::Settings::GetString(kSetting);
+            known.generation = generation;
+            known.read = true;
+        }
+        key = known.key;
+    }
     if (key.empty())
         throw platform::CryptoError("The setting encryptionKey is missing.");
     return key;

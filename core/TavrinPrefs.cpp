@@ -71,6 +71,7 @@ struct PassphraseCheck {
     std::string passphrase;
     std::string root;
     std::uint64_t generation = 0;
+    std::uint64_t settingsGeneration = 0;  // Of the settings the passphrase was last read from.
     std::unordered_map<std::string, EntryMemo> entries;
 };
 
@@ -97,15 +98,22 @@ bool DeciphersHere(const std::string& key, const std::string& raw) {
 bool PassphraseAccepted() {
     PassphraseCheck& check = Check();
     platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
-    static const std::string kPassphraseSetting = "encryptionKey";
-    const std::string passphrase = platform::Settings::GetString(kPassphraseSetting);
+    const std::uint64_t settingsGeneration = platform::Settings::Generation();
     const std::string& root = platform::DataFolder::Root().native();
     const std::uint64_t generation = backend.LoadGeneration();
-    if (check.done && check.passphrase == passphrase && check.root == root && check.generation == generation)
+    if (check.done && check.settingsGeneration == settingsGeneration && check.root == root &&
+        check.generation == generation)
         return check.accepted;
+    static const std::string kPassphraseSetting = "encryptionKey";
+    const std::string passphrase = platform::Settings::GetString(kPassphraseSetting);
+    if (check.done && check.passphrase == passphrase && check.root == root &&
+        check.generation == generation) {
+        check.settingsGeneration = settingsGeneration;  // Other settings changed.
+        return check.accepted;
+    }
     // Reported once per passphrase: a reload of the same file under the same wrong one says nothing new.
     const bool reported = check.done && !check.accepted && check.passphrase == passphrase;
-    check = PassphraseCheck{true, true, passphrase, root, generation, {}};
+    check = PassphraseCheck{true, true, passphrase, root, generation, settingsGeneration, {}};
 
     std::string why;
     const std::string checkKey = TavrinPrefs::SP_PASSPHRASE_CHECK;
