@@ -1,6 +1,7 @@
 // The string cipher: a randomised mode for everything kept on the device and a deterministic mode that
 // turns an e-mail address into the player's stable alternative id. Holds nothing between calls but the
-// keys it derived, kept in memory for the run (the passphrase is there already).
+// keys it derived, kept in memory for the run (the passphrase is there already), and random bytes drawn
+// ahead for the vectors.
 #pragma once
 
 #include <array>
