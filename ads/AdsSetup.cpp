@@ -1,7 +1,10 @@
 // The ads facade: the active provider, the total-won gates, the rewarded placements and the breadcrumbs.
 #include "ads/AdsSetup.h"
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
+
+#include <iterator>
 
 #include "ads/AdsNetworkManager.h"
 #include "ads/AppLovinMaxSetup.h"
@@ -434,39 +437,56 @@ void AdsSetup::OnApplicationFocus(bool focused) {
     LogCrashlyticsAdsBreadcrumb("app_focus", std::string("focused:") + TrueFalse(focused));
 }
 
-std::string AdsSetup::ProviderShortName() {
+void AdsSetup::AppendProviderShortName(std::string& out) {
     AdsSetup* facade = s_instance.Get();
     IAdsProvider* provider = facade != nullptr ? facade->ActiveProvider() : nullptr;
     if (provider == nullptr)
-        return "none";
-    if (dynamic_cast<GoogleAdsSetup*>(provider) != nullptr)
-        return "admob";
-    if (dynamic_cast<AppLovinMaxSetup*>(provider) != nullptr)
-        return "max";
-    return platform::TypeNames::Demangled(typeid(*provider));
+        out += "none";
+    else if (dynamic_cast<GoogleAdsSetup*>(provider) != nullptr)
+        out += "admob";
+    else if (dynamic_cast<AppLovinMaxSetup*>(provider) != nullptr)
+        out += "max";
+    else
+        out += platform::TypeNames::Demangled(typeid(*provider));
 }
 
 void AdsSetup::LogCrashlyticsAdsBreadcrumb(const std::string& stage, const std::string& details) {
     try {
         std::string mode = "-";
-        std::string level = "-";
+        std::optional<int> level;
         try {
             const GameData& game = GameData::Instance();
             mode = GameModeMgr::GetModeName(game.mode);
-            level = std::to_string(game.levelID);
+            level = game.levelID;
         } catch (...) {
-            mode = level = "-";
+            mode = "-";
+            level.reset();
         }
         const engine::Scene& scene = engine::SceneManager::GetActiveScene();
-        const std::string sceneName =
-            scene.Name().empty() ? std::to_string(scene.BuildIndex()) : scene.Name();
-        std::string line =
-            fmt::format("ads stage:{0} provider:{1} scene:{2} frame:{3} realtime:{4:.3f} mode:{5} level:{6}",
-                        stage, ProviderShortName(), sceneName, engine::Time::FrameCount(),
-                        engine::Time::RealtimeSinceStartup(), mode, level);
-        if (details.find_first_not_of(" \t\r\n") != std::string::npos)
-            line += " " + details;
-        FirebaseMgr::Instance().LogCrashlyticsBreadcrumb(line);
+        FirebaseMgr& firebase = FirebaseMgr::Instance();  // Before the line: making it may log one too.
+        // Formats compiled once, into a line of the thread's own that keeps its room: a win's frame writes
+        // about ten of these.
+        thread_local std::string line;
+        line.clear();
+        const auto out = std::back_inserter(line);
+        fmt::format_to(out, FMT_COMPILE("ads stage:{} provider:"), stage);
+        AppendProviderShortName(line);
+        line += " scene:";
+        if (scene.Name().empty())
+            fmt::format_to(out, FMT_COMPILE("{}"), scene.BuildIndex());
+        else
+            line += scene.Name();
+        fmt::format_to(out, FMT_COMPILE(" frame:{} realtime:{:.3f} mode:{} level:"),
+                       engine::Time::FrameCount(), engine::Time::RealtimeSinceStartup(), mode);
+        if (level)
+            fmt::format_to(out, FMT_COMPILE("{}"), *level);
+        else
+            line += '-';
+        if (details.find_first_not_of(" \t\r\n") != std::string::npos) {
+            line += ' ';
+            line += details;
+        }
+        firebase.LogCrashlyticsBreadcrumb(line);
     } catch (...) {
         Tavrin::HandleException(std::current_exception(), "AdsSetup.LogCrashlyticsAdsBreadcrumb");
     }

@@ -104,7 +104,7 @@ class AdsSetup : public engine::Component {
     void ForwardRewardedStatusChange(AD_STATUS rewardedStatus);
     bool CanLoadBannerForCurrentUser();
     bool CanLoadInterstitialForCurrentUser();
-    static std::string ProviderShortName();
+    static void AppendProviderShortName(std::string& out);
 
     struct GateLog {
         bool initialized = false;

@@ -6,12 +6,12 @@
 #include <cmath>
 #include <utility>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "ads/AdsNetworkManager.h"
 #include "ads/AdsSetup.h"
 #include "ads/FirebaseMgr.h"
-#include "ads/InterstitialController.h"
 #include "ads/OfflineHeavySyncTracker.h"
 #include "core/InternetChecker.h"
 #include "core/RunState.h"
@@ -25,13 +25,6 @@
 #include "platform/Settings.h"
 
 namespace {
-
-// Whether the house panel is on screen. One that closed at once (a game it could not show) has been heard
-// through its close event instead.
-bool HousePanelOpened(const InterstitialController* house) {
-    const engine::Object* panel = house != nullptr ? house->interstitialPanel.Get() : nullptr;
-    return panel != nullptr && panel->ActiveInHierarchy();
-}
 
 using Sdk = platform::MediationSdk;
 using Format = RevenueTracker::AdFormat;
@@ -124,7 +117,7 @@ void AppLovinMaxSetup::Update() {
 
 void AppLovinMaxSetup::OnDestroy() {
     if (sInstance.Get() == this)
-        UnsubscribeFromTvrInterstitialClosed();  // The SDK's own ads are left alone.
+        houseInterstitial_.Unsubscribe();  // The SDK's own ads are left alone.
 }
 
 void AppLovinMaxSetup::EnsureInitialized() {
@@ -229,7 +222,7 @@ void AppLovinMaxSetup::MarkFullscreenAdShown() {
 
 bool AppLovinMaxSetup::IsInterstitialCooldownEnded() {
     const double seconds = SecondsSinceFullscreenAd();
-    Tavrin::LogD(fmt::format("Interstitial Cooldown: {0}", seconds));
+    Tavrin::LogD(fmt::format(FMT_COMPILE("Interstitial Cooldown: {}"), seconds));
     return seconds >= INTERSTITIAL_COOLDOWN;
 }
 
@@ -310,15 +303,11 @@ bool AppLovinMaxSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallba
         return false;
     }
     const bool ready = sdkInitialized && Sdk::IsInterstitialReady(interstitialID);
-    Breadcrumb("max_interstitial_show_enter", fmt::format("cooldown_remaining:{0:.1f} status:{1} ready:{2}",
-                                                          GetInterstitialCooldownRemainingSeconds(),
-                                                          StatusName(interstitialStatus), TrueFalse(ready)));
-    if (tvrInterstitialPending_ && !tvrInterstitialController) {
-        // The house panel went with its scene without closing: nobody is left to wait for it.
-        tvrInterstitialPending_ = interstitialOnScreen_ = false;
-        onInterstitialClosedCallback = nullptr;
-        UnsubscribeFromTvrInterstitialClosed();
-    }
+    Breadcrumb("max_interstitial_show_enter",
+               fmt::format(FMT_COMPILE("cooldown_remaining:{:.1f} status:{} ready:{}"),
+                           GetInterstitialCooldownRemainingSeconds(), StatusName(interstitialStatus),
+                           TrueFalse(ready)));
+    houseInterstitial_.ForgetIfPanelGone();
     if (interstitialOnScreen_) {
         // The pending callback belongs to the ad on screen and stays with it.
         Breadcrumb("max_interstitial_show_skipped", "reason:showing");
@@ -339,28 +328,8 @@ bool AppLovinMaxSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallba
     }
     Tavrin::LogD("AppLovin interstitial not ready.");
     Breadcrumb("max_interstitial_show_fallback_tvr");
-    // Subscribed before the house interstitial is asked for, so that a panel closing at once is heard.
-    InterstitialController* house = engine::FindObjectOfType<InterstitialController>();
-    if (house != nullptr) {
-        onInterstitialClosedCallback = std::move(onAdClosedCallback);
-        interstitialOnScreen_ = tvrInterstitialPending_ = true;
-        SubscribeToTvrInterstitialClosed(house);
-    }
-    const engine::Handle<InterstitialController> asked(house);
-    OnShowTVRInterstitial.Raise();
-    if (house == nullptr)
-        return false;
-    if (tvrInterstitialPending_ && !HousePanelOpened(asked.Get())) {
-        // Nobody heard the request (a panel that woke before the facade listens from its next frame): the
-        // caller goes on now instead of waiting for a close that never comes.
-        Tavrin::LogD("AppLovin house interstitial did not open.");
-        tvrInterstitialPending_ = interstitialOnScreen_ = false;
-        onInterstitialClosedCallback = nullptr;
-        UnsubscribeFromTvrInterstitialClosed();
-        return false;
-    }
-    OnInterstitialShown.Raise();
-    return true;
+    return houseInterstitial_.Show(*this, std::move(onAdClosedCallback),
+                                   "AppLovin house interstitial did not open.");
 }
 
 void AppLovinMaxSetup::DestroyInterstitialAd() {
@@ -375,33 +344,6 @@ void AppLovinMaxSetup::RunInterstitialClosedCallback() {
     onInterstitialClosedCallback = nullptr;
     if (callback)
         callback();
-}
-
-void AppLovinMaxSetup::SubscribeToTvrInterstitialClosed(InterstitialController* controller) {
-    if (controller != nullptr && tvrInterstitialController.Get() == controller &&
-        tvrClosedToken_ != engine::EventToken{})
-        return;
-    UnsubscribeFromTvrInterstitialClosed();
-    if (controller == nullptr)
-        return;
-    tvrInterstitialController = controller;
-    tvrClosedToken_ =
-        InterstitialController::OnTVRInterstitialClosed.Add([this] { HandleTvrInterstitialClosed(); }, this);
-}
-
-void AppLovinMaxSetup::UnsubscribeFromTvrInterstitialClosed() {
-    if (tvrClosedToken_ != engine::EventToken{})
-        InterstitialController::OnTVRInterstitialClosed.Remove(tvrClosedToken_);
-    tvrClosedToken_ = {};
-    tvrInterstitialController.Reset();
-}
-
-void AppLovinMaxSetup::HandleTvrInterstitialClosed() {
-    if (!tvrInterstitialPending_)
-        return;  // A panel hidden at its start, or no house interstitial of ours on screen.
-    tvrInterstitialPending_ = interstitialOnScreen_ = false;
-    UnsubscribeFromTvrInterstitialClosed();  // Delivered.
-    RunInterstitialClosedCallback();
 }
 
 // ---- Rewarded ----

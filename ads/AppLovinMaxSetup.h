@@ -15,6 +15,7 @@
 #include <mutex>
 #include <string>
 
+#include "ads/HouseInterstitialFallback.h"
 #include "ads/IAdsProvider.h"
 #include "ads/RevenueTracker.h"
 #include "engine/Component.h"
@@ -22,8 +23,6 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "platform/MediationSdk.h"
-
-class InterstitialController;
 
 class AppLovinMaxSetup : public engine::Component, public IAdsProvider {
   public:
@@ -81,10 +80,6 @@ class AppLovinMaxSetup : public engine::Component, public IAdsProvider {
     // the revenue tracker outside the lock.
     void FlushPendingRevenuePaidEvents();
 
-    void SubscribeToTvrInterstitialClosed(InterstitialController* controller);
-    void UnsubscribeFromTvrInterstitialClosed();
-    void HandleTvrInterstitialClosed();
-
     AD_STATUS GetInterstitialStatus() const { return interstitialStatus; }
     bool IsBannerCreated() const { return bannerCreated; }
     static void SetRevenueSinkForTest(RevenueSink sink);  // nullptr: the revenue tracker again.
@@ -139,10 +134,9 @@ class AppLovinMaxSetup : public engine::Component, public IAdsProvider {
     AD_STATUS interstitialStatus = AD_STATUS::NONE;
     AD_STATUS rewardedStatus = AD_STATUS::NONE;
     std::function<void()> onInterstitialClosedCallback;
-    bool interstitialOnScreen_ = false;    // Shown, its close not come yet: a new show answers false.
-    bool tvrInterstitialPending_ = false;  // The one on screen is the house interstitial.
-    engine::Handle<InterstitialController> tvrInterstitialController;
-    engine::EventToken tvrClosedToken_;
+    bool interstitialOnScreen_ = false;  // Shown, its close not come yet: a new show answers false.
+    HouseInterstitialFallback houseInterstitial_{interstitialOnScreen_, onInterstitialClosedCallback,
+                                                 [this] { RunInterstitialClosedCallback(); }};
 
     double interstitialRetryDelay = initialRetryDelay;
     double rewardedRetryDelay = initialRetryDelay;

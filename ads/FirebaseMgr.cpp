@@ -14,6 +14,7 @@
 #include "platform/AnalyticsApp.h"
 #include "platform/AsciiText.h"
 #include "platform/CrashReporter.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/TypeNames.h"
 #include "platform/Utf8.h"
@@ -105,6 +106,20 @@ std::string PrepareAsciiText(std::string_view message) {
     return out;
 }
 
+// PrepareText for printable ASCII (no control to blank out, no decoding): only spaces are trimmed.
+void PreparePlainText(std::string_view message, std::string& out) {
+    std::size_t begin = 0, end = message.size();
+    while (begin < end && message[begin] == ' ')
+        ++begin;
+    while (end > begin && message[end - 1] == ' ')
+        --end;
+    const auto limit = static_cast<std::size_t>(FirebaseMgr::MAX_CRASHLYTICS_LOG_LENGTH);
+    const bool cut = end - begin > limit;
+    out.assign(message.data() + begin, cut ? limit : end - begin);
+    if (cut)
+        out += "...";
+}
+
 std::string PrepareText(std::string_view message) {
     if (IsAscii(message))
         return PrepareAsciiText(message);
@@ -140,13 +155,18 @@ std::string PrepareText(std::string_view message) {
 }
 
 bool IsBlank(std::string_view text) {
-    if (IsAscii(text)) {
-        for (const char c : text) {
-            if (!IsAsciiWhiteSpace(c))
-                return false;
+    // Most texts answer at their first byte.
+    bool ascii = true;
+    for (const char c : text) {
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            ascii = false;
+            break;
         }
-        return true;
+        if (!IsAsciiWhiteSpace(c))
+            return false;
     }
+    if (ascii)
+        return true;
     for (char32_t cp : Decode(text)) {
         if (!IsWhiteSpace(cp))
             return false;
@@ -160,6 +180,15 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 }
 
 std::string TrimmedUtf8(std::string_view text) {
+    if (IsAscii(text)) {
+        // Decoding would give the bytes back; of the white space only the ASCII kind can occur.
+        std::size_t begin = 0, end = text.size();
+        while (begin < end && IsAsciiWhiteSpace(text[begin]))
+            ++begin;
+        while (end > begin && IsAsciiWhiteSpace(text[end - 1]))
+            --end;
+        return std::string(text.substr(begin, end - begin));
+    }
     const std::vector<char32_t> points = Decode(text);
     std::size_t begin = 0, end = points.size();
     while (begin < end && IsWhiteSpace(points[begin]))
@@ -442,11 +471,11 @@ bool FirebaseMgr::PassesDuplicateWindow(const std::string& text) {
         });
         s_lastRecentPrune = now;
     }
-    auto it = s_recentCrashlyticsMessages.find(text);
-    if (it != s_recentCrashlyticsMessages.end() && now - it->second < CRASHLYTICS_DUPLICATE_WINDOW_SECONDS) {
+    // One look-up for both the question and the record.
+    const auto [it, added] = s_recentCrashlyticsMessages.try_emplace(text, now);
+    if (!added && now - it->second < CRASHLYTICS_DUPLICATE_WINDOW_SECONDS)
         return false;  // The recorded time stays, so a text repeated every second goes out every 2 s.
-    }
-    s_recentCrashlyticsMessages[text] = now;
+    it->second = now;
     return true;
 }
 
@@ -458,9 +487,14 @@ void FirebaseMgr::LogCrashlyticsBreadcrumb(std::string_view message) {
     if (!s_isFireabaseReady)
         return;
     try {
-        if (IsBlank(message))
-            return;
-        const std::string text = PrepareText(message);
+        thread_local std::string text;  // Keeps its room from breadcrumb to breadcrumb.
+        if (platform::JsonText::IsPlainAscii(message)) {
+            PreparePlainText(message, text);
+        } else {
+            if (IsBlank(message))
+                return;
+            text = PrepareText(message);
+        }
         if (text.empty() || !PassesDuplicateWindow(text))
             return;
         platform::CrashReporter::Instance().Log(text);

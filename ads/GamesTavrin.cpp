@@ -112,6 +112,14 @@ GamesTavrin::GamesTavrin(GameID gameIDSelected, GameID gameIDExcluded)
     LoadNewGame(gameIDSelected);
 }
 
+void GamesTavrin::PreloadCatalogue() noexcept {
+    try {
+        LoadedCatalogue();
+    } catch (...) {
+        // Read again, and reported, when a game is first asked for.
+    }
+}
+
 const char* GamesTavrin::GameIDName(GameID id) {
     static constexpr std::array<const char*, GAME_COUNT> kNames = {
         "NONE",   "KAKURO",    "NONOGRAM", "MAHJONG", "SOLITAIRE", "WORDSEARCH", "KILLER", "CROSSWORD",

@@ -66,6 +66,10 @@ class GamesTavrin {
     GameID GetGameID() const { return gameID; }
     bool IsInCurrentLanguage() const { return inCurrentLanguage; }
 
+    // Reads the catalogue now when it has not been read, so that the first game shown does not wait for
+    // the file; a failure is left for that first use to report.
+    static void PreloadCatalogue() noexcept;
+
     static GameID LastRandomGameID() { return lastRandomGameID; }
     static const char* GameIDName(GameID id);  // "PEXLA2"; "NONE" for an id out of range.
 

@@ -7,6 +7,7 @@
 #include <memory>
 #include <utility>
 
+#include <fmt/compile.h>
 #include <fmt/format.h>
 
 #include "ads/AdsNetworkManager.h"
@@ -14,7 +15,6 @@
 #include "ads/FirebaseMgr.h"
 #include "ads/GoogleMobileAdsConsentController.h"
 #include "ads/GoogleMobileAdsController.h"
-#include "ads/InterstitialController.h"
 #include "ads/OfflineHeavySyncTracker.h"
 #include "core/InternetChecker.h"
 #include "core/RunState.h"
@@ -29,13 +29,6 @@
 #include "platform/Settings.h"
 
 namespace {
-
-// Whether the house panel is on screen. One that closed at once (a game it could not show) has been heard
-// through its close event instead.
-bool HousePanelOpened(const InterstitialController* house) {
-    const engine::Object* panel = house != nullptr ? house->interstitialPanel.Get() : nullptr;
-    return panel != nullptr && panel->ActiveInHierarchy();
-}
 
 using Sdk = platform::AdNetworkSdk;
 using Format = RevenueTracker::AdFormat;
@@ -133,7 +126,7 @@ void GoogleAdsSetup::OnDestroy() {
     DestroyInterstitialAd();
     rewardedOnScreen_ = false;  // Teardown: the ad on screen goes too.
     DestroyRewardedAd();
-    UnsubscribeFromTvrInterstitialClosed();
+    houseInterstitial_.Unsubscribe();
 }
 
 void GoogleAdsSetup::OnApplicationPause(bool paused) {
@@ -400,7 +393,7 @@ void GoogleAdsSetup::RunInterstitialClosedCallback() {
 }
 
 void GoogleAdsSetup::DestroyInterstitialObject() {
-    if (interstitialOnScreen_ && !tvrInterstitialPending_) {
+    if (interstitialOnScreen_ && !houseInterstitial_.IsPending()) {
         // The network's ad on screen keeps its object, or its close (and the caller's callback) would be
         // lost; its close loads the next one.
         StopRetry(RetryKind::Interstitial);
@@ -435,7 +428,7 @@ void GoogleAdsSetup::MarkFullscreenAdShown() {
 
 bool GoogleAdsSetup::IsInterstitialCooldownEnded() {
     const double seconds = SecondsSinceFullscreenAd();
-    Tavrin::LogD(fmt::format("Interstitial Cooldown: {0}", seconds));
+    Tavrin::LogD(fmt::format(FMT_COMPILE("Interstitial Cooldown: {}"), seconds));
     return seconds >= INTERSTITIAL_COOLDOWN;
 }
 
@@ -455,15 +448,10 @@ bool GoogleAdsSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallback
     }
     const bool ready = IsInterstitialReady();
     Breadcrumb("admob_interstitial_show_enter",
-               fmt::format("cooldown_remaining:{0:.1f} status:{1} ready:{2}",
+               fmt::format(FMT_COMPILE("cooldown_remaining:{:.1f} status:{} ready:{}"),
                            GetInterstitialCooldownRemainingSeconds(), StatusName(interstitialStatus),
                            TrueFalse(ready)));
-    if (tvrInterstitialPending_ && !_tvrInterstitialController) {
-        // The house panel went with its scene without closing: nobody is left to wait for it.
-        tvrInterstitialPending_ = interstitialOnScreen_ = false;
-        _onInterstitialClosedCallback = nullptr;
-        UnsubscribeFromTvrInterstitialClosed();
-    }
+    houseInterstitial_.ForgetIfPanelGone();
     if (interstitialOnScreen_) {
         // The pending callback belongs to the ad on screen and stays with it.
         Breadcrumb("admob_interstitial_show_skipped", "reason:showing");
@@ -484,55 +472,7 @@ bool GoogleAdsSetup::ShowInterstitialAd(std::function<void()> onAdClosedCallback
     }
     Tavrin::LogD("Interstitial ad not ready.");
     Breadcrumb("admob_interstitial_show_fallback_tvr");
-    // Subscribed before the house interstitial is asked for, so that a panel closing at once is heard.
-    InterstitialController* house = engine::FindObjectOfType<InterstitialController>();
-    if (house != nullptr) {
-        _onInterstitialClosedCallback = std::move(onAdClosedCallback);
-        interstitialOnScreen_ = tvrInterstitialPending_ = true;
-        SubscribeToTvrInterstitialClosed(house);
-    }
-    const engine::Handle<InterstitialController> asked(house);
-    OnShowTVRInterstitial.Raise();
-    if (house == nullptr)
-        return false;
-    if (tvrInterstitialPending_ && !HousePanelOpened(asked.Get())) {
-        // Nobody heard the request (a panel that woke before the facade listens from its next frame): the
-        // caller goes on now instead of waiting for a close that never comes.
-        Tavrin::LogD("House interstitial did not open.");
-        tvrInterstitialPending_ = interstitialOnScreen_ = false;
-        _onInterstitialClosedCallback = nullptr;
-        UnsubscribeFromTvrInterstitialClosed();
-        return false;
-    }
-    OnInterstitialShown.Raise();
-    return true;
-}
-
-void GoogleAdsSetup::SubscribeToTvrInterstitialClosed(InterstitialController* controller) {
-    if (controller != nullptr && _tvrInterstitialController.Get() == controller &&
-        tvrClosedToken_ != engine::EventToken{})
-        return;
-    UnsubscribeFromTvrInterstitialClosed();
-    if (controller == nullptr)
-        return;
-    _tvrInterstitialController = controller;
-    tvrClosedToken_ =
-        InterstitialController::OnTVRInterstitialClosed.Add([this] { HandleTvrInterstitialClosed(); }, this);
-}
-
-void GoogleAdsSetup::UnsubscribeFromTvrInterstitialClosed() {
-    if (tvrClosedToken_ != engine::EventToken{})
-        InterstitialController::OnTVRInterstitialClosed.Remove(tvrClosedToken_);
-    tvrClosedToken_ = {};
-    _tvrInterstitialController.Reset();
-}
-
-void GoogleAdsSetup::HandleTvrInterstitialClosed() {
-    if (!tvrInterstitialPending_)
-        return;  // A panel hidden at its start, or no house interstitial of ours on screen.
-    tvrInterstitialPending_ = interstitialOnScreen_ = false;
-    UnsubscribeFromTvrInterstitialClosed();  // Delivered.
-    RunInterstitialClosedCallback();
+    return houseInterstitial_.Show(*this, std::move(onAdClosedCallback), "House interstitial did not open.");
 }
 
 // ---- Rewarded ads ----

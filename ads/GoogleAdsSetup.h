@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "ads/HouseInterstitialFallback.h"
 #include "ads/IAdsProvider.h"
 #include "ads/RevenueTracker.h"
 #include "engine/Component.h"
@@ -20,8 +21,6 @@
 #include "engine/Handle.h"
 #include "engine/Routine.h"
 #include "platform/AdNetworkSdk.h"
-
-class InterstitialController;
 
 class GoogleAdsSetup : public engine::Component, public IAdsProvider {
   public:
@@ -80,9 +79,6 @@ class GoogleAdsSetup : public engine::Component, public IAdsProvider {
     void FlushPendingRevenuePaidEvents();
 
     void LogAdmobStateBreadcrumb(const std::string& stage, const std::string& details);
-    void SubscribeToTvrInterstitialClosed(InterstitialController* controller);
-    void UnsubscribeFromTvrInterstitialClosed();
-    void HandleTvrInterstitialClosed();
     void HandleInternetStatusChanged(bool isOnline);
 
     AD_STATUS GetInterstitialStatus() const { return interstitialStatus; }
@@ -142,9 +138,8 @@ class GoogleAdsSetup : public engine::Component, public IAdsProvider {
     // The shown interstitial whose close has not come yet (the network's or the house one): a new show
     // then answers false and leaves the pending callback alone.
     bool interstitialOnScreen_ = false;
-    bool tvrInterstitialPending_ = false;  // The one on screen is the house interstitial.
-    engine::Handle<InterstitialController> _tvrInterstitialController;
-    engine::EventToken tvrClosedToken_;
+    HouseInterstitialFallback houseInterstitial_{interstitialOnScreen_, _onInterstitialClosedCallback,
+                                                 [this] { RunInterstitialClosedCallback(); }};
 
     double bannerRetryDelay = initialRetryDelay;
     double interstitialRetryDelay = initialRetryDelay;

@@ -9,6 +9,7 @@
 #include "ads/HouseAdLinks.h"
 #include "core/SFX_Manager.h"
 #include "core/Tavrin.h"
+#include "engine/SceneManager.h"
 #include "online/WebImageHelper.h"
 #include "platform/Localization.h"
 
@@ -22,14 +23,36 @@ std::string Lower(std::string text) {
 
 }  // namespace
 
-InterstitialController::InterstitialController() = default;
+InterstitialController::InterstitialController() {
+    std::erase_if(s_made, [](const engine::Handle<InterstitialController>& made) { return !made; });
+    s_made.emplace_back(this);
+}
+
 InterstitialController::~InterstitialController() = default;
+
+InterstitialController* InterstitialController::FindActive() {
+    const engine::Scene* kept = &engine::SceneManager::KeptScene();
+    const engine::Scene* active = &engine::SceneManager::GetActiveScene();
+    InterstitialController* found = nullptr;
+    for (const engine::Handle<InterstitialController>& made : s_made) {
+        InterstitialController* controller = made.Get();
+        const engine::Object* object = controller != nullptr ? controller->GetObject() : nullptr;
+        if (object == nullptr || (object->GetScene() != kept && object->GetScene() != active) ||
+            !object->ActiveInHierarchy())
+            continue;
+        if (found != nullptr)
+            return engine::FindObjectOfType<InterstitialController>();  // Tree order decides between them.
+        found = controller;
+    }
+    return found;
+}
 
 void InterstitialController::Awake() {
     if (androidPlayStoreUrl.empty())
         androidPlayStoreUrl = HouseAdLinks::DefaultPlayStoreUrl();
     if (androidAppGalleryUrl.empty())
         androidAppGalleryUrl = HouseAdLinks::DefaultAppGalleryUrl();
+    GamesTavrin::PreloadCatalogue();
 }
 
 void InterstitialController::Start() {
@@ -67,7 +90,6 @@ void InterstitialController::Show() {
             picture->SetFileName("G" + game_->GetGameIDText() + "/ads/" +
                                  Lower(platform::Localization::CurrentLanguage()) + "_ads.png");
         }
-        Lower(platform::Localization::CurrentLanguage()) + "_ads.png";
         if (gameIcon)
             gameIcon->SetSprite(game_->GetGameIcon());
         if (gameNameText)

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/Component.h"
 #include "engine/Event.h"
@@ -52,6 +53,11 @@ class InterstitialController : public engine::Component {
     void BtnClose_OnClick();     // Only once the countdown has ended.
     void BtnDownload_OnClick();  // Opens the game's store page; the panel stays.
 
+    // The one FindObjectOfType<InterstitialController>() finds (the first on an active object in the kept
+    // objects and the active scene), without walking the tree when there is at most one such panel: the
+    // providers look for it at each interstitial they cannot show.
+    static InterstitialController* FindActive();
+
     InterstitialController();
     ~InterstitialController() override;
 
@@ -66,6 +72,9 @@ class InterstitialController : public engine::Component {
     engine::Routine SubscribeWhenFacadeExists();
     bool SubscribeToFacade();
     void WriteTimer();
+
+    // Every controller made: handles, which read empty once their controller is destroyed.
+    static inline std::vector<engine::Handle<InterstitialController>> s_made;
 
     std::unique_ptr<GamesTavrin> game_;
     engine::RoutineHandle countdownCoroutine_;

@@ -7,6 +7,7 @@
 #include "core/InternetChecker.h"
 #include "core/TavrinPrefs.h"
 #include "engine/Object.h"
+#include "engine/SceneManager.h"
 #include "engine/StartupHooks.h"
 #include "platform/AndroidBridge.h"
 #include "platform/Clock.h"
@@ -74,10 +75,24 @@ std::string OfflineHeavySyncTracker::GetRuleBucket(int offlineLevelsWon, std::in
     return "none";
 }
 
+const InternetChecker* OfflineHeavySyncTracker::FindChecker() {
+    // Another copy on an active object destroys itself when it wakes, so a live checker on an active object
+    // is the one the search would find.
+    if (const InternetChecker* kept = s_checker.Get()) {
+        const engine::Object* object = kept->GetObject();
+        const engine::Scene* scene = object != nullptr ? object->GetScene() : nullptr;
+        if (scene != nullptr && object->ActiveInHierarchy() &&
+            (scene == &engine::SceneManager::KeptScene() || scene == &engine::SceneManager::GetActiveScene()))
+            return kept;
+    }
+    InternetChecker* found = engine::FindObjectOfType<InternetChecker>();
+    s_checker = found;
+    return found;
+}
+
 bool OfflineHeavySyncTracker::IsOnline() {
     // Looked up without making one: the tracker must not start the probe loop by asking.
-    const InternetChecker* checker =
-        InternetChecker::IsQuitting() ? nullptr : engine::FindObjectOfType<InternetChecker>();
+    const InternetChecker* checker = InternetChecker::IsQuitting() ? nullptr : FindChecker();
     if (checker != nullptr && checker->isConnected)
         return true;
     return platform::AndroidBridge::IsNetworkReachable();

@@ -9,6 +9,9 @@
 
 #include "core/BasePersistentSingleton.h"
 #include "engine/Event.h"
+#include "engine/Handle.h"
+
+class InternetChecker;
 
 class OfflineHeavySyncTracker : public BasePersistentSingleton<OfflineHeavySyncTracker> {
   public:
@@ -48,6 +51,11 @@ class OfflineHeavySyncTracker : public BasePersistentSingleton<OfflineHeavySyncT
 
   private:
     static bool IsOnline();
+    // The checker FindObjectOfType finds, kept between the calls while it lives on an active object of the
+    // loaded scenes: walking the whole tree for it cost more than the rest of a win's bookkeeping.
+    static const InternetChecker* FindChecker();
+
+    static inline engine::Handle<InternetChecker> s_checker;
     static void SyncOfflineWindow(bool online);
     static std::int64_t OfflineMinutes();
     static void Evaluate();

@@ -273,6 +273,7 @@ void BM_WinFrame(benchmark::State& state) {
         saves.clear();
         const std::uint64_t derivationsBefore = platform::crypto::Pbkdf2Count();
         const std::uint64_t prefsBefore = platform::PreferenceBackend::WriteCount();
+        const std::uint64_t rewritesBefore = platform::PreferenceBackend::RewriteCount();
         const long long allocationsBefore = gAllocations.load();
         state.ResumeTiming();
         const double started = CpuSeconds(), startedInKernel = SystemSeconds();
@@ -288,7 +289,13 @@ void BM_WinFrame(benchmark::State& state) {
         state.PauseTiming();
         allocations += gAllocations.load() - allocationsBefore;
         derivations += static_cast<long long>(platform::crypto::Pbkdf2Count() - derivationsBefore);
-        prefsSaves += static_cast<long long>(platform::PreferenceBackend::WriteCount() - prefsBefore);
+        const std::uint64_t prefsWrites = platform::PreferenceBackend::WriteCount() - prefsBefore;
+        prefsSaves += static_cast<long long>(prefsWrites);
+        // A rewrite of the preference file passes the rename hook; an append to its journal does not.
+        const std::uint64_t appends =
+            prefsWrites - (platform::PreferenceBackend::RewriteCount() - rewritesBefore);
+        if (appends > 0)
+            saves[platform::PreferenceBackend::JournalFileName()] += static_cast<int>(appends);
         for (const auto& [name, count] : saves) {
             mostSavesOfAFile = std::max(mostSavesOfAFile, count);
             if (std::getenv("BENCH_LIST_SAVES") != nullptr)

@@ -171,7 +171,7 @@ void SaveDeferred() {
     if (!saveDeferred)
         return;
     saveDeferred = false;
-    if (PassphraseAccepted() && !platform::PreferenceBackend::Instance().SaveSyncingFolderLater())
+    if (PassphraseAccepted() && !platform::PreferenceBackend::Instance().SaveAtFrameEnd())
         Tavrin::HandleException(
             std::make_exception_ptr(std::runtime_error("The preference file could not be written.")));
 }

@@ -39,9 +39,13 @@ class AnalyticsApp {
     static std::size_t PendingCount();
 
     // Appends one JSON line to a file in the data folder; failures go to the device log. A file that would
-    // pass kMaxJsonLinesBytes becomes "<name>.1" first (one older copy, as the log keeps).
+    // pass kMaxJsonLinesBytes becomes "<name>.1" first (one older copy, as the log keeps). The line is in
+    // the file (one write(2), O_APPEND) on return; the file stays open for the next line, and is opened
+    // again when the data folder changes or the file was removed or replaced meanwhile.
     static constexpr std::uintmax_t kMaxJsonLinesBytes = 1u << 20;
     static void AppendJsonLine(std::string_view fileName, const std::string& jsonLine);
+    // Closes the files kept open (the next line opens its file again).
+    static void CloseJsonLineFiles();
 
     // Tests.
     static int CheckCount();

@@ -5,9 +5,11 @@
 
 #include <mutex>
 #include <stdexcept>
+#include <type_traits>
 
 #include "platform/AnalyticsApp.h"
 #include "platform/Clock.h"
+#include "platform/JsonText.h"
 
 namespace platform {
 namespace {
@@ -25,10 +27,42 @@ State& Shared() {
     return state;
 }
 
-nlohmann::json ToJson(const AnalyticsService::Parameter& parameter) {
-    nlohmann::json value;
-    std::visit([&](const auto& v) { value = v; }, parameter.value);
-    return nlohmann::json{{"name", parameter.name}, {"value", value}};
+// An event's line as the JSON library writes it (keys in their sorted order), written directly: a win's
+// frame logs several events, and building a JSON tree for each cost more than the rest of the logging.
+// Into a buffer of the thread's own, which keeps its room from line to line.
+const std::string& EventLine(const std::string& name,
+                             const std::vector<AnalyticsService::Parameter>& parameters, bool collecting,
+                             std::int64_t utcMs) {
+    thread_local std::string out;
+    out.clear();
+    out += "{\"collecting\":";
+    JsonText::AppendBool(out, collecting);
+    out += ",\"kind\":\"event\",\"name\":";
+    JsonText::AppendString(out, name);
+    out += ",\"parameters\":[";
+    for (std::size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0)
+            out += ',';
+        out += "{\"name\":";
+        JsonText::AppendString(out, parameters[i].name);
+        out += ",\"value\":";
+        std::visit(
+            [](const auto& value) {
+                using V = std::decay_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, std::string>)
+                    JsonText::AppendString(out, value);
+                else if constexpr (std::is_same_v<V, std::int64_t>)
+                    JsonText::AppendInteger(out, value);
+                else
+                    JsonText::AppendNumber(out, value);
+            },
+            parameters[i].value);
+        out += '}';
+    }
+    out += "],\"utc_ms\":";
+    JsonText::AppendInteger(out, utcMs);
+    out += '}';
+    return out;
 }
 
 }  // namespace
@@ -52,15 +86,8 @@ void AnalyticsService::LogEvent(const std::string& name, const std::vector<Param
         state.events.push_back(Event{name, parameters});
         collecting = state.collectionEnabled;
     }
-    nlohmann::json line{{"kind", "event"},
-                        {"utc_ms", DeviceClock::NowUtcMs()},
-                        {"name", name},
-                        {"collecting", collecting},
-                        {"parameters", nlohmann::json::array()}};
-    for (const Parameter& parameter : parameters)
-        line["parameters"].push_back(ToJson(parameter));
     AnalyticsApp::AppendJsonLine(FileName(),
-                                 line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+                                 EventLine(name, parameters, collecting, DeviceClock::NowUtcMs()));
 }
 
 void AnalyticsService::SetUserProperty(const std::string& name, const std::string& value) {

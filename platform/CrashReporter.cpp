@@ -9,6 +9,7 @@
 
 #include "platform/AnalyticsApp.h"
 #include "platform/Clock.h"
+#include "platform/JsonText.h"
 
 namespace platform {
 namespace {
@@ -30,58 +31,16 @@ std::string Dump(const nlohmann::json& line) {
     return line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-bool IsAscii(const std::string& text) {
-    for (const char c : text) {
-        if (static_cast<unsigned char>(c) >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-// A log line as Dump writes it ({"kind":"log","text":...,"utc_ms":...}, keys in order), written directly
-// for an ASCII text: a win's frame logs a dozen breadcrumbs, and building a JSON tree for each cost more
-// than the rest of the logging. Other texts go through Dump for its handling of ill-formed UTF-8.
-std::string LogLine(const std::string& text, std::int64_t utcMs) {
-    if (!IsAscii(text))
-        return Dump({{"kind", "log"}, {"utc_ms", utcMs}, {"text", text}});
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out = "{\"kind\":\"log\",\"text\":\"";
-    out.reserve(out.size() + text.size() + 32);
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    out += "\\u00";
-                    out += kHex[(c >> 4) & 0xF];
-                    out += kHex[c & 0xF];
-                } else {
-                    out += c;
-                }
-        }
-    }
-    out += "\",\"utc_ms\":";
-    out += std::to_string(utcMs);
+// A log line as Dump writes it ({"kind":"log","text":...,"utc_ms":...}, keys in order), written directly:
+// a win's frame logs a dozen breadcrumbs, and building a JSON tree for each cost more than the rest of the
+// logging. Into a buffer of the thread's own, which keeps its room from line to line.
+const std::string& LogLine(const std::string& text, std::int64_t utcMs) {
+    thread_local std::string out;
+    out.clear();
+    out += "{\"kind\":\"log\",\"text\":";
+    JsonText::AppendString(out, text);
+    out += ",\"utc_ms\":";
+    JsonText::AppendInteger(out, utcMs);
     out += '}';
     return out;
 }

@@ -109,22 +109,6 @@ std::string Errno(const char* what, const std::filesystem::path& path) {
     return std::string(what) + " '" + path.string() + "': " + std::strerror(errno);
 }
 
-bool WriteWhole(int fd, std::string_view contents) {
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
-    }
-    return true;
-}
-
 }  // namespace
 
 const std::filesystem::path& DataFolder::Root() {
@@ -351,6 +335,33 @@ bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesy
                                Errno("cannot sync", folder));
     }
     return true;
+}
+
+bool Files::WriteWhole(int fd, std::string_view contents) {
+    const char* data = contents.data();
+    std::size_t left = contents.size();
+    while (left > 0) {
+        ssize_t written = ::write(fd, data, left);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= static_cast<std::size_t>(written);
+    }
+    return true;
+}
+
+bool Files::SyncFile(const std::filesystem::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT;  // Gone since (replaced or removed): nothing of it is left to lose.
+    const bool synced = ::fdatasync(fd) == 0;
+    const int saved = errno;
+    ::close(fd);
+    errno = saved;
+    return synced;
 }
 
 bool Files::SyncFolder(const std::filesystem::path& folder) {

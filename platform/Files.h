@@ -50,6 +50,10 @@ class Files {
                                               std::string* error = nullptr);
     // The folder's fsync (or the test hook's answer); false when it failed. An empty path answers false.
     static bool SyncFolder(const std::filesystem::path& folder);
+    // A file's data on the disk (fdatasync); false when it failed. A file gone since needs none.
+    static bool SyncFile(const std::filesystem::path& file);
+    // write(2) until everything is written (interrupted calls are retried); false on an error.
+    static bool WriteWhole(int fd, std::string_view contents);
 
     // The two halves of AtomicWrite, for writers that fill the temp file themselves (downloads): a new temp
     // file beside the target, created exclusively (its descriptor, or -1 with *error), and the rename of a

@@ -29,12 +29,13 @@ class Worker {
             thread_.join();  // What was asked before the end is still done.
     }
 
-    void Request(const std::filesystem::path& folder) {
+    void Request(const std::filesystem::path& path, bool file) {
         {
             std::lock_guard<std::mutex> lock(mutex_);
             ++requested_;
-            if (std::find(pending_.begin(), pending_.end(), folder) == pending_.end())
-                pending_.push_back(folder);
+            const Sync sync{path, file};
+            if (std::find(pending_.begin(), pending_.end(), sync) == pending_.end())
+                pending_.push_back(sync);
             else
                 ++done_;  // Joins the one already waiting.
             if (!thread_.joinable())
@@ -63,16 +64,17 @@ class Worker {
             wake_.wait(lock, [this] { return stopping_ || !pending_.empty(); });
             if (pending_.empty())
                 return;  // Stopping, with nothing left.
-            const std::filesystem::path folder = pending_.front();
+            const Sync sync = pending_.front();
             pending_.erase(pending_.begin());
             const bool stopping = stopping_;
             lock.unlock();
-            const bool synced = Files::SyncFolder(folder);
+            const bool synced = sync.file ? Files::SyncFile(sync.path) : Files::SyncFolder(sync.path);
             // At the process's end the log may be gone already; a failure then is only counted.
             if (!synced && !stopping)
-                Log::Write(LogLevel::Error, "FolderSyncer: the folder '" + folder.string() +
-                                                "' cannot be synced; its last renames may not survive a "
-                                                "power cut");
+                Log::Write(LogLevel::Error, "FolderSyncer: '" + sync.path.string() +
+                                                (sync.file ? "' cannot be synced; its last writes"
+                                                           : "' cannot be synced; its last renames") +
+                                                " may not survive a power cut");
             lock.lock();
             if (!synced)
                 ++failures_;
@@ -84,7 +86,12 @@ class Worker {
 
     std::mutex mutex_;
     std::condition_variable wake_, idle_;
-    std::vector<std::filesystem::path> pending_;
+    struct Sync {
+        std::filesystem::path path;
+        bool file = false;  // A file's data, else a folder's names.
+        bool operator==(const Sync&) const = default;
+    };
+    std::vector<Sync> pending_;
     std::uint64_t requested_ = 0, done_ = 0;
     int failures_ = 0;
     bool stopping_ = false;
@@ -99,7 +106,11 @@ Worker& Shared() {
 }  // namespace
 
 void FolderSyncer::Request(const std::filesystem::path& folder) {
-    Shared().Request(folder);
+    Shared().Request(folder, false);
+}
+
+void FolderSyncer::RequestFile(const std::filesystem::path& file) {
+    Shared().Request(file, true);
 }
 
 bool FolderSyncer::Flush() {

@@ -1,7 +1,28 @@
 // The UTF-8 encoder and decoder.
 #include "platform/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace platform {
+namespace {
+
+// The end of the run of ASCII bytes from i, eight bytes at a time: nearly every text checked or cleaned
+// is ASCII all through, and a call per byte cost more than the rest of the check.
+std::size_t AsciiRunEnd(std::string_view text, std::size_t i) {
+    constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+    for (; i + 8 <= text.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + i, sizeof word);
+        if ((word & kHighBits) != 0)
+            break;
+    }
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+}  // namespace
 
 void Utf8::Append(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -72,7 +93,7 @@ char32_t Utf8::DecodeAt(std::string_view text, std::size_t i, std::size_t& lengt
 }
 
 bool Utf8::IsValid(std::string_view text) {
-    for (std::size_t i = 0; i < text.size();) {
+    for (std::size_t i = AsciiRunEnd(text, 0); i < text.size(); i = AsciiRunEnd(text, i)) {
         std::size_t length = 1;
         if (!IsWellFormedAt(text, i, length))
             return false;
@@ -96,6 +117,11 @@ std::string Utf8::Sanitize(std::string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = AsciiRunEnd(text, i);
+        out.append(text.substr(i, run - i));
+        i = run;
+        if (i == text.size())
+            break;
         std::size_t length = 1;
         if (IsWellFormedAt(text, i, length))
             out.append(text.substr(i, length));

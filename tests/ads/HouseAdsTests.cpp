@@ -245,3 +245,47 @@ TEST_F(HouseAdsTest, ABannerWithoutItsPanelIsReportedAtWakingAndLoggedAtShowing)
     banner->ChangeBannerVisibility(true);
     EXPECT_TRUE(log.Contains("Unable to change banner visibility, banner is NULL"));
 }
+
+TEST_F(HouseAdsTest, ACatalogueMissingWhenThePanelWakesIsReportedAtTheShowingOnly) {
+    GamesTavrin::SetCatalogueFileForTest(pexla_test::DataDir() / "missing.json");
+    pexla_test::ReportLog log;
+    scenes::BuildHouseInterstitial();
+    Step();
+    EXPECT_FALSE(log.Contains("InterstitialController.Show"));
+    provider.OnShowTVRInterstitial.Raise();
+    EXPECT_FALSE(UiDriver::IsShown(kPanel));
+    EXPECT_TRUE(log.Contains("InterstitialController.Show"));
+}
+
+TEST_F(HouseAdsTest, TheHousePanelFoundIsTheOneTheTreeSearchFinds) {
+    const auto searched = [] { return engine::FindObjectOfType<InterstitialController>(); };
+    EXPECT_EQ(InterstitialController::FindActive(), nullptr);
+    InterstitialController* first = scenes::BuildHouseInterstitial();
+    Step();
+    EXPECT_EQ(InterstitialController::FindActive(), first);
+
+    first->GetObject()->SetActive(false);
+    EXPECT_EQ(InterstitialController::FindActive(), nullptr);
+    first->GetObject()->SetActive(true);
+    EXPECT_EQ(InterstitialController::FindActive(), first);
+
+    // Two at once: the first in tree order, whichever was made first.
+    InterstitialController* second = scenes::BuildHouseInterstitial();
+    Step();
+    EXPECT_EQ(InterstitialController::FindActive(), searched());
+    second->GetObject()->SetAsFirstSibling();
+    EXPECT_EQ(InterstitialController::FindActive(), searched());
+    EXPECT_EQ(InterstitialController::FindActive(), second);
+
+    // Under an inactive parent, and gone.
+    engine::Object* parent = engine::Object::Create("Hidden");
+    parent->SetActive(false);
+    second->GetObject()->SetParent(parent);
+    EXPECT_EQ(InterstitialController::FindActive(), first);
+    engine::Destroy(first->GetObject());
+    EXPECT_EQ(InterstitialController::FindActive(), nullptr);
+    Step();
+    EXPECT_EQ(InterstitialController::FindActive(), searched());
+    parent->SetActive(true);
+    EXPECT_EQ(InterstitialController::FindActive(), second);
+}

@@ -211,3 +211,26 @@ TEST_F(OfflineHeavySyncTrackerTest, ACycleRunsAcrossARestartThirteenHoursLater) 
     EXPECT_EQ(Sent(), (std::vector<std::string>{"lvl_off=lt10/off_min=720p/rule=time"}));
     EXPECT_EQ(TavrinPrefs::GetInt(Tracker::SP_OFFLINE_WON_LEVELS, 0), 3);
 }
+
+TEST_F(OfflineHeavySyncTrackerTest, AConnectedCheckerCountsOnlyWhileItLivesOnAnActiveObject) {
+    InternetChecker::EnsureInstance();
+    Tracker::EnsureInstance();
+    pexla_test::StepFrames(1);
+    InternetChecker* checker = InternetChecker::Instance();
+    ASSERT_NE(checker, nullptr);
+    checker->isConnected = true;
+    WinLevels(1);  // Online: the window closes and no offline win is counted.
+    EXPECT_FALSE(Stored(Tracker::SP_OFFLINE_WON_LEVELS));
+
+    checker->GetObject()->SetActive(false);  // The device itself reports no network.
+    WinLevels(1);
+    EXPECT_TRUE(Stored(Tracker::SP_OFFLINE_WON_LEVELS));
+    checker->GetObject()->SetActive(true);
+    checker->isConnected = true;
+    WinLevels(1);
+    EXPECT_FALSE(Stored(Tracker::SP_OFFLINE_START_MILLIS));
+
+    engine::Destroy(checker->GetObject());
+    WinLevels(1);
+    EXPECT_TRUE(Stored(Tracker::SP_OFFLINE_START_MILLIS));
+}

@@ -2,7 +2,9 @@
 // numbers across cultures; the terms gate on top of it.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/CryptoMgr.h"
@@ -285,7 +287,10 @@ TEST_F(PrefsTest, DeletionsDoNotSaveAndSavedWritesSurviveARestart) {
 }
 
 TEST_F(PrefsTest, AFailedSaveIsReportedNotTakenForSuccess) {
-    platform::Files::SetBeforeRenameHookForTest([](const std::filesystem::path&) { return false; });
+    // The data folder becomes unusable: a plain file stands where it should be.
+    const std::filesystem::path blocked = platform::DataFolder::Resolve("blocked");
+    std::ofstream(blocked) << "file";
+    platform::DataFolder::SetRoot(blocked / "inner");
     LogCapture log;
     EXPECT_FALSE(TavrinPrefs::SetInt("sp1", 3, true));
     EXPECT_TRUE(log.Has(LogLevel::Error, "| Error saving key: sp1"));
@@ -303,9 +308,15 @@ TEST_F(PrefsTest, TermsGateDefaultsToNotAccepted) {
 TEST_F(PrefsTest, AWrongOrMissingPassphraseReadsDefaultsOnceReportedAndChangesNothing) {
     TavrinPrefs::SetInt("sp1", 41, false);
     TavrinPrefs::SetString("kvx.m_UM_200", "Nick", true);
-    const std::filesystem::path file = platform::DataFolder::Resolve("prefs.json");
-    const std::optional<std::string> saved = platform::Files::ReadAll(file);
-    ASSERT_TRUE(saved.has_value());
+    // What the store's two files hold.
+    const auto onDisk = [] {
+        return std::pair(
+            platform::Files::ReadAll(platform::DataFolder::Resolve(platform::PreferenceBackend::FileName())),
+            platform::Files::ReadAll(
+                platform::DataFolder::Resolve(platform::PreferenceBackend::JournalFileName())));
+    };
+    const auto saved = onDisk();
+    ASSERT_TRUE(saved.second.has_value());
 
     for (const char* passphrase : {"another passphrase", ""}) {
         platform::Settings::SetForTest("encryptionKey", passphrase);
@@ -321,7 +332,7 @@ TEST_F(PrefsTest, AWrongOrMissingPassphraseReadsDefaultsOnceReportedAndChangesNo
         EXPECT_TRUE(log.Has(LogLevel::Error, "The preferences cannot be read"));
         EXPECT_TRUE(Backend().HasKey("sp1"));
         EXPECT_FALSE(Backend().HasKey("sp2"));
-        EXPECT_EQ(platform::Files::ReadAll(file), saved);
+        EXPECT_EQ(onDisk(), saved);
     }
 
     platform::Settings::SetForTest("encryptionKey", pexla_test::kTestPassphrase);
@@ -397,19 +408,28 @@ TEST_F(PrefsTest, AFrameThatSavesManyEntriesWritesTheFileOnceAtItsEnd) {
     engine::Headless app;
     app.Start();
     const auto writes = [] { return platform::PreferenceBackend::WriteCount(); };
-    const std::filesystem::path file = platform::DataFolder::Resolve(platform::PreferenceBackend::FileName());
+    const auto onDisk = [](const char* key) {
+        const std::string quoted = std::string("\"") + key + "\"";
+        for (const std::string& name :
+             {platform::PreferenceBackend::FileName(), platform::PreferenceBackend::JournalFileName()}) {
+            if (platform::Files::ReadAll(platform::DataFolder::Resolve(name)).value_or("").find(quoted) !=
+                std::string::npos)
+                return true;
+        }
+        return false;
+    };
     bool onDiskDuringTheFrame = true;
     const std::uint64_t system = engine::FrameSystems::Register("writer", 0, [&] {
         TavrinPrefs::SetInt("a", 1, true);
         TavrinPrefs::SetInt("b", 2, true);
         TavrinPrefs::SetString("c", "three", true);
-        onDiskDuringTheFrame = std::filesystem::exists(file) &&
-                               platform::Files::ReadAll(file).value_or("").find("\"c\"") != std::string::npos;
+        onDiskDuringTheFrame = onDisk("c");
     });
     const std::uint64_t before = writes();
     app.Step(1);
     engine::FrameSystems::Unregister(system);
     EXPECT_FALSE(onDiskDuringTheFrame);
+    EXPECT_TRUE(onDisk("c"));
     EXPECT_EQ(writes() - before, 1u);
     platform::PreferenceBackend::ResetForTest();  // What a kill after the frame leaves.
     EXPECT_EQ(TavrinPrefs::GetInt("a", 0), 1);

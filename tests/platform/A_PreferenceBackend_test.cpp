@@ -68,21 +68,117 @@ TEST(A_PreferenceBackend, UnsavedChangesAreLostOnRelaunch) {
     EXPECT_FALSE(Prefs().HasKey("b"));
 }
 
+// Saves append to the journal; past its size the journal is folded into the file, atomically.
+// Saves until the journal is folded into the file, or (toBrim) until the next save would fold it.
+void FillTheJournal(bool toBrim = false) {
+    const fs::path journal = DataFolder::Resolve(PreferenceBackend::JournalFileName());
+    const std::uint64_t rewrites = PreferenceBackend::RewriteCount();
+    for (int i = 0; PreferenceBackend::RewriteCount() == rewrites; ++i) {
+        ASSERT_LT(i, 1000);
+        if (toBrim && fs::exists(journal) && fs::file_size(journal) > PreferenceBackend::kJournalCompactBytes)
+            return;
+        Prefs().SetString("filler", std::string(200, static_cast<char>('a' + i % 26)));
+        ASSERT_TRUE(Prefs().Save());
+    }
+}
+
+TEST(A_PreferenceBackend, SavesAppendToTheJournalAndALongJournalIsFoldedIntoTheFile) {
+    const fs::path journal = DataFolder::Resolve(PreferenceBackend::JournalFileName());
+    const std::uint64_t rewrites = PreferenceBackend::RewriteCount();
+    Prefs().SetString("a", "1");
+    Prefs().SetString("b", "quote \" backslash \\ tab \t ✓");
+    ASSERT_TRUE(Prefs().SaveAtFrameEnd());
+    Prefs().SetString("a", "2");
+    Prefs().DeleteKey("b");
+    Prefs().SetString("c", "3");
+    ASSERT_TRUE(Prefs().Save());
+    EXPECT_EQ(PreferenceBackend::RewriteCount(), rewrites);  // Appended, never rewritten.
+    EXPECT_FALSE(fs::exists(DataFolder::Resolve("prefs.json")));
+    const std::string lines = Files::ReadAll(journal).value_or("");
+    EXPECT_NE(lines.find("[\"set\",\"a\",\"2\"]\n"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("[\"del\",\"b\"]\n"), std::string::npos) << lines;
+    EXPECT_EQ(Relaunch().GetString("a"), "2");
+    EXPECT_FALSE(Prefs().HasKey("b"));
+    EXPECT_EQ(Prefs().GetString("c"), "3");
+
+    Prefs().SetString("b", "quote \" backslash \\ tab \t ✓");
+    ASSERT_TRUE(Prefs().Save());
+    EXPECT_EQ(Relaunch().GetString("b"), "quote \" backslash \\ tab \t ✓");
+    Prefs().DeleteAll();
+    Prefs().SetString("after", "x");
+    ASSERT_TRUE(Prefs().Save());
+    EXPECT_EQ(Relaunch().Keys(), std::vector<std::string>{"after"});
+
+    FillTheJournal();
+    EXPECT_LT(Files::ReadAll(journal).value_or("").size(), 100u);  // Only its first line again.
+    EXPECT_EQ(Relaunch().GetString("after"), "x");
+    EXPECT_EQ(Prefs().GetString("filler").value_or("").size(), 200u);
+}
+
 TEST(A_PreferenceBackend, CrashBetweenWriteAndRenameKeepsTheLastSavedStore) {
     Prefs().SetString("sp1", "old");
     ASSERT_TRUE(Prefs().Save());
+    FillTheJournal();
+    const std::string filler = Prefs().GetString("filler").value_or("");
+    FillTheJournal(true);  // To the brim: the next save rewrites the file.
     Prefs().SetString("sp1", "new");
     Files::SetBeforeRenameHookForTest([](const fs::path&) { return false; });
     EXPECT_FALSE(Prefs().Save());
     EXPECT_EQ(Prefs().GetString("sp1"), "new");  // Memory keeps the change; a later save may still land.
 
     Files::SetBeforeRenameHookForTest({});
-    EXPECT_EQ(Relaunch().GetString("sp1"), "old");  // The process "died": the file is the old one, whole.
+    EXPECT_EQ(Relaunch().GetString("sp1"), "old");  // The process "died": the store is the last saved one.
+    EXPECT_NE(Prefs().GetString("filler"), filler);
     EXPECT_TRUE(DamagedCopies().empty());
 
     Prefs().SetString("sp1", "newer");
     ASSERT_TRUE(Prefs().Save());
     EXPECT_EQ(Relaunch().GetString("sp1"), "newer");
+}
+
+// A power cut may leave the journal's last line cut short, or (between a rewrite and the journal's new
+// start) a journal that follows the file's old contents.
+TEST(A_PreferenceBackend, AJournalCutShortOrLeftStaleReadsAsTheLastWholeSave) {
+    const fs::path journal = DataFolder::Resolve(PreferenceBackend::JournalFileName());
+    Prefs().SetString("kept", "1");
+    ASSERT_TRUE(Prefs().Save());
+    std::ofstream(journal, std::ios::app) << "[\"set\",\"lost\",\"hal";
+    std::vector<std::string> reports;
+    PreferenceBackend::SetDamageReportHook([&](const std::string& message) { reports.push_back(message); });
+    EXPECT_EQ(Relaunch().GetString("kept"), "1");
+    PreferenceBackend::SetDamageReportHook({});
+    EXPECT_FALSE(Prefs().HasKey("lost"));
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("1 line that cannot be read"), std::string::npos) << reports[0];
+    // The next save folds what was read into the file and starts the journal again, whole.
+    const std::uint64_t rewrites = PreferenceBackend::RewriteCount();
+    ASSERT_TRUE(Prefs().SaveAtFrameEnd());
+    EXPECT_EQ(PreferenceBackend::RewriteCount(), rewrites + 1);
+    Prefs().SetString("next", "2");
+    ASSERT_TRUE(Prefs().Save());
+    EXPECT_EQ(Relaunch().GetString("kept"), "1");
+    EXPECT_EQ(Prefs().GetString("next"), "2");
+
+    // A stale journal: the one from before a rewrite put back, as a crash before its renewal leaves it.
+    const std::optional<std::string> before = Files::ReadAll(journal);
+    Prefs().SetString("next", "3");
+    FillTheJournal();
+    ASSERT_TRUE(before.has_value());
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << *before;
+    EXPECT_EQ(Relaunch().GetString("next"), "3");
+    Prefs().SetString("later", "4");
+    ASSERT_TRUE(Prefs().Save());
+    EXPECT_EQ(Relaunch().GetString("later"), "4");
+    EXPECT_EQ(Prefs().GetString("next"), "3");
+
+    // A journal that does not start as one is set aside, and the file alone is read.
+    std::ofstream(journal, std::ios::binary | std::ios::trunc) << "garbage\n[\"set\",\"later\",\"5\"]\n";
+    EXPECT_EQ(Relaunch().GetString("next"), "3");
+    EXPECT_FALSE(Prefs().HasKey("later"));
+    bool setAside = false;
+    for (const auto& entry : fs::directory_iterator(DataFolder::Root()))
+        setAside = setAside || entry.path().filename().string().rfind("prefs.json.journal.damaged-", 0) == 0;
+    EXPECT_TRUE(setAside);
 }
 
 TEST(A_PreferenceBackend, DamagedFileIsReportedSetAsideAndTheStoreStartsEmpty) {
@@ -166,6 +262,27 @@ TEST(A_PreferenceBackend, AFileThatCannotBeReadIsReportedAndNeitherSetAsideNorRe
     EXPECT_EQ(prefs.GetString("k"), "v");  // The run goes on in memory.
     EXPECT_FALSE(prefs.Save());
     EXPECT_TRUE(fs::is_directory(file / "inner"));
+}
+
+TEST(A_PreferenceBackend, AJournalThatCannotBeReadLeavesBothFilesUntouched) {
+    Prefs().SetString("k", "v");
+    ASSERT_TRUE(Prefs().Save());
+    FillTheJournal();
+    const fs::path journal = DataFolder::Resolve(PreferenceBackend::JournalFileName());
+    const std::optional<std::string> file = Files::ReadAll(DataFolder::Resolve("prefs.json"));
+    Files::SetReadFailureHookForTest([&](const fs::path& path) { return path == journal; });
+    std::vector<std::string> reports;
+    PreferenceBackend::SetDamageReportHook([&](const std::string& message) { reports.push_back(message); });
+    PreferenceBackend& prefs = Relaunch();
+    PreferenceBackend::SetDamageReportHook({});
+    Files::SetReadFailureHookForTest({});
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("cannot be read"), std::string::npos) << reports[0];
+    EXPECT_FALSE(prefs.HasKey("k"));  // Defaults, as for a file out of reach.
+    prefs.SetString("k", "w");
+    EXPECT_FALSE(prefs.Save());
+    EXPECT_EQ(Files::ReadAll(DataFolder::Resolve("prefs.json")), file);
+    EXPECT_EQ(Relaunch().GetString("k"), "v");
 }
 
 TEST(A_PreferenceBackend, AThrowingReportHookDoesNotEscape) {

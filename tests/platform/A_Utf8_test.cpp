@@ -36,3 +36,28 @@ TEST(A_Utf8, DecodesWellFormedTextAndReplacesEachMaximalIllFormedPrefix) {
 }
 
 }  // namespace
+
+// Checking and cleaning skip ASCII runs a word at a time: a sequence at any offset, after and before runs
+// of any length, must be read as the byte-by-byte reading reads it.
+TEST(A_Utf8, ValidityAndCleaningAgreeWithTheByteByByteReadingAtEveryOffset) {
+    using platform::Utf8;
+    const std::string sequences[] = {"\xc3\xa9", "\xe2\x82\xac", "\xf0\x9f\x98\x80", "\xff",    "\xc3",
+                                     "\xe2\x82", "\xed\xa0\x80", "\xef\xbf\xbd",     "\x80\x80"};
+    for (const std::string& sequence : sequences) {
+        for (std::size_t before = 0; before < 18; ++before) {
+            for (const std::size_t after : {std::size_t{0}, std::size_t{1}, std::size_t{7}, std::size_t{9}}) {
+                const std::string text = std::string(before, 'a') + sequence + std::string(after, 'z');
+                std::string cleaned;
+                bool valid = true;
+                for (std::size_t i = 0; i < text.size();) {
+                    std::size_t length = 1;
+                    valid = Utf8::IsWellFormedAt(text, i, length) && valid;
+                    Utf8::Append(cleaned, Utf8::DecodeAt(text, i, length));
+                    i += length;
+                }
+                EXPECT_EQ(Utf8::IsValid(text), valid) << before << " " << after;
+                EXPECT_EQ(Utf8::Sanitize(text), cleaned) << before << " " << after;
+            }
+        }
+    }
+}
