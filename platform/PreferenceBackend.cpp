@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/Files.h"
 #include "platform/FolderSyncer.h"
+#include "platform/JsonText.h"
 #include "platform/Log.h"
 #include "platform/Utf8.h"
 
@@ -42,31 +43,6 @@ std::string ContentsName(std::string_view contents) {
     return std::string(text, 16);
 }
 
-// The texts are UTF-8 already (the store refuses others): only quotes, backslashes and control
-// characters need escaping.
-void AppendJsonText(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out += '"';
-    std::size_t plain = 0;  // Start of the run not yet copied.
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte >= 0x20 && byte != '"' && byte != '\\')
-            continue;
-        out.append(text, plain, i - plain);
-        plain = i + 1;
-        if (byte >= 0x20) {
-            out += '\\';
-            out += static_cast<char>(byte);
-        } else {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0xf];
-        }
-    }
-    out.append(text, plain);
-    out += '"';
-}
-
 void AppendLine(std::string& out, std::initializer_list<std::string_view> parts) {
     out += '[';
     bool first = true;
@@ -74,7 +50,7 @@ void AppendLine(std::string& out, std::initializer_list<std::string_view> parts)
         if (!first)
             out += ',';
         first = false;
-        AppendJsonText(out, part);
+        JsonText::AppendString(out, part);
     }
     out += "]\n";
 }
