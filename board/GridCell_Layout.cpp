@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <optional>
 #include <stdexcept>
@@ -31,6 +32,29 @@ bool IsRed(Color c) {
 bool IsSet(Color c) {
     return GridThemeMgr::IsSet(c);
 }
+
+// A number's decimal text as std::to_string writes it, without making a string: the note slots are looked
+// up by their text for every cell of every highlight.
+class NumberText {
+  public:
+    explicit NumberText(int number)
+        : size_(
+              static_cast<std::size_t>(std::to_chars(chars_, chars_ + sizeof chars_, number).ptr - chars_)) {}
+    // Compared in place: a note's text is one character, and a call to compare it costs more than that.
+    bool Matches(const std::string& text) const {
+        if (text.size() != size_)
+            return false;
+        for (std::size_t i = 0; i < size_; ++i) {
+            if (text[i] != chars_[i])
+                return false;
+        }
+        return true;
+    }
+
+  private:
+    char chars_[12];
+    std::size_t size_;
+};
 
 }  // namespace
 
@@ -78,25 +102,29 @@ engine::Text* GridCell_Layout::DigitText() const {
     return number_text ? number_text->GetComponentInChildren<engine::Text>(true) : nullptr;
 }
 
-engine::Text* GridCell_Layout::NoteText(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(number_notes.size()) || !number_notes[slot])
+engine::Text* GridCell_Layout::FindNoteText(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(number_notes.size()))
         return nullptr;
-    // Every redraw reads all nine notes: the slot's text is looked up once and kept.
+    engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
+    if (note == nullptr)
+        return nullptr;
     if (slot >= static_cast<int>(noteTexts.size()))
-        return number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+        return note->GetComponentInChildren<engine::Text>(true);
     auto& cached = noteTexts[static_cast<std::size_t>(slot)];
     engine::Text* text = cached.Get();
     if (text == nullptr) {
-        text = number_notes[slot]->GetComponentInChildren<engine::Text>(true);
+        text = note->GetComponentInChildren<engine::Text>(true);
         cached = text;
     }
     return text;
 }
 
-engine::Image* GridCell_Layout::NoteImage(int slot) const {
-    if (slot < 0 || slot >= static_cast<int>(number_notes.size()) || !number_notes[slot])
+engine::Image* GridCell_Layout::FindNoteImage(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(number_notes.size()))
         return nullptr;
-    engine::Object* note = number_notes[slot].Get();
+    engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
+    if (note == nullptr)
+        return nullptr;
     if (slot >= static_cast<int>(noteImages.size()))
         return note->GetComponent<engine::Image>();
     auto& cached = noteImages[static_cast<std::size_t>(slot)];
@@ -108,6 +136,8 @@ engine::Image* GridCell_Layout::NoteImage(int slot) const {
     return image;
 }
 
+// Callers on the path of every move (and of every cell of a wave) test TEST_MODE before they format the
+// details, so a build without the log formats nothing there.
 void GridCell_Layout::LogPerf(const char* stage, const std::string& details) const {
     if (!Tavrin::TEST_MODE)
         return;
@@ -117,8 +147,9 @@ void GridCell_Layout::LogPerf(const char* stage, const std::string& details) con
 }
 
 void GridCell_Layout::OnPointerClick(const engine::PointerEventData& /*data*/) {
-    LogPerf("cell_click",
-            fmt::format("cell:{0} value:{1} default:{2}", cellIndex, _number, has_default_value));
+    if (Tavrin::TEST_MODE)
+        LogPerf("cell_click",
+                fmt::format("cell:{0} value:{1} default:{2}", cellIndex, _number, has_default_value));
     Game_Events::Cell_Selected_Method(cellIndex);
 }
 
@@ -188,15 +219,18 @@ void GridCell_Layout::Set_Cell_Number(int number) {
     Game_Events::Cell_Changed_Method(cellIndex);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
-    LogPerf("cell_set_number_end", fmt::format("cell:{0} final:{1} correct:{2} wrong:{3} elapsed_ms:{4:.2f}",
-                                               cellIndex, _number, correct_number, has_wrong_value, ms));
+    if (Tavrin::TEST_MODE)
+        LogPerf("cell_set_number_end",
+                fmt::format("cell:{0} final:{1} correct:{2} wrong:{3} elapsed_ms:{4:.2f}", cellIndex, _number,
+                            correct_number, has_wrong_value, ms));
 }
 
 void GridCell_Layout::On_Set_Number(int number) {
     if (!selected || has_default_value || number == _number)
         return;
-    LogPerf("cell_set_number_start", fmt::format("cell:{0} previous:{1} new:{2} note_active:{3}", cellIndex,
-                                                 _number, number, note_active));
+    if (Tavrin::TEST_MODE)
+        LogPerf("cell_set_number_start", fmt::format("cell:{0} previous:{1} new:{2} note_active:{3}",
+                                                     cellIndex, _number, number, note_active));
     Set_Cell_Number(number);
     if (Grid_Layout* board = Board())
         board->On_Cell_Selected(cellIndex);
@@ -278,10 +312,11 @@ void GridCell_Layout::ClearSlot(int slot) {
         image->SetEnabled(false);
 }
 
-int GridCell_Layout::SlotOfText(const std::string& text) const {
+int GridCell_Layout::SlotOfNumber(int number) const {
+    const NumberText wanted(number);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {
         engine::Text* t = NoteText(slot);
-        if (t != nullptr && t->GetText() == text)
+        if (t != nullptr && wanted.Matches(t->GetText()))
             return slot;
     }
     return -1;
@@ -339,13 +374,13 @@ std::vector<std::string> GridCell_Layout::Get_Cell_Notes() const {
 }
 
 void GridCell_Layout::EraseNoteNumber(int number) {
-    const int slot = SlotOfText(std::to_string(number));
+    const int slot = SlotOfNumber(number);
     if (slot >= 0)
         ClearSlot(slot);
 }
 
 void GridCell_Layout::SetNoteNumberInvalid(int value) {
-    const int slot = SlotOfText(std::to_string(value));
+    const int slot = SlotOfNumber(value);
     if (slot < 0)
         return;
     NoteText(slot)->SetColor(Color::Red());
@@ -356,12 +391,12 @@ void GridCell_Layout::SetNoteNumberInvalid(int value) {
 }
 
 bool GridCell_Layout::IsNoteInvalid(int value) const {
-    const int slot = SlotOfText(std::to_string(value));
+    const int slot = SlotOfNumber(value);
     return slot >= 0 && IsRed(NoteText(slot)->GetColor());
 }
 
 void GridCell_Layout::SetHighlightNoteNumber(int number) {
-    const int slot = SlotOfText(std::to_string(number));
+    const int slot = SlotOfNumber(number);
     if (slot >= 0 && !IsRed(NoteText(slot)->GetColor())) {
         highlightedNoteNumber = number;
         PaintHighlightedNote(slot);
@@ -382,7 +417,7 @@ void GridCell_Layout::SetHighlighted(bool value) {
 }
 
 void GridCell_Layout::ShowHighlight(bool value, int noteNumber, bool redraw) {
-    const int slot = noteNumber > 0 ? SlotOfText(std::to_string(noteNumber)) : -1;
+    const int slot = noteNumber > 0 ? SlotOfNumber(noteNumber) : -1;
     const int note = slot >= 0 && !IsRed(NoteText(slot)->GetColor()) ? noteNumber : 0;
     const bool changed = value != highlighted || note != highlightedNoteNumber;
     highlighted = value;
@@ -460,31 +495,39 @@ void GridCell_Layout::ApplyTheme() {
     if (colors)
         SetColors(*colors);
 
-    const std::string highlightedNote = std::to_string(highlightedNoteNumber);
+    // The notes' colours: each slot's text takes its final colour once, and what the palette says is read
+    // once per redraw, not per slot.
+    const NumberText highlightedNote(highlightedNoteNumber);
+    const Color highlightedText = GetHighlightedNumberColor();
+    const bool noteColorSet = IsSet(Palette::gridTextColorNote);
+    const bool selectedColorSet = selected && IsSet(Palette::gridTextColorSelected);
+    const bool highlightedTextSet = IsSet(highlightedText);
+    const bool highlightedBackgroundSet = IsSet(Palette::gridBackgroundColorHighlighted);
     for (int slot = 0; slot < static_cast<int>(number_notes.size()); ++slot) {
         engine::Text* text = NoteText(slot);
         if (text == nullptr || IsRed(text->GetColor()))
             continue;  // Red notes keep their marking.
-        if (IsSet(Palette::gridTextColorNote))
-            text->SetColor(Palette::gridTextColorNote);
+        const Color* color = noteColorSet ? &Palette::gridTextColorNote : nullptr;
         engine::Image* image = NoteImage(slot);
         if (image != nullptr)
             image->SetEnabled(false);
-        if (selected && IsSet(Palette::gridTextColorSelected)) {
-            text->SetColor(Palette::gridTextColorSelected);
+        if (selectedColorSet) {
+            color = &Palette::gridTextColorSelected;
         } else if (highlightSelection) {
             if (highlighted) {
-                if (IsSet(GetHighlightedNumberColor()))
-                    text->SetColor(GetHighlightedNumberColor());
-            } else if (highlightedNoteNumber != 0 && text->GetText() == highlightedNote) {
-                if (IsSet(GetHighlightedNumberColor()))
-                    text->SetColor(GetHighlightedNumberColor());
-                if (image != nullptr && IsSet(Palette::gridBackgroundColorHighlighted)) {
+                if (highlightedTextSet)
+                    color = &highlightedText;
+            } else if (highlightedNoteNumber != 0 && highlightedNote.Matches(text->GetText())) {
+                if (highlightedTextSet)
+                    color = &highlightedText;
+                if (image != nullptr && highlightedBackgroundSet) {
                     image->SetEnabled(true);
                     image->SetColor(Palette::gridBackgroundColorHighlighted);
                 }
             }
         }
+        if (color != nullptr)
+            text->SetColor(*color);
     }
 }
 
@@ -503,8 +546,9 @@ void GridCell_Layout::EnsureCompletionRestState() {
 }
 
 void GridCell_Layout::PlayCompletionWave(float delaySeconds, float flashStrength) {
-    LogPerf("completion_wave_schedule",
-            fmt::format("cell:{0} delay:{1:.3f} strength:{2:.2f}", cellIndex, delaySeconds, flashStrength));
+    if (Tavrin::TEST_MODE)
+        LogPerf("completion_wave_schedule", fmt::format("cell:{0} delay:{1:.3f} strength:{2:.2f}", cellIndex,
+                                                        delaySeconds, flashStrength));
     EnsureCompletionRestState();
     engine::Tweens::KillByTarget(this);
     if (engine::RectTransform* rect = cellRect.Get()) {

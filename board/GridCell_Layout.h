@@ -99,8 +99,26 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     int CompletionWavesPlayed() const { return completionWavesPlayed; }  // Waves that reached the cell.
 
     engine::Image* BackgroundImage() const { return backgroundImage.Get(); }
-    engine::Text* NoteText(int slot) const;
-    engine::Image* NoteImage(int slot) const;
+    // Every redraw reads all nine notes: the slot's text and image are found once and kept, and the kept
+    // ones are read here without a call.
+    engine::Text* NoteText(int slot) const {
+        if (slot >= 0 && slot < static_cast<int>(noteTexts.size()) &&
+            slot < static_cast<int>(number_notes.size()) && number_notes[static_cast<std::size_t>(slot)]) {
+            if (engine::Text* text = noteTexts[static_cast<std::size_t>(slot)].Get())
+                return text;
+        }
+        return FindNoteText(slot);
+    }
+    engine::Image* NoteImage(int slot) const {
+        if (slot >= 0 && slot < static_cast<int>(noteImages.size()) &&
+            slot < static_cast<int>(number_notes.size())) {
+            engine::Object* note = number_notes[static_cast<std::size_t>(slot)].Get();
+            engine::Image* image = noteImages[static_cast<std::size_t>(slot)].Get();
+            if (note != nullptr && image != nullptr && image->GetObject() == note)
+                return image;
+        }
+        return FindNoteImage(slot);
+    }
 
     void OnPointerClick(const engine::PointerEventData& data) override;
 
@@ -116,7 +134,9 @@ class GridCell_Layout : public engine::Selectable, public engine::PointerClickHa
     void ClearSlot(int slot);
     // The note in slot takes the highlighted text and background colours.
     void PaintHighlightedNote(int slot);
-    int SlotOfText(const std::string& text) const;
+    engine::Text* FindNoteText(int slot) const;
+    engine::Image* FindNoteImage(int slot) const;
+    int SlotOfNumber(int number) const;  // The first slot whose text is the number, or -1.
     void LogPerf(const char* stage, const std::string& details) const;
 
     engine::Handle<engine::Text> sudoku_number;

@@ -68,6 +68,8 @@ void Grid_Layout::Breadcrumb(const char* stage, const std::string& details) cons
     }
 }
 
+// Callers on the path of every move (and of every cell of a wave) test TEST_MODE before they format the
+// details, so a build without the log formats nothing there.
 void Grid_Layout::LogPerf(const char* stage, const std::string& details) const {
     if (!Tavrin::TEST_MODE)
         return;
@@ -412,8 +414,9 @@ void Grid_Layout::On_Input_Mode_Change(InputModeMgr::Mode /*mode*/, int /*number
 
 void Grid_Layout::On_Wrong_Number() {
     const GameData& game = GameData::Instance();
-    LogPerf("wrong_number",
-            fmt::format("mode:{0} level:{1}", GameModeMgr::GetModeName(game.mode), game.levelID));
+    if (Tavrin::TEST_MODE)
+        LogPerf("wrong_number",
+                fmt::format("mode:{0} level:{1}", GameModeMgr::GetModeName(game.mode), game.levelID));
 }
 
 void Grid_Layout::EraseNote(int cellIndex, int number) {
@@ -423,8 +426,9 @@ void Grid_Layout::EraseNote(int cellIndex, int number) {
 
 void Grid_Layout::On_Right_Number(int cellIndex) {
     const GameData& game = GameData::Instance();
-    LogPerf("right_number_start", fmt::format("cell:{0} mode:{1} level:{2}", cellIndex,
-                                              GameModeMgr::GetModeName(game.mode), game.levelID));
+    if (Tavrin::TEST_MODE)
+        LogPerf("right_number_start", fmt::format("cell:{0} mode:{1} level:{2}", cellIndex,
+                                                  GameModeMgr::GetModeName(game.mode), game.levelID));
     std::vector<int> unsolved;
     GridCell_Layout* source = Cell(cellIndex);
     if (!TryGetUnsolvedBoardData(unsolved) || source == nullptr)
@@ -439,8 +443,9 @@ void Grid_Layout::On_Right_Number(int cellIndex) {
             EraseNote(index, number);
     }
     PlayCompletedUnitsAnimation(cellIndex, units);
-    LogPerf("right_number_after_animation_schedule",
-            fmt::format("cell:{0} completed_units:{1}", cellIndex, units.size()));
+    if (Tavrin::TEST_MODE)
+        LogPerf("right_number_after_animation_schedule",
+                fmt::format("cell:{0} completed_units:{1}", cellIndex, units.size()));
     if (IsAutoCompleteReady())
         Game_Events::On_AutoComplete_Ready_Method();
 }

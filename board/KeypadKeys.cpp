@@ -103,8 +103,12 @@ void Number_Button::RefreshVisualState() {
     currentTextColor = text;
     if (auto* own = GetObject()->GetComponent<engine::Image>())
         own->SetColor(background);
-    for (engine::Text* label : GetObject()->GetComponentsInChildren<engine::Text>(true))
-        label->SetColor(text);
+    // Every digit entered recolours all nine keys: the labels are visited in place, no lists made.
+    GetObject()->VisitSubtree(
+        [&](engine::Object& o) {
+            o.ForEachComponent<engine::Text>([&](engine::Text& label) { label.SetColor(text); });
+        },
+        true);
 }
 
 void Number_Button::OnPointerClick(const engine::PointerEventData& /*data*/) {

@@ -36,10 +36,8 @@ Tween& Tween::SetUnscaled(bool unscaled) {
 }
 
 Tween& Tween::SetTarget(HandleTarget* target) {
-    if (auto* s = Tweens::Find(id_)) {
-        s->target = target;
-        s->hasTarget = target != nullptr;
-    }
+    if (auto* s = Tweens::Find(id_))
+        Tweens::Retarget(*s, target);
     return *this;
 }
 

@@ -20,6 +20,10 @@ struct TweenState {
     bool unscaled = false;
     Handle<HandleTarget> target;
     bool hasTarget = false;  // A target was set: its death ends the tween.
+    // The runner's list of the live tweens of its target (TweenTargetIndex).
+    const HandleTarget* indexedUnder = nullptr;
+    TweenState* prevSameTarget = nullptr;
+    TweenState* nextSameTarget = nullptr;
 
     std::function<void()> capture;     // Reads the start values when the tween starts.
     std::function<void(float)> apply;  // Writes the value at an eased progress (may overshoot 0..1).

@@ -1,14 +1,19 @@
 // The tween runner: creation, stepping, loops and kills.
 #include "engine/anim/Tweens.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/FrameSystems.h"
 #include "engine/Guard.h"
 #include "engine/Time.h"
+#include "engine/anim/TweenTargetIndex.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
@@ -22,6 +27,9 @@ using detail::TweenState;
 struct Runner {
     std::vector<std::unique_ptr<TweenState>> tweens;  // In the order made.
     std::unordered_map<std::uint64_t, TweenState*> byId;
+    // The live tweens tied to each target: a kill by target finds its tweens without walking every tween
+    // (a completion wave kills by target for each of its cells).
+    detail::TweenTargetIndex byTarget;
     std::uint64_t nextId = 0;
     std::int64_t lastFrame = 0;
     bool ticking = false;
@@ -52,6 +60,32 @@ float FinalProgress(const TweenState& s) {
 void Die(TweenState& s) {
     s.dead = true;
     R().byId.erase(s.id);
+    R().byTarget.Remove(s);
+}
+
+// The ids of the live tweens tied to target, in the order they were made (the order they run in), into
+// the inline buffer and past its end into more.
+template <std::size_t N>
+std::size_t LiveIdsOf(const HandleTarget* target, std::array<std::uint64_t, N>& ids,
+                      std::vector<std::uint64_t>& more) {
+    std::size_t count = 0;
+    for (const TweenState* s = R().byTarget.First(target); s != nullptr; s = s->nextSameTarget) {
+        if (s->dead || !s->hasTarget || !s->target.Names(target))
+            continue;
+        if (count < N)
+            ids[count] = s->id;
+        else
+            more.push_back(s->id);
+        ++count;
+    }
+    if (count <= N) {
+        std::sort(ids.begin(),
+                  ids.begin() + static_cast<std::ptrdiff_t>(count));  // Ids grow in the order made.
+    } else {
+        more.insert(more.end(), ids.begin(), ids.end());
+        std::sort(more.begin(), more.end());
+    }
+    return count;
 }
 
 // A callback of the tween itself may destroy its target: from then on it stops silently, like one whose
@@ -292,25 +326,32 @@ std::size_t Tweens::KillByTarget(const HandleTarget* target, bool complete) {
     if (target == nullptr ||
         detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return 0;
-    std::vector<Tween> matching;
-    for (const auto& s : R().tweens) {
-        if (!s->dead && s->hasTarget && s->target.Names(target))
-            matching.push_back(Tween(s->id));
-    }
-    for (const Tween& t : matching)
-        Kill(t, complete);
-    return matching.size();
+    // The matching ids are taken first: a completed tween's callback may make or end tweens.
+    std::array<std::uint64_t, 16> ids{};
+    std::vector<std::uint64_t> more;
+    const std::size_t count = LiveIdsOf(target, ids, more);
+    for (std::size_t i = 0; i < count; ++i)
+        Kill(Tween(count <= ids.size() ? ids[i] : more[i]), complete);
+    return count;
 }
 
 bool Tweens::IsTweening(const HandleTarget* target) {
     if (target == nullptr ||
         detail::ResolveHandle(target->HandleSlot(), target->HandleGeneration()) != target)
         return false;
-    for (const auto& s : R().tweens) {
+    for (const TweenState* s = R().byTarget.First(target); s != nullptr; s = s->nextSameTarget) {
         if (!s->dead && s->hasTarget && s->target.Names(target))
             return true;
     }
     return false;
+}
+
+void Tweens::Retarget(TweenState& state, HandleTarget* target) {
+    R().byTarget.Remove(state);
+    state.target = target;
+    state.hasTarget = target != nullptr;
+    if (target != nullptr && !state.dead)
+        R().byTarget.Add(state, target);
 }
 
 std::size_t Tweens::ActiveCount() {
@@ -342,10 +383,14 @@ void Tweens::Tick() {
 void Tweens::Reset() {
     Runner& r = R();
     r.byId.clear();
+    r.byTarget.Clear();
     r.lastFrame = 0;
     if (r.ticking) {
-        for (auto& s : r.tweens)
+        for (auto& s : r.tweens) {
             s->dead = true;  // The pass in progress still walks the list.
+            s->indexedUnder = nullptr;
+            s->prevSameTarget = s->nextSameTarget = nullptr;
+        }
     } else {
         r.tweens.clear();
     }

@@ -74,6 +74,7 @@ class Tweens {
     // The live state behind a handle, or null once it ended.
     static detail::TweenState* Find(std::uint64_t id);
     static Tween Add(detail::TweenState state);
+    static void Retarget(detail::TweenState& state, HandleTarget* target);
 };
 
 }  // namespace engine

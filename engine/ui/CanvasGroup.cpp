@@ -1,6 +1,8 @@
 // Canvas groups: combining the groups up the tree.
 #include "engine/ui/CanvasGroup.h"
 
+#include <vector>
+
 #include "engine/Object.h"
 #include "engine/ui/Selectable.h"
 
@@ -11,8 +13,13 @@ namespace {
 // parents. visit returns false to stop early.
 template <class F>
 void ForEachGroup(const Object* object, F&& visit) {
-    // Asked by every control's tint refresh, up the whole chain: the components are visited in place.
+    // Asked by every control's tint refresh, up the whole chain: the components are visited in place, and
+    // only on objects that may hold a group.
+    if (!CanvasGroup::AnyExists())
+        return;
     for (const Object* o = object; o != nullptr; o = o->Parent()) {
+        if (!CanvasGroup::MayBeOn(o))
+            continue;
         bool stop = false;
         bool done = false;
         o->ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
@@ -29,7 +36,37 @@ void ForEachGroup(const Object* object, F&& visit) {
     }
 }
 
+// Every group made and not yet freed, so that whether one sits on an object is told without looking
+// at the object's components while there are few.
+std::vector<const CanvasGroup*>& LiveGroups() {
+    static auto* groups = new std::vector<const CanvasGroup*>();  // Never destroyed: groups may outlive it.
+    return *groups;
+}
+
+constexpr std::size_t kFewGroups = 8;
+
 }  // namespace
+
+CanvasGroup::CanvasGroup() {
+    LiveGroups().push_back(this);
+    ++liveCount_;
+}
+
+CanvasGroup::~CanvasGroup() {
+    std::erase(LiveGroups(), this);
+    --liveCount_;
+}
+
+bool CanvasGroup::MayBeOnAmongLive(const Object* object) {
+    const std::vector<const CanvasGroup*>& groups = LiveGroups();
+    if (groups.size() > kFewGroups)
+        return true;
+    for (const CanvasGroup* g : groups) {
+        if (g->GetObject() == object)
+            return true;
+    }
+    return false;
+}
 
 void CanvasGroup::SetAlpha(float alpha) {
     if (!(alpha > 0.0f))

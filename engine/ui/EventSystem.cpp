@@ -30,10 +30,12 @@ Graphic* HitIn(const Object& o, Vector2 p, bool blocks) {
     if (!o.ActiveSelf())
         return nullptr;
     // Walked for every press over the whole tree: components are visited in place, no lists made.
-    o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
-        if (g.IsActiveAndEnabled())
-            blocks = g.IgnoreParentGroups() ? g.BlocksRaycasts() : blocks && g.BlocksRaycasts();
-    });
+    if (CanvasGroup::MayBeOn(&o)) {
+        o.ForEachComponent<CanvasGroup>([&](const CanvasGroup& g) {
+            if (g.IsActiveAndEnabled())
+                blocks = g.IgnoreParentGroups() ? g.BlocksRaycasts() : blocks && g.BlocksRaycasts();
+        });
+    }
     bool masked = false;
     o.ForEachComponent<Mask>([&](const Mask& m) { masked = masked || !m.Passes(p); });
     if (masked)

@@ -180,6 +180,93 @@ TEST(Tweens, KillByHandleOrTargetAndDeadTargetsStopSilently) {
     EXPECT_EQ(Tweens::ActiveCount(), 0u);
 }
 
+TEST(Tweens, KillByTargetEndsItsTweensInTheOrderMadeWhateverOrderTheyWereTied) {
+    engine::Headless app(kFrame);
+    Object* a = Object::Create("A");
+    Object* b = Object::Create("B");
+    std::vector<std::string> heard;
+    const auto hear = [&heard](const char* what) { return [&heard, what] { heard.push_back(what); }; };
+    Tween first = Tweens::DelayedCall(1.0f, hear("first"));
+    Tweens::DelayedCall(1.0f, hear("second")).SetTarget(a);
+    Tween third = Tweens::DelayedCall(1.0f, hear("third")).SetTarget(b);
+    Tween moved = Tweens::DelayedCall(1.0f, hear("moved")).SetTarget(a);
+    Tween untied = Tweens::DelayedCall(1.0f, hear("untied")).SetTarget(a);
+    // The fourth one's end makes a fifth on the same target: not part of the kill under way.
+    Tweens::DelayedCall(1.0f, [&] {
+        heard.push_back("fourth");
+        Tweens::DelayedCall(1.0f, hear("fifth")).SetTarget(a);
+    }).SetTarget(a);
+    first.SetTarget(a);  // Made first, tied last.
+    third.SetTarget(a);  // From b to a.
+    moved.SetTarget(b);  // From a to b.
+    untied.SetTarget(nullptr);
+
+    EXPECT_EQ(Tweens::KillByTarget(a, true), 4u);
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third", "fourth"}));
+    EXPECT_TRUE(Tweens::IsTweening(a));  // The fifth.
+    EXPECT_TRUE(Tweens::IsTweening(b));
+    EXPECT_TRUE(moved.IsActive());
+    EXPECT_TRUE(untied.IsActive());
+    EXPECT_EQ(Tweens::KillByTarget(b), 1u);
+    EXPECT_FALSE(moved.IsActive());
+    EXPECT_FALSE(Tweens::IsTweening(b));
+
+    app.Step(10);  // The fifth and the untied one run out; nothing tied is left.
+    EXPECT_EQ(heard, (std::vector<std::string>{"first", "second", "third", "fourth", "untied", "fifth"}));
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::KillByTarget(a), 0u);
+
+    // A reset drops what was tied too.
+    Tweens::DelayedCall(1.0f, hear("dropped")).SetTarget(a);
+    Tweens::Reset();
+    EXPECT_FALSE(Tweens::IsTweening(a));
+    EXPECT_EQ(Tweens::KillByTarget(a, true), 0u);
+    EXPECT_EQ(heard.back(), "fifth");
+}
+
+// Many targets come and go (a wave over the board ties tweens to every cell): each kill by target still
+// finds exactly its own tweens while targets are added, emptied and tied again.
+TEST(Tweens, KillByTargetFindsEachTargetsOwnTweensAmongMany) {
+    engine::Headless app(kFrame);
+    std::vector<Object*> targets;
+    for (int i = 0; i < 300; ++i)
+        targets.push_back(Object::Create("T" + std::to_string(i)));
+    int ended = 0;
+    auto tie = [&](std::size_t i, int n) {
+        for (int k = 0; k < n; ++k)
+            Tweens::DelayedCall(5.0f, [&ended] { ++ended; }).SetTarget(targets[i]);
+    };
+    for (std::size_t i = 0; i < targets.size(); ++i)
+        tie(i, static_cast<int>(i % 4));  // 0 to 3 each.
+    for (std::size_t i = 0; i < targets.size(); i += 2)
+        EXPECT_EQ(Tweens::KillByTarget(targets[i], true), i % 4) << i;
+    for (std::size_t i = 0; i < targets.size(); i += 2) {
+        EXPECT_FALSE(Tweens::IsTweening(targets[i])) << i;
+        tie(i, 1);  // Tied again after its list emptied.
+    }
+    // A destroyed target's tweens stop silently; targets made afterwards (perhaps where it was) own only
+    // their own tweens.
+    engine::Destroy(targets[1]);
+    engine::Destroy(targets[3]);
+    app.Step(1);
+    for (int k = 0; k < 2; ++k) {
+        targets.push_back(Object::Create("Late"));
+        tie(targets.size() - 1, 2);
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        if (i == 1 || i == 3)
+            continue;
+        const std::size_t own = i >= 300 ? 2u : (i % 2 == 0 ? 1u : i % 4);
+        EXPECT_TRUE(Tweens::IsTweening(targets[i])) << i;
+        EXPECT_EQ(Tweens::KillByTarget(targets[i]), own) << i;
+    }
+    EXPECT_EQ(Tweens::ActiveCount(), 0u);
+    int expectedEnded = 0;
+    for (std::size_t i = 0; i < targets.size(); i += 2)
+        expectedEnded += static_cast<int>(i % 4);
+    EXPECT_EQ(ended, expectedEnded);
+}
+
 TEST(Tweens, ATweenWhoseOwnCallbackDestroysItsTargetSaysNoMore) {
     enum class Where { OnStart, Setter, OnUpdate };
     struct Case {

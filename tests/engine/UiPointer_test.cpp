@@ -104,6 +104,44 @@ TEST_F(UiPressOverlap, TheLaterSiblingIsOnTopUnlessItIsInactiveOrLetsPressesThro
     EXPECT_TRUE(log.empty());
 }
 
+// Groups are asked about on every press and every tint refresh; while none exists the answers are taken
+// as read, so the first group made after the last one went must count at once, and a destroyed one not.
+TEST_F(UiPressOverlap, AGroupAboveCountsFromItsCreationAndNoLongerOnceDestroyed) {
+    auto* overImage = over->GetComponent<engine::Image>();
+    const engine::Color normalTint = overImage->TintColor();
+    auto* group = canvas->AddComponent<engine::CanvasGroup>();
+    group->SetInteractable(false);
+    group->SetAlpha(0.5f);
+    EXPECT_FALSE(over->IsInteractable());
+    EXPECT_EQ(over->CurrentState(), engine::Selectable::SelectionState::Disabled);
+    EXPECT_EQ(overImage->TintColor(), over->Colors().disabledColor);
+    EXPECT_EQ(overImage->EffectiveColor().a, 0.5f * over->Colors().disabledColor.a);
+    EXPECT_FALSE(UiDriver::PressAt(shared));
+
+    engine::Destroy(group);
+    EXPECT_TRUE(over->IsInteractable());  // Gone at once, though its memory waits for the frame's end.
+    app.Step(1);
+    EXPECT_TRUE(over->IsInteractable());
+    EXPECT_EQ(overImage->TintColor(), normalTint);
+    EXPECT_EQ(overImage->EffectiveColor().a, normalTint.a);
+    EXPECT_TRUE(UiDriver::PressAt(shared));
+
+    auto* again = over->GetObject()->AddComponent<engine::CanvasGroup>();
+    again->SetBlocksRaycasts(false);
+    EXPECT_TRUE(UiDriver::PressAt(shared));
+    EXPECT_EQ(log, (std::vector<std::string>{"Over", "Under"}));
+
+    // With many groups about, elsewhere in the tree, each still counts only above its own objects.
+    for (int i = 0; i < 12; ++i)
+        Panel(canvas, "Bystander" + std::to_string(i), 900, 1500, 10, 10)
+            ->AddComponent<engine::CanvasGroup>();
+    again->SetInteractable(false);
+    EXPECT_FALSE(over->IsInteractable());
+    EXPECT_TRUE(under->IsInteractable());
+    EXPECT_TRUE(UiDriver::PressAt(shared));  // Through the group that blocks no presses, to the one under.
+    EXPECT_EQ(log, (std::vector<std::string>{"Over", "Under", "Under"}));
+}
+
 TEST_F(UiPressOverlap, NonInteractableButtonIgnoresPressesAndALaterCanvasLiesOnTop) {
     over->SetInteractable(false);
     EXPECT_FALSE(UiDriver::Press("Canvas/Over"));
