@@ -26,7 +26,26 @@ std::string ReadUtf8(const platform::Bytes& bytes) {
 }  // namespace
 
 std::string CryptoMgr::encryptionKey() {
-    std::string key = platform::Settings::GetString("encryptionKey");
+    // Read again only when the settings changed: every cipher text needs it.
+    struct Known {
+        std::mutex mutex;
+        bool read = false;
+        std::uint64_t generation = 0;
+        std::string key;
+    };
+    static Known known;
+    const std::uint64_t generation = platform::Settings::Generation();
+    std::string key;
+    {
+        std::lock_guard<std::mutex> lock(known.mutex);
+        if (!known.read || known.generation != generation) {
+            static const std::string kSetting = "encryptionKey";
+            known.key = platform::Settings::GetString(kSetting);
+            known.generation = generation;
+            known.read = true;
+        }
+        key = known.key;
+    }
     if (key.empty())
         throw platform::CryptoError("The setting encryptionKey is missing.");
     return key;
@@ -65,8 +84,14 @@ std::string CryptoMgr::EncryptWithKey(std::string_view plainText, const platform
         return std::string(plainText);
     const platform::Bytes iv = GetRandomBytes(iVLength);
     const platform::Bytes cipher = EncryptStringToBytes(plainText, key, iv);
-    return platform::crypto::Base64Encode(salt) + "]" + platform::crypto::Base64Encode(iv) + "]" +
-           platform::crypto::Base64Encode(cipher);
+    std::string text;
+    text.reserve((salt.size() + 2) / 3 * 4 + (iv.size() + 2) / 3 * 4 + (cipher.size() + 2) / 3 * 4 + 2);
+    platform::crypto::AppendBase64(text, salt);
+    text += ']';
+    platform::crypto::AppendBase64(text, iv);
+    text += ']';
+    platform::crypto::AppendBase64(text, cipher);
+    return text;
 }
 
 std::string CryptoMgr::EncryptWithSalt(std::string_view plainText, const platform::Bytes& salt) const {
@@ -105,19 +130,24 @@ platform::Bytes CryptoMgr::GetRandomBytes(int length) const {
         return {};
     platform::Bytes out;
     out.reserve(static_cast<std::size_t>(length));
+    std::lock_guard<std::mutex> lock(randomMutex);
     // Zero bytes are drawn again rather than mapped, so the others stay evenly spread over 1 to 255.
     while (out.size() < static_cast<std::size_t>(length)) {
-        const platform::Bytes drawn = platform::crypto::RandomBytes(length);
-        for (std::uint8_t b : drawn) {
-            if (b != 0 && out.size() < static_cast<std::size_t>(length))
-                out.push_back(b);
+        if (randomLeft == 0) {
+            const platform::Bytes drawn = platform::crypto::RandomBytes(static_cast<int>(randomPool.size()));
+            std::copy(drawn.begin(), drawn.end(), randomPool.begin());
+            randomLeft = randomPool.size();
         }
+        std::uint8_t& b = randomPool[randomPool.size() - randomLeft--];
+        if (b != 0)
+            out.push_back(b);
+        b = 0;
     }
     return out;
 }
 
 platform::Bytes CryptoMgr::GetSecretKey(const platform::Bytes& salt, std::string_view key) const {
-    const std::string saltKey(salt.begin(), salt.end());
+    const std::string_view saltKey(reinterpret_cast<const char*>(salt.data()), salt.size());
     {
         std::lock_guard<std::mutex> lock(derivedMutex);
         if (derivedFor != key) {
@@ -133,7 +163,7 @@ platform::Bytes CryptoMgr::GetSecretKey(const platform::Bytes& salt, std::string
     if (derivedFor == key) {
         if (derivedBySalt.size() >= kMaxDerivedKeys)
             derivedBySalt.clear();
-        derivedBySalt.emplace(saltKey, derived);
+        derivedBySalt.emplace(std::string(saltKey), derived);
     }
     return derived;
 }

@@ -1,8 +1,12 @@
 // The string cipher: a randomised mode for everything kept on the device and a deterministic mode that
 // turns an e-mail address into the player's stable alternative id. Holds nothing between calls but the
-// keys it derived, kept in memory for the run (the passphrase is there already).
+// keys it derived, kept in memory for the run (the passphrase is there already), and random bytes drawn
+// ahead for the vectors.
 #pragma once
 
+#include <array>
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -69,7 +73,17 @@ class CryptoMgr {
     CryptoMgr() = default;
 
     static constexpr std::size_t kMaxDerivedKeys = 4096;  // About one per stored entry; cleared past it.
+    // Random bytes drawn ahead from the system's source, one call for many vectors; each byte is handed
+    // out once and cleared.
+    mutable std::mutex randomMutex;
+    mutable std::array<std::uint8_t, 256> randomPool{};
+    mutable std::size_t randomLeft = 0;
     mutable std::mutex derivedMutex;
     mutable std::string derivedFor;  // The passphrase the kept keys belong to.
-    mutable std::unordered_map<std::string, platform::Bytes> derivedBySalt;
+    // Looked up by the salt's bytes as they stand, without a copy.
+    struct SaltHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view salt) const { return std::hash<std::string_view>{}(salt); }
+    };
+    mutable std::unordered_map<std::string, platform::Bytes, SaltHash, std::equal_to<>> derivedBySalt;
 };

@@ -4,7 +4,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <mutex>
 #include <set>
 #include <stdexcept>
 #include <typeinfo>
@@ -175,8 +177,31 @@ std::string JoinCells(const Cells& cells) {
 }  // namespace
 
 std::filesystem::path LevelData::GetFullPathName(Mode gameMode) {
+    // Built once per mode and data folder: a win asks for it several times in its frame.
+    struct Known {
+        std::mutex mutex;
+        std::string root;
+        std::array<std::optional<std::filesystem::path>, 5> byMode;
+    };
+    static Known known;
+    const int index = static_cast<int>(gameMode);
+    const bool cached = index >= 0 && index < static_cast<int>(known.byMode.size());
+    std::unique_lock<std::mutex> lock(known.mutex, std::defer_lock);
+    if (cached) {
+        lock.lock();
+        if (known.root != platform::DataFolder::Root().native()) {
+            known.byMode = {};
+            known.root = platform::DataFolder::Root().native();
+        }
+        if (const std::optional<std::filesystem::path>& path = known.byMode[static_cast<std::size_t>(index)])
+            return *path;
+    }
     std::string letter = ModeName(gameMode).substr(0, 1);
-    return platform::DataFolder::Resolve("data") / fmt::format(fmt::runtime(fullPathNameTemplate), letter);
+    std::filesystem::path path =
+        platform::DataFolder::Resolve("data") / fmt::format(fmt::runtime(fullPathNameTemplate), letter);
+    if (cached)
+        known.byMode[static_cast<std::size_t>(index)] = path;
+    return path;
 }
 
 bool LevelData::FileExists(Mode gameMode) {

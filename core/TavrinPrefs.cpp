@@ -53,16 +53,26 @@ std::optional<bool> ParseBoolWord(const std::string& text) {
     return std::nullopt;
 }
 
-// What the store learnt of the passphrase, for one passphrase, data folder and load of the file.
-// Also the salt each entry was last read or written under (kept when it is deleted), so that writing it again
-// derives no key.
+// What the store learnt of an entry: the salt it was last read or written under (kept when it is deleted),
+// so that writing it again derives no key, and the cipher text it last read or wrote with its value, so that
+// reading it again deciphers nothing while the backend still holds that very text. Comparing the stored
+// text notices every other change for free: a write straight to the backend, a reload, a delete.
+struct EntryMemo {
+    platform::Bytes salt;
+    std::string cipher;  // Empty when not known.
+    std::string value;   // The text after the key.
+};
+
+// What the store learnt of the passphrase, for one passphrase, data folder and load of the file, and of the
+// entries under it.
 struct PassphraseCheck {
     bool done = false;
     bool accepted = false;
     std::string passphrase;
     std::string root;
     std::uint64_t generation = 0;
-    std::unordered_map<std::string, platform::Bytes> saltByKey;
+    std::uint64_t settingsGeneration = 0;  // Of the settings the passphrase was last read from.
+    std::unordered_map<std::string, EntryMemo> entries;
 };
 
 PassphraseCheck& Check() {
@@ -88,14 +98,22 @@ bool DeciphersHere(const std::string& key, const std::string& raw) {
 bool PassphraseAccepted() {
     PassphraseCheck& check = Check();
     platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
-    const std::string passphrase = platform::Settings::GetString("encryptionKey");
-    const std::string root = platform::DataFolder::Root().string();
+    const std::uint64_t settingsGeneration = platform::Settings::Generation();
+    const std::string& root = platform::DataFolder::Root().native();
     const std::uint64_t generation = backend.LoadGeneration();
-    if (check.done && check.passphrase == passphrase && check.root == root && check.generation == generation)
+    if (check.done && check.settingsGeneration == settingsGeneration && check.root == root &&
+        check.generation == generation)
         return check.accepted;
+    static const std::string kPassphraseSetting = "encryptionKey";
+    const std::string passphrase = platform::Settings::GetString(kPassphraseSetting);
+    if (check.done && check.passphrase == passphrase && check.root == root &&
+        check.generation == generation) {
+        check.settingsGeneration = settingsGeneration;  // Other settings changed.
+        return check.accepted;
+    }
     // Reported once per passphrase: a reload of the same file under the same wrong one says nothing new.
     const bool reported = check.done && !check.accepted && check.passphrase == passphrase;
-    check = PassphraseCheck{true, true, passphrase, root, generation, {}};
+    check = PassphraseCheck{true, true, passphrase, root, generation, settingsGeneration, {}};
 
     std::string why;
     const std::string checkKey = TavrinPrefs::SP_PASSPHRASE_CHECK;
@@ -169,8 +187,27 @@ void DeleteAndSave(const std::string& key) {
         return;
     platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
     backend.DeleteKey(key);
-    Check().saltByKey.erase(key);
+    Check().entries.erase(key);
     SaveNowOrAtStepEnd(backend);
+}
+
+// Forgets what the entry held; its salt stays known, so that writing it again derives no key.
+void ForgetValue(const std::string& key) {
+    PassphraseCheck& check = Check();
+    if (const auto it = check.entries.find(key); it != check.entries.end()) {
+        it->second.cipher = std::string();
+        it->second.value = std::string();
+    }
+}
+
+// The entry as last read or written, while the backend still holds the cipher text it was read or written
+// as; null otherwise. Only asked once the passphrase is accepted.
+const EntryMemo* KnownEntry(const std::string& key, const std::optional<std::string>& stored) {
+    PassphraseCheck& check = Check();
+    const auto it = check.entries.find(key);
+    if (it == check.entries.end() || it->second.cipher.empty() || !stored || *stored != it->second.cipher)
+        return nullptr;
+    return &it->second;
 }
 
 }  // namespace
@@ -179,19 +216,34 @@ bool TavrinPrefs::SetString(const std::string& key, const std::string& text, boo
     if (key.empty() || text.empty())
         return false;
     try {
-        if (!platform::Utf8::IsValid(key) || !platform::Utf8::IsValid(text))
+        platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
+        // The value the entry already holds: nothing changes, nothing is enciphered. A value known here
+        // was once written or read, so it is UTF-8 and the passphrase was accepted.
+        if (const auto it = Check().entries.find(key);
+            it != Check().entries.end() && !it->second.cipher.empty() && it->second.value == text &&
+            PassphraseAccepted() && KnownEntry(key, backend.GetString(key)) != nullptr) {
+            if (save && !SaveNowOrAtStepEnd(backend))
+                throw std::runtime_error("The preference file could not be written.");
+            return true;
+        }
+        // A key the store knows was checked at its first write, or came from the backend, which holds UTF-8.
+        const bool knownKey = Check().entries.count(key) != 0;
+        if ((!knownKey && !platform::Utf8::IsValid(key)) || !platform::Utf8::IsValid(text))
             throw std::invalid_argument("The text is not UTF-8; it would not read back as written.");
         if (!PassphraseAccepted())
             return false;
-        platform::Bytes& salt = Check().saltByKey[key];
-        const std::string cipher = CryptoMgr::Instance().EncryptWithSalt(key + text, salt);
-        if (salt.empty())
-            salt = platform::crypto::Base64Decode(cipher.substr(0, cipher.find(']')));
-        platform::PreferenceBackend& backend = platform::PreferenceBackend::Instance();
+        EntryMemo& memo = Check().entries[key];
+        ForgetValue(key);                     // Until the backend holds the new text.
+        thread_local std::string keyAndText;  // Its buffer serves every write of the thread.
+        keyAndText.assign(key).append(text);
+        std::string cipher = CryptoMgr::Instance().EncryptWithSalt(keyAndText, memo.salt);
+        if (memo.salt.empty())
+            memo.salt = platform::crypto::Base64Decode(std::string_view(cipher).substr(0, cipher.find(']')));
         backend.SetString(key, cipher);
-        if (!backend.HasKey(key) || backend.GetString(key) != cipher) {
+        if (backend.GetString(key) != cipher)
             throw std::runtime_error("The preference backend refused the entry.");
-        }
+        memo.cipher = std::move(cipher);
+        memo.value = text;
         // A save that did not reach the disk is a failure too: the caller would otherwise count on a
         // value that the next launch no longer has.
         if (save && !SaveNowOrAtStepEnd(backend))
@@ -239,11 +291,16 @@ std::optional<std::string> TavrinPrefs::ReadString(const std::string& key,
         rawValue = backend.GetString(key);
         if (!rawValue.has_value())
             return defaultValue;
+        if (const EntryMemo* known = KnownEntry(key, rawValue))
+            return known->value;
         platform::Bytes salt;
         std::string text = CryptoMgr::Instance().Decrypt(*rawValue, &salt);
         if (!text.empty() && text.compare(0, key.size(), key) == 0) {
-            Check().saltByKey[key] = std::move(salt);
-            return text.substr(key.size());
+            EntryMemo& memo = Check().entries[key];
+            memo.salt = std::move(salt);
+            memo.cipher = std::move(*rawValue);
+            memo.value = text.substr(key.size());
+            return memo.value;
         }
         if (text.empty()) {
             Tavrin::HandleException(
@@ -266,7 +323,10 @@ std::optional<std::string> TavrinPrefs::ReadString(const std::string& key,
 }
 
 bool TavrinPrefs::GetBool(const std::string& key, bool defaultValue) {
-    const std::string text = GetString(key, defaultValue ? "1" : "0");
+    const std::optional<std::string> stored = ReadString(key, std::nullopt);
+    if (!stored)
+        return defaultValue;
+    const std::string& text = *stored;
     if (std::optional<int> number = ParseStoredInt(text))
         return *number == 1;
     if (std::optional<bool> word = ParseBoolWord(text)) {
@@ -282,8 +342,12 @@ bool TavrinPrefs::GetBool(const std::string& key, bool defaultValue) {
     return defaultValue;
 }
 
+// An absent or damaged entry gives the default as it stands: its text would read back as the same number.
 int TavrinPrefs::GetInt(const std::string& key, int defaultValue) {
-    const std::string rawValue = GetString(key, NumberText(defaultValue));
+    const std::optional<std::string> stored = ReadString(key, std::nullopt);
+    if (!stored)
+        return defaultValue;
+    const std::string& rawValue = *stored;
     if (std::optional<int> value = ParseStoredInt(rawValue))
         return *value;
     HandleInvalidNumericPref(key, rawValue, defaultValue, "int");
@@ -291,7 +355,10 @@ int TavrinPrefs::GetInt(const std::string& key, int defaultValue) {
 }
 
 std::int64_t TavrinPrefs::GetLong(const std::string& key, std::int64_t defaultValue) {
-    const std::string rawValue = GetString(key, NumberText(defaultValue));
+    const std::optional<std::string> stored = ReadString(key, std::nullopt);
+    if (!stored)
+        return defaultValue;
+    const std::string& rawValue = *stored;
     if (std::optional<std::int64_t> value = ParseStoredLong(rawValue))
         return *value;
     HandleInvalidNumericPref(key, rawValue, defaultValue, "long");
@@ -323,8 +390,10 @@ bool TavrinPrefs::TryGetIntSilent(const std::string& key, int& value) {
 void TavrinPrefs::DeleteKey(const std::string& key) {
     // The entry's salt stays known: an entry deleted and written again in the run (a board's ended
     // mark, each win) is then a rewrite under that salt and derives no key.
-    if (PassphraseAccepted())
+    if (PassphraseAccepted()) {
         platform::PreferenceBackend::Instance().DeleteKey(key);
+        ForgetValue(key);
+    }
 }
 
 void TavrinPrefs::DeleteKeys(const std::vector<std::string>& keys) {
@@ -352,12 +421,13 @@ void TavrinPrefs::RepairInvalidNumeric(const std::string& key, const std::option
     }
 }
 
+// The invariant culture writes whole numbers as plain decimal digits with "-" in front.
 std::string TavrinPrefs::NumberText(int value) {
-    return platform::Culture::Invariant().FormatInteger(value);
+    return std::to_string(value);
 }
 
 std::string TavrinPrefs::NumberText(std::int64_t value) {
-    return platform::Culture::Invariant().FormatInteger(value);
+    return std::to_string(value);
 }
 
 std::string TavrinPrefs::NumberText(float value) {

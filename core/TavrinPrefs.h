@@ -1,8 +1,10 @@
 // The typed preference store every manager keeps its small settings and counters in. Each value is
 // enciphered together with its key; a damaged entry is reported, deleted and read as the default.
-// Holds nothing between calls but what it learnt of the passphrase: every read goes to the platform store
-// and deciphers. A store whose check entry does not decipher (a changed or missing passphrase) is reported
-// once and then read as defaults, and nothing in it is deleted, repaired or written for the run.
+// Holds between calls what it learnt of the passphrase and, per entry, the cipher text last read or
+// written with its value: a read whose stored text is still that text deciphers nothing, and a write of
+// the value an entry holds leaves the entry and the file as they are. A store whose check entry does not
+// decipher (a changed or missing passphrase) is reported once and then read as defaults, and nothing in
+// it is deleted, repaired or written for the run.
 #pragma once
 
 #include <cstdint>

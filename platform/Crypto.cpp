@@ -5,6 +5,9 @@
 #include "platform/Crypto.h"
 
 #include <dlfcn.h>
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <openssl/aes.h>
 #include <openssl/err.h>
 #include <openssl/rand.h>
@@ -12,6 +15,7 @@
 #include <sys/random.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <array>
@@ -117,9 +121,132 @@ std::atomic<std::uint64_t> pbkdf2Calls{0};
 
 // Key material is not left in memory that is given back.
 void Wipe(void* data, std::size_t size) {
-    volatile unsigned char* bytes = static_cast<volatile unsigned char*>(data);
-    for (std::size_t i = 0; i < size; ++i)
-        bytes[i] = 0;
+    ::explicit_bzero(data, size);  // Kept by the compiler, unlike a plain memset of memory about to go.
+}
+
+// The processor's AES instructions where it has them: a few instructions a block against some three hundred
+// for the table code, and a key schedule of fifteen instructions. Standard AES either way, so the cipher
+// texts are the same bytes.
+#if defined(__x86_64__)
+#define PEXLA_HARDWARE_AES 1
+bool hardwareAesAllowed = true;
+
+bool HardwareAes() {
+    static const bool present = __builtin_cpu_supports("aes") && __builtin_cpu_supports("sse2");
+    return present && hardwareAesAllowed;
+}
+
+template <int Round>
+__attribute__((target("aes,sse2"))) __m128i NextEvenRoundKey(__m128i previous, __m128i last) {
+    __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(last, Round), 0xff);
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    return _mm_xor_si128(previous, assist);
+}
+
+__attribute__((target("aes,sse2"))) __m128i NextOddRoundKey(__m128i previous, __m128i last) {
+    __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(last, 0), 0xaa);
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
+    return _mm_xor_si128(previous, assist);
+}
+
+// The fifteen round keys of AES-256; for deciphering, in reverse order through InvMixColumns.
+__attribute__((target("aes,sse2"))) void HardwareSchedule(const std::uint8_t* key, bool encrypt,
+                                                          __m128i* rounds) {
+    __m128i k[15];
+    k[0] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key));
+    k[1] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(key + 16));
+    k[2] = NextEvenRoundKey<0x01>(k[0], k[1]);
+    k[3] = NextOddRoundKey(k[1], k[2]);
+    k[4] = NextEvenRoundKey<0x02>(k[2], k[3]);
+    k[5] = NextOddRoundKey(k[3], k[4]);
+    k[6] = NextEvenRoundKey<0x04>(k[4], k[5]);
+    k[7] = NextOddRoundKey(k[5], k[6]);
+    k[8] = NextEvenRoundKey<0x08>(k[6], k[7]);
+    k[9] = NextOddRoundKey(k[7], k[8]);
+    k[10] = NextEvenRoundKey<0x10>(k[8], k[9]);
+    k[11] = NextOddRoundKey(k[9], k[10]);
+    k[12] = NextEvenRoundKey<0x20>(k[10], k[11]);
+    k[13] = NextOddRoundKey(k[11], k[12]);
+    k[14] = NextEvenRoundKey<0x40>(k[12], k[13]);
+    if (encrypt) {
+        for (int i = 0; i < 15; ++i)
+            rounds[i] = k[i];
+    } else {
+        rounds[0] = k[14];
+        for (int i = 1; i < 14; ++i)
+            rounds[i] = _mm_aesimc_si128(k[14 - i]);
+        rounds[14] = k[0];
+    }
+    Wipe(k, sizeof k);
+}
+
+// Every block in place; chain is the IV (CBC) or null (ECB).
+__attribute__((target("aes,sse2"))) void HardwareBlocks(const std::uint8_t* key, std::uint8_t* chain,
+                                                        std::uint8_t* data, std::size_t size, bool encrypt) {
+    __m128i rounds[15];
+    HardwareSchedule(key, encrypt, rounds);
+    __m128i previous =
+        chain != nullptr ? _mm_loadu_si128(reinterpret_cast<const __m128i*>(chain)) : _mm_setzero_si128();
+    for (std::size_t at = 0; at < size; at += 16) {
+        __m128i* slot = reinterpret_cast<__m128i*>(data + at);
+        const __m128i input = _mm_loadu_si128(slot);
+        __m128i block = input;
+        if (encrypt) {
+            if (chain != nullptr)
+                block = _mm_xor_si128(block, previous);
+            block = _mm_xor_si128(block, rounds[0]);
+            for (int r = 1; r < 14; ++r)
+                block = _mm_aesenc_si128(block, rounds[r]);
+            block = _mm_aesenclast_si128(block, rounds[14]);
+            previous = block;
+        } else {
+            block = _mm_xor_si128(block, rounds[0]);
+            for (int r = 1; r < 14; ++r)
+                block = _mm_aesdec_si128(block, rounds[r]);
+            block = _mm_aesdeclast_si128(block, rounds[14]);
+            if (chain != nullptr)
+                block = _mm_xor_si128(block, previous);
+            previous = input;
+        }
+        _mm_storeu_si128(slot, block);
+    }
+    Wipe(rounds, sizeof rounds);
+}
+#endif
+
+// The blocks through libcrypto's AES block functions.
+void TableBlocks(const Bytes& key, std::uint8_t* chain, std::uint8_t* data, std::size_t size, bool encrypt) {
+    constexpr std::size_t kBlock = 16;
+    const Library& lib = Lib();
+    AES_KEY schedule;
+    if ((encrypt ? lib.AES_set_encrypt_key : lib.AES_set_decrypt_key)(key.data(), 256, &schedule) != 0)
+        throw CryptoError("cannot initialise AES");
+    std::array<unsigned char, kBlock> input{};
+    for (std::size_t at = 0; at < size; at += kBlock) {
+        unsigned char* block = data + at;
+        if (encrypt) {
+            if (chain != nullptr) {
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    block[k] ^= chain[k];
+            }
+            lib.AES_encrypt(block, block, &schedule);
+            if (chain != nullptr)
+                std::copy_n(block, kBlock, chain);
+        } else {
+            std::copy_n(block, kBlock, input.begin());
+            lib.AES_decrypt(block, block, &schedule);
+            if (chain != nullptr) {
+                for (std::size_t k = 0; k < kBlock; ++k)
+                    block[k] ^= chain[k];
+                std::copy_n(input.begin(), kBlock, chain);
+            }
+        }
+    }
+    Wipe(&schedule, sizeof schedule);
 }
 
 // AES-256 in CBC (with an IV) or ECB (without) and PKCS#7 padding, as EVP's AES-256-CBC and -ECB give.
@@ -131,41 +258,30 @@ Bytes RunCipher(const Bytes& key, const Bytes* iv, const Bytes& input, bool encr
     }
     if (input.size() > static_cast<std::size_t>(INT32_MAX - 32))
         throw CryptoError("input too long");
+    Lib();  // Without libcrypto every call fails alike, whichever AES does the blocks.
     constexpr std::size_t kBlock = 16;
-    const Library& lib = Lib();
-    AES_KEY schedule;
-    if ((encrypt ? lib.AES_set_encrypt_key : lib.AES_set_decrypt_key)(key.data(), 256, &schedule) != 0)
-        throw CryptoError("cannot initialise AES");
     std::array<unsigned char, kBlock> chain{};
     if (iv != nullptr)
         std::copy(iv->begin(), iv->end(), chain.begin());
     Bytes output;
     if (encrypt) {
         const std::size_t pad = kBlock - input.size() % kBlock;
+        output.reserve(input.size() + pad);
         output = input;
         output.insert(output.end(), pad, static_cast<std::uint8_t>(pad));
-        for (std::size_t at = 0; at < output.size(); at += kBlock) {
-            unsigned char* block = output.data() + at;
-            if (iv != nullptr) {
-                for (std::size_t k = 0; k < kBlock; ++k)
-                    block[k] ^= chain[k];
-            }
-            lib.AES_encrypt(block, block, &schedule);
-            std::copy_n(block, kBlock, chain.begin());
-        }
     } else {
         if (input.empty() || input.size() % kBlock != 0)
             throw CryptoError("AES decryption failed (bad padding or length)");
-        output.resize(input.size());
-        for (std::size_t at = 0; at < input.size(); at += kBlock) {
-            unsigned char* block = output.data() + at;
-            lib.AES_decrypt(input.data() + at, block, &schedule);
-            if (iv != nullptr) {
-                for (std::size_t k = 0; k < kBlock; ++k)
-                    block[k] ^= chain[k];
-                std::copy_n(input.data() + at, kBlock, chain.begin());
-            }
-        }
+        output = input;
+    }
+    unsigned char* chainOrNull = iv != nullptr ? chain.data() : nullptr;
+#ifdef PEXLA_HARDWARE_AES
+    if (HardwareAes())
+        HardwareBlocks(key.data(), chainOrNull, output.data(), output.size(), encrypt);
+    else
+#endif
+        TableBlocks(key, chainOrNull, output.data(), output.size(), encrypt);
+    if (!encrypt) {
         const std::size_t pad = output.back();
         bool padded = pad >= 1 && pad <= kBlock;
         for (std::size_t k = 0; padded && k < pad; ++k)
@@ -174,7 +290,6 @@ Bytes RunCipher(const Bytes& key, const Bytes* iv, const Bytes& input, bool encr
             throw CryptoError("AES decryption failed (bad padding or length)");
         output.resize(output.size() - pad);
     }
-    Wipe(&schedule, sizeof schedule);
     return output;
 }
 
@@ -195,6 +310,14 @@ int SextetOf(char c) {
 }
 
 }  // namespace
+
+void UseHardwareAesForTest(bool use) {
+#ifdef PEXLA_HARDWARE_AES
+    hardwareAesAllowed = use;
+#else
+    (void)use;
+#endif
+}
 
 Bytes ToBytes(std::string_view text) {
     return Bytes(text.begin(), text.end());
@@ -343,29 +466,31 @@ Bytes RandomBytes(int length) {
 
 std::string Base64Encode(const Bytes& data) {
     std::string out;
-    out.reserve((data.size() + 2) / 3 * 4);
+    AppendBase64(out, data);
+    return out;
+}
+
+void AppendBase64(std::string& out, const Bytes& data) {
+    const std::size_t start = out.size();
+    out.resize(start + (data.size() + 2) / 3 * 4, '=');
+    char* at = out.data() + start;
     std::size_t i = 0;
     for (; i + 3 <= data.size(); i += 3) {
-        std::uint32_t n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += kAlphabet[n & 63];
+        const std::uint32_t n = (data[i] << 16) | (data[i + 1] << 8) | data[i + 2];
+        at[0] = kAlphabet[(n >> 18) & 63];
+        at[1] = kAlphabet[(n >> 12) & 63];
+        at[2] = kAlphabet[(n >> 6) & 63];
+        at[3] = kAlphabet[n & 63];
+        at += 4;
     }
-    std::size_t rest = data.size() - i;
-    if (rest == 1) {
-        std::uint32_t n = data[i] << 16;
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += "==";
-    } else if (rest == 2) {
-        std::uint32_t n = (data[i] << 16) | (data[i + 1] << 8);
-        out += kAlphabet[(n >> 18) & 63];
-        out += kAlphabet[(n >> 12) & 63];
-        out += kAlphabet[(n >> 6) & 63];
-        out += '=';
+    const std::size_t rest = data.size() - i;
+    if (rest != 0) {
+        const std::uint32_t n = (data[i] << 16) | (rest == 2 ? data[i + 1] << 8 : 0);
+        at[0] = kAlphabet[(n >> 18) & 63];
+        at[1] = kAlphabet[(n >> 12) & 63];
+        if (rest == 2)
+            at[2] = kAlphabet[(n >> 6) & 63];  // The rest stays "=".
     }
-    return out;
 }
 
 Bytes Base64Decode(std::string_view text) {

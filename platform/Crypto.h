@@ -33,8 +33,13 @@ Bytes Sha256(const Bytes& data);
 std::uint64_t Pbkdf2Count();    // Derivations made so far in this process; for the benchmarks.
 Bytes RandomBytes(int length);  // From the system's cryptographic random source.
 
-std::string Base64Encode(const Bytes& data);  // Standard alphabet, "=" padding, no line breaks.
-Bytes Base64Decode(std::string_view text);    // Strict: throws on any character or padding fault.
+// The processor's AES instructions are used where present; false makes every call use libcrypto's AES
+// functions instead (the two give the same bytes; a test compares them).
+void UseHardwareAesForTest(bool use);
+
+std::string Base64Encode(const Bytes& data);             // Standard alphabet, "=" padding, no line breaks.
+void AppendBase64(std::string& out, const Bytes& data);  // The same, added to the end of out.
+Bytes Base64Decode(std::string_view text);               // Strict: throws on any character or padding fault.
 
 }  // namespace crypto
 }  // namespace platform

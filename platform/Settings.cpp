@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <atomic>
 #include <charconv>
 #include <cstdlib>
 #include <map>
@@ -21,6 +22,8 @@ struct State {
     bool userFolderBlocked = false;  // Set by ResetForTest.
     std::optional<std::filesystem::path> userFolderForTest;
 };
+
+std::atomic<std::uint64_t> generation{0};
 
 State& Shared() {
     static State state;
@@ -113,6 +116,7 @@ bool Settings::Load(const std::optional<std::filesystem::path>& overrideFile, st
     }
     std::lock_guard<std::mutex> lock(state.mutex);
     state.values = std::move(values);
+    generation.fetch_add(1, std::memory_order_release);
     return ok;
 }
 
@@ -134,6 +138,10 @@ long long Settings::GetInt(const std::string& key, long long fallback) {
     return value;
 }
 
+std::uint64_t Settings::Generation() {
+    return generation.load(std::memory_order_acquire);
+}
+
 bool Settings::Has(const std::string& key) {
     State& state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
@@ -150,12 +158,14 @@ void Settings::SetForTest(const std::string& key, const std::string& value) {
     State& state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.values[key] = value;
+    generation.fetch_add(1, std::memory_order_release);
 }
 
 void Settings::ResetForTest() {
     State& state = Shared();
     std::lock_guard<std::mutex> lock(state.mutex);
     state.values.clear();
+    generation.fetch_add(1, std::memory_order_release);
     state.userFolderBlocked = true;
     state.userFolderForTest.reset();
 }

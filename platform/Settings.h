@@ -2,6 +2,7 @@
 // (or $XDG_CONFIG_HOME/pexla/settings.json) and by a file given with --settings.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -22,6 +23,9 @@ class Settings {
     // Numbers and decimal texts; the fallback when the key is missing or its value is not an integer.
     static long long GetInt(const std::string& key, long long fallback = 0);
     static bool Has(const std::string& key);
+    // Counts the changes of the values (loads, test values, resets): a reader that keeps what it derived
+    // from a value knows when to look again.
+    static std::uint64_t Generation();
 
     // The user's settings file that Load reads (nullopt while it is skipped).
     static std::optional<std::filesystem::path> UserSettingsFile();

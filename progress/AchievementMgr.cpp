@@ -2,6 +2,7 @@
 #include "progress/AchievementMgr.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <exception>
@@ -209,9 +210,22 @@ void AchievementMgr::Load() {
 }
 
 void AchievementMgr::StoreLists() const {
-    TavrinPrefs::SetString(SP_STATUS, TavrinTools::ArrayInt2String(vecAchievementStatus, '|'), false);
-    TavrinPrefs::SetString(SP_INCREMENTAL_STEPS,
-                           TavrinTools::ArrayInt2String(vecAchievementIncrementalSteps, '|'), true);
+    // The texts ArrayInt2String gives (invariant digits joined by "|"), built in one buffer: a list is
+    // stored at every check, and the store leaves an unchanged one as it is.
+    thread_local std::string text;
+    const auto store = [](const char* key, const std::vector<int>& list, bool save) {
+        text.clear();
+        char digits[16];
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (i > 0)
+                text += '|';
+            const auto end = std::to_chars(digits, digits + sizeof digits, list[i]).ptr;
+            text.append(digits, end);
+        }
+        TavrinPrefs::SetString(key, text, save);
+    };
+    store(SP_STATUS, vecAchievementStatus, false);
+    store(SP_INCREMENTAL_STEPS, vecAchievementIncrementalSteps, true);
 }
 
 void AchievementMgr::CheckAll(std::optional<AchievementType> type) {

@@ -63,7 +63,10 @@ TEST_F(PrefsTest, ValuesAreEncipheredWithTheirKeyAndReadBackBeforeAnySave) {
 
     const std::string first = Raw("sp1");
     TavrinPrefs::SetInt("sp1", -284, false);
-    EXPECT_NE(Raw("sp1"), first);  // A fresh initialisation vector at every write.
+    EXPECT_EQ(Raw("sp1"), first);  // The value it holds already: nothing is enciphered again.
+    TavrinPrefs::SetInt("sp1", 17, false);
+    TavrinPrefs::SetInt("sp1", -284, false);
+    EXPECT_NE(Raw("sp1"), first);  // A fresh initialisation vector at every write that changes it.
 }
 
 TEST_F(PrefsTest, RefusedWritesKeepThePreviousValue) {
@@ -194,6 +197,80 @@ TEST_F(PrefsTest, SilentIntReadNeitherReportsNorDeletes) {
     EXPECT_TRUE(TavrinPrefs::TryGetIntSilent("n", value));
     EXPECT_EQ(value, 42);
     EXPECT_TRUE(log.Lines(LogLevel::Error).empty());
+}
+
+// What the store remembers of an entry never hides a change made past it: a write straight to the backend,
+// a delete, a clear, a reload of another file, a damaged text.
+TEST_F(PrefsTest, AValueChangedBehindTheStoreIsReadAsItNowIs) {
+    ASSERT_TRUE(TavrinPrefs::SetString("k", "one", false));
+    EXPECT_EQ(TavrinPrefs::GetString("k", ""), "one");
+
+    PutRaw("k", "ktwo");
+    EXPECT_EQ(TavrinPrefs::GetString("k", ""), "two");
+    PutRaw("k", "kone");
+    EXPECT_EQ(TavrinPrefs::GetString("k", ""), "one");
+    ASSERT_TRUE(TavrinPrefs::SetString("k", "one", false));  // Behind the store again: this writes.
+    PutRaw("k", "kthree");
+    ASSERT_TRUE(TavrinPrefs::SetString("k", "one", false));
+    EXPECT_EQ(Deciphered("k"), "kone");
+
+    Backend().DeleteKey("k");
+    EXPECT_EQ(TavrinPrefs::GetString("k", "absent"), "absent");
+    ASSERT_TRUE(TavrinPrefs::SetString("k", "one", false));
+    EXPECT_EQ(Deciphered("k"), "kone");
+    TavrinPrefs::DeleteKey("k");
+    ASSERT_TRUE(TavrinPrefs::SetString("k", "one", false));
+    EXPECT_EQ(Deciphered("k"), "kone");
+    ASSERT_TRUE(TavrinPrefs::SetInt("n", 5, true));
+    EXPECT_EQ(TavrinPrefs::GetInt("n", 0), 5);
+    Backend().DeleteAll();
+    EXPECT_EQ(TavrinPrefs::GetString("k", "absent"), "absent");
+    EXPECT_EQ(TavrinPrefs::GetInt("n", 0), 0);
+    ASSERT_TRUE(TavrinPrefs::SetInt("n", 5, true));
+    EXPECT_EQ(Deciphered("n"), "n5");
+
+    // A reload that finds the value last saved, not the one last written.
+    ASSERT_TRUE(TavrinPrefs::SetInt("n", 6, false));
+    EXPECT_EQ(TavrinPrefs::GetInt("n", 0), 6);
+    platform::PreferenceBackend::ResetForTest();
+    EXPECT_EQ(TavrinPrefs::GetInt("n", 0), 5);
+    ASSERT_TRUE(TavrinPrefs::SetInt("n", 6, true));
+    EXPECT_EQ(Deciphered("n"), "n6");
+
+    LogCapture log;
+    Backend().SetString("n", "damaged");
+    EXPECT_EQ(TavrinPrefs::GetInt("n", 9), 9);
+    EXPECT_TRUE(log.Has(LogLevel::Error, "Invalid encripted value: damaged"));
+    EXPECT_FALSE(Backend().HasKey("n"));
+}
+
+// Writing the value an entry holds leaves its stored text byte for byte and the file unwritten, but a
+// saving write still saves what earlier writes left unsaved.
+TEST_F(PrefsTest, AnUnchangedWriteLeavesTheStoredTextAsItIs) {
+    ASSERT_TRUE(TavrinPrefs::SetString("kvx.a", "list|1|2", true));
+    ASSERT_TRUE(TavrinPrefs::SetInt("kvx.b", 3, true));
+    EXPECT_EQ(TavrinPrefs::GetString("kvx.a", ""), "list|1|2");
+    const std::string a = Raw("kvx.a");
+    const std::string b = Raw("kvx.b");
+    const std::uint64_t writes = platform::PreferenceBackend::WriteCount();
+    EXPECT_TRUE(TavrinPrefs::SetString("kvx.a", "list|1|2", true));
+    EXPECT_TRUE(TavrinPrefs::SetInt("kvx.b", 3, true));
+    EXPECT_EQ(Raw("kvx.a"), a);
+    EXPECT_EQ(Raw("kvx.b"), b);
+    EXPECT_EQ(platform::PreferenceBackend::WriteCount(), writes);
+
+    // Read back from the file, then written unchanged: the same text.
+    platform::PreferenceBackend::ResetForTest();
+    CryptoMgr::ResetForTest();
+    EXPECT_EQ(TavrinPrefs::GetInt("kvx.b", 0), 3);
+    EXPECT_TRUE(TavrinPrefs::SetInt("kvx.b", 3, false));
+    EXPECT_EQ(Raw("kvx.b"), b);
+
+    ASSERT_TRUE(TavrinPrefs::SetInt("kvx.c", 4, false));
+    EXPECT_TRUE(TavrinPrefs::SetInt("kvx.b", 3, true));
+    platform::PreferenceBackend::ResetForTest();  // What a kill after the save leaves.
+    EXPECT_EQ(TavrinPrefs::GetInt("kvx.c", 0), 4);
+    EXPECT_EQ(Raw("kvx.b"), b);
 }
 
 TEST_F(PrefsTest, DeletionsDoNotSaveAndSavedWritesSurviveARestart) {

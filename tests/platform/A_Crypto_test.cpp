@@ -59,6 +59,43 @@ TEST(A_Crypto, AesEcbMatchesNistAndIsDeterministic) {
     EXPECT_EQ(crypto::AesEcbDecrypt(kNistKey, cipher), kNistPlain);
 }
 
+// The processor's AES instructions and libcrypto's AES functions give the same bytes, for every length of
+// text, both modes and both directions, and each reads the other's cipher texts.
+TEST(A_Crypto, HardwareAndLibraryAesGiveTheSameBytes) {
+    struct Restore {
+        ~Restore() { crypto::UseHardwareAesForTest(true); }
+    } restore;
+    std::uint32_t state = 12345;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::uint8_t>(state >> 24);
+    };
+    for (std::size_t length = 0; length < 70; ++length) {
+        Bytes key(32), iv(16), plain(length);
+        for (auto* bytes : {&key, &iv, &plain})
+            for (std::uint8_t& b : *bytes)
+                b = next();
+        crypto::UseHardwareAesForTest(true);
+        const Bytes cbc = crypto::AesCbcEncrypt(key, iv, plain);
+        const Bytes ecb = crypto::AesEcbEncrypt(key, plain);
+        crypto::UseHardwareAesForTest(false);
+        EXPECT_EQ(crypto::AesCbcEncrypt(key, iv, plain), cbc) << length;
+        EXPECT_EQ(crypto::AesEcbEncrypt(key, plain), ecb) << length;
+        EXPECT_EQ(crypto::AesCbcDecrypt(key, iv, cbc), plain) << length;
+        EXPECT_EQ(crypto::AesEcbDecrypt(key, ecb), plain) << length;
+        crypto::UseHardwareAesForTest(true);
+        EXPECT_EQ(crypto::AesCbcDecrypt(key, iv, cbc), plain) << length;
+        EXPECT_EQ(crypto::AesEcbDecrypt(key, ecb), plain) << length;
+    }
+    for (bool hardware : {true, false}) {
+        crypto::UseHardwareAesForTest(hardware);
+        Bytes cipher = crypto::AesCbcEncrypt(kNistKey, kNistIv, kNistPlain);
+        EXPECT_EQ(ToHex(Bytes(cipher.begin(), cipher.begin() + 64)), kNistCbc) << hardware;
+        cipher.back() ^= 1;  // The padding no longer checks out.
+        EXPECT_THROW(crypto::AesCbcDecrypt(kNistKey, kNistIv, cipher), CryptoError) << hardware;
+    }
+}
+
 TEST(A_Crypto, PaddingFollowsTheByteCount) {
     EXPECT_EQ(crypto::AesCbcEncrypt(kNistKey, kNistIv, {}).size(), 16u);
     EXPECT_EQ(crypto::AesCbcEncrypt(kNistKey, kNistIv, Bytes(15, 'a')).size(), 16u);

@@ -124,3 +124,22 @@ TEST(A_Settings, TestsNeverReadTheUsersConfigurationFolder) {
 }
 
 }  // namespace
+
+// Whoever keeps what it read of a value (the cipher's passphrase) sees every change of the values.
+TEST(A_Settings, EveryChangeOfTheValuesMovesTheGeneration) {
+    std::uint64_t last = Settings::Generation();
+    const auto moved = [&last] {
+        const std::uint64_t now = Settings::Generation();
+        const bool changed = now != last;
+        last = now;
+        return changed;
+    };
+    Settings::SetForTest("encryptionKey", "one");
+    EXPECT_TRUE(moved());
+    EXPECT_EQ(Settings::GetString("encryptionKey"), "one");
+    EXPECT_FALSE(moved());
+    Settings::ResetForTest();
+    EXPECT_TRUE(moved());
+    ASSERT_TRUE(Settings::Load());
+    EXPECT_TRUE(moved());
+}
