@@ -230,6 +230,11 @@ void WebImage::DownloadToCache(const std::string& url, const std::string& fileNa
         complete(true);
         return;
     }
+    // A packaged picture is copied, never fetched (the splash's copy may not have run yet).
+    if (WebImageHelper::CopyBundledFileNow(fileName)) {
+        complete(true);
+        return;
+    }
     LogDownloadToCacheDebug(kTag, "Descargando desde: " + url);
     DownloadFile(url, path.string(), [fileName, onComplete = std::move(onComplete)](bool ok) {
         if (ok)

@@ -184,24 +184,44 @@ engine::Routine WebImageHelper::EnsureBundledFilesReady() {
             continue;
         }
         // The packaged copy is read off the main thread, as a request to the app's assets would be.
-        const std::filesystem::path source =
-            platform::ResourceFolder::Resolve(std::string(FOLDER_CACHE) + "/" + name);
+        const std::filesystem::path source = BundledSourceOf(name);
         std::future<std::optional<std::string>> read =
             std::async(std::launch::async, [source] { return platform::Files::ReadAll(source); });
         co_await engine::WaitUntil(
             [&read] { return read.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
-        const std::optional<std::string> bytes = read.get();
-        if (!bytes) {
-            Tavrin::LogW(TAG, std::string("Error leyendo ") + name +
-                                  " de los archivos del paquete: " + source.string() + " no se puede leer");
-            continue;
-        }
-        std::string why;
-        if (platform::Files::AtomicWrite(target, *bytes, &why))
-            WebImage::LogDownloadToCacheDebug(TAG, std::string("Copiado ") + name + " a cache.");
-        else
-            Tavrin::LogW(TAG, std::string("Error guardando ") + name + " en cache: " + why);
+        // A page shown meanwhile may have copied it already (CopyBundledFileNow); the bytes are the same.
+        StoreBundledFile(name, source, read.get());
     }
+}
+
+std::filesystem::path WebImageHelper::BundledSourceOf(std::string_view name) {
+    return platform::ResourceFolder::Resolve(std::string(FOLDER_CACHE) + "/" + std::string(name));
+}
+
+bool WebImageHelper::StoreBundledFile(std::string_view name, const std::filesystem::path& source,
+                                      const std::optional<std::string>& bytes) {
+    if (!bytes) {
+        Tavrin::LogW(TAG, "Error leyendo " + std::string(name) +
+                              " de los archivos del paquete: " + source.string() + " no se puede leer");
+        return false;
+    }
+    std::string why;
+    if (!platform::Files::AtomicWrite(CachePathOf(name), *bytes, &why)) {
+        Tavrin::LogW(TAG, "Error guardando " + std::string(name) + " en cache: " + why);
+        return false;
+    }
+    WebImage::LogDownloadToCacheDebug(TAG, "Copiado " + std::string(name) + " a cache.");
+    return true;
+}
+
+bool WebImageHelper::CopyBundledFileNow(std::string_view fileName) {
+    if (std::find(BundledFiles.begin(), BundledFiles.end(), fileName) == BundledFiles.end())
+        return false;
+    const std::filesystem::path target = CachePathOf(fileName);
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    const std::filesystem::path source = BundledSourceOf(fileName);
+    return StoreBundledFile(fileName, source, platform::Files::ReadAll(source));
 }
 
 std::string_view WebImageHelper::FolderName(Folders folder) {
@@ -372,6 +392,12 @@ void WebImageHelper::Load() {
         SetStatus(Status::FAILED);
         Tavrin::LogW(instanceTag, "Error cargando imagen desde disco: " + fileName);
         ShowErrorToast("Error/ImageError", "Error loading image.");
+        ShowLoading(false);
+        return;
+    }
+    // A packaged picture is never fetched: the splash's copy of it may only not have run yet.
+    if (CopyBundledFileNow(fileName) && LoadImageFromCache()) {
+        SetStatus(Status::LOADED);
         ShowLoading(false);
         return;
     }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -81,7 +82,17 @@ class WebImageHelper : public engine::Component {
     // A step sequence, started by the splash and not awaited: copies each packaged picture the cache lacks,
     // reading it off the main thread. Failures are logged as warnings and the next picture is tried.
     static engine::Routine EnsureBundledFilesReady();
+    // Copies a packaged picture into the cache now, for a page shown before the routine above reached it
+    // (it runs under the splash, which may end first). False when the name is not packaged or the copy
+    // failed (reported).
+    static bool CopyBundledFileNow(std::string_view fileName);
 
+  private:
+    static std::filesystem::path BundledSourceOf(std::string_view name);
+    static bool StoreBundledFile(std::string_view name, const std::filesystem::path& source,
+                                 const std::optional<std::string>& bytes);
+
+  public:
     static std::string_view FolderName(Folders folder);  // "MAPS"; the number for unknown values.
     static std::string_view StatusName(Status status);
 

@@ -352,6 +352,9 @@ TEST_F(KillDuringPlay, RandomKillsLoseAndDoubleNothing) {
                 ::waitpid(child.pid, &status, 0);
                 Drain(child, journal);
                 journal.push_back("K");
+                // A killed driver cannot remove the data folder its own test run made.
+                std::error_code ec;
+                fs::remove_all(pexla_test::DataDirOf(child.pid, 0, "Driver"), ec);
                 ++figures.kills;
                 if (!Seen(journal, "I", before))
                     ++figures.killsDuringImport;

@@ -106,6 +106,11 @@ TEST_F(ImagePreload, WithTheCalendarReadyItsMonthComesFirst) {
     EXPECT_EQ(MakePreloader()->PreloadList(), ExpectedList(7));  // The device says December.
 }
 
+bool IsPackaged(const std::string& name) {
+    return std::find(WebImageHelper::BundledFiles.begin(), WebImageHelper::BundledFiles.end(), name) !=
+           WebImageHelper::BundledFiles.end();
+}
+
 TEST_F(ImagePreload, AnEntryIsListedOncePerKind) {
     ImagePreloadManager* preloader = MakePreloader();
     const std::size_t before = preloader->PreloadList().size();
@@ -128,10 +133,10 @@ TEST_F(ImagePreload, DownloadsTheMissingPicturesOneAfterAnotherInTheListsOrder) 
     ASSERT_TRUE(RunToEnd(preloader));
     std::vector<std::string> expected;
     for (const Entry& e : list) {
-        if (cached.count(e.fileName) == 0)
+        if (cached.count(e.fileName) == 0 && !IsPackaged(e.fileName))
             expected.push_back(PathOf(e));
     }
-    EXPECT_EQ(PictureRequests(), expected);
+    EXPECT_EQ(PictureRequests(), expected);  // A packaged picture missing from the cache is copied.
     EXPECT_EQ(mostInFlight.load(), 1);
     EXPECT_EQ(preloader->CurrentIndex(), 27);
     for (const Entry& e : list)
@@ -176,7 +181,9 @@ TEST_F(ImagePreload, ALaterCopyFromAnotherLoadOfItsSceneDestroysItself) {
     ASSERT_TRUE(RunToEnd(first.Get()));
     app.Step(5);
     std::vector<std::string> asked = PictureRequests();
-    EXPECT_EQ(asked.size(), list.size());  // One preload's worth: each picture once.
+    const auto fetched = static_cast<std::size_t>(
+        std::count_if(list.begin(), list.end(), [](const Entry& e) { return !IsPackaged(e.fileName); }));
+    EXPECT_EQ(asked.size(), fetched);  // One preload's worth: each picture once.
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(std::adjacent_find(asked.begin(), asked.end()), asked.end());
 }
