@@ -181,6 +181,25 @@ TEST_F(WebImageFixture, PackagedPicturesFillAnEmptyCacheOffline) {
     EXPECT_EQ(ImageOf(page)->GetSprite().Height(), 2536.0f);  // A level-map page, its road on the buttons.
 }
 
+// The splash's copy may not have run when a page or the preloader first needs a packaged picture (its
+// routine ends with the splash): the picture is copied then, and never asked of the server.
+TEST_F(WebImageFixture, APackagedPictureNeededBeforeTheSplashsCopyIsCopiedNotFetched) {
+    GoOnline();  // A fetch would be tried.
+    WebImageHelper* page = MakeHelper(Folders::MAPS);
+    page->SetFileName("map02.png");
+    EXPECT_EQ(page->GetStatus(), WebImageHelper::Status::LOADED);
+    bool preloaded = false;
+    WebImage::DownloadToCache(WebImageHelper::GetURL("dcmap01.png", Folders::DC_MAPS), "dcmap01.png",
+                              [&preloaded](bool ok) { preloaded = ok; });
+    EXPECT_TRUE(preloaded);
+    for (const char* name : {"map02.png", "dcmap01.png"}) {
+        EXPECT_EQ(platform::Files::ReadAll(CacheFile(name)),
+                  platform::Files::ReadAll(platform::ResourceFolder::Resolve(std::string("cache/") + name)));
+    }
+    app.Step(5);
+    EXPECT_TRUE(PictureRequests().empty());
+}
+
 // The debug switch works in every build, and nothing else turns the debug lines on.
 TEST_F(WebImageFixture, TheDebugSwitchWritesTheImageLinesInEveryBuild) {
     PutInCache("map01.png", pexla_test::PictureBytes(pexla_test::kPng));
