@@ -120,8 +120,9 @@ std::vector<Component*> World::LiveComponents() {
     return live;
 }
 
-void World::CollectLiveComponents(std::vector<Component*>& live) {
-    live.clear();
+// Every live component of the kept and the active scene, in tree order; inactive subtrees are skipped.
+template <typename Visit>
+void World::ForEachLiveComponent(Visit&& visit) {
     std::vector<const Object*>& stack = S().walkStack;
     for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
         for (const auto& r : scene->roots_) {
@@ -134,7 +135,7 @@ void World::CollectLiveComponents(std::vector<Component*>& live) {
                 stack.pop_back();
                 for (const auto& c : o->components_) {
                     if (c->live_)
-                        live.push_back(c.get());
+                        visit(*c);
                 }
                 for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
                     if ((*it)->activeSelf_)
@@ -143,6 +144,11 @@ void World::CollectLiveComponents(std::vector<Component*>& live) {
             }
         }
     }
+}
+
+void World::CollectLiveComponents(std::vector<Component*>& live) {
+    live.clear();
+    ForEachLiveComponent([&live](Component& c) { live.push_back(&c); });
 }
 
 // The walk list of the current nesting level, lent for one hook walk.
@@ -172,33 +178,14 @@ struct World::WalkList {
         kept.unstarted.clear();
         kept.updates.clear();
         kept.lateUpdates.clear();
-        std::vector<const Object*>& stack = S().walkStack;
-        for (const Scene* scene : {&SceneManager::KeptScene(), &SceneManager::GetActiveScene()}) {
-            for (const auto& r : scene->roots_) {
-                if (!r->ActiveInHierarchy())
-                    continue;
-                stack.clear();
-                stack.push_back(r.get());
-                while (!stack.empty()) {
-                    const Object* o = stack.back();
-                    stack.pop_back();
-                    for (const auto& c : o->components_) {
-                        if (!c->live_)
-                            continue;
-                        if (!c->started_)
-                            kept.unstarted.push_back(c.get());
-                        if (!c->noUpdate_)
-                            kept.updates.push_back(c.get());
-                        if (!c->noLateUpdate_)
-                            kept.lateUpdates.push_back(c.get());
-                    }
-                    for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) {
-                        if ((*it)->activeSelf_)
-                            stack.push_back(it->get());
-                    }
-                }
-            }
-        }
+        ForEachLiveComponent([&kept](Component& c) {
+            if (!c.started_)
+                kept.unstarted.push_back(&c);
+            if (!c.noUpdate_)
+                kept.updates.push_back(&c);
+            if (!c.noLateUpdate_)
+                kept.lateUpdates.push_back(&c);
+        });
     }
     WalkList(const WalkList&) = delete;
     WalkList& operator=(const WalkList&) = delete;

@@ -94,6 +94,8 @@ class World {
     };
 
   private:
+    template <typename Visit>
+    static void ForEachLiveComponent(Visit&& visit);
     struct WalkList;
 };
 
