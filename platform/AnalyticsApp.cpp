@@ -61,20 +61,6 @@ int OpenForAppend(const char* path) {
     return ::open(path, O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
 }
 
-// One write(2) for the record in the common case: with O_APPEND a whole line lands at the end even when
-// another copy of the game appends to the same file.
-bool WriteWhole(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
 // A JSON-lines file kept open between its lines: a win's frame appends a dozen, and opening, sizing and
 // closing the file for each cost several times the write itself. Before each line the path is looked at
 // again, so a file removed, replaced or rotated meanwhile (by a test, a user or another copy of the game)
@@ -198,7 +184,9 @@ void AppendLocked(Appender& appender, std::string_view fileName, const std::stri
         record += '\n';
     record += jsonLine;
     record += '\n';
-    if (!WriteWhole(file.fd, record)) {
+    // One write(2) in the common case: with O_APPEND a whole line lands at the end even when another copy
+    // of the game appends to the same file.
+    if (!Files::WriteWhole(file.fd, record)) {
         Close(file);  // Opened again for the next line.
         Log::Write(LogLevel::Error, "AnalyticsApp: cannot append to " + file.path);
         return;

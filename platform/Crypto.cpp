@@ -136,21 +136,21 @@ bool HardwareAes() {
     return present && hardwareAesAllowed;
 }
 
-template <int Round>
-__attribute__((target("aes,sse2"))) __m128i NextEvenRoundKey(__m128i previous, __m128i last) {
-    __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(last, Round), 0xff);
+// Each word of the previous round key xored with all the words before it, then with the assist word.
+__attribute__((target("aes,sse2"))) __m128i ChainRoundKey(__m128i previous, __m128i assist) {
     previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
     previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
     previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
     return _mm_xor_si128(previous, assist);
 }
 
+template <int Round>
+__attribute__((target("aes,sse2"))) __m128i NextEvenRoundKey(__m128i previous, __m128i last) {
+    return ChainRoundKey(previous, _mm_shuffle_epi32(_mm_aeskeygenassist_si128(last, Round), 0xff));
+}
+
 __attribute__((target("aes,sse2"))) __m128i NextOddRoundKey(__m128i previous, __m128i last) {
-    __m128i assist = _mm_shuffle_epi32(_mm_aeskeygenassist_si128(last, 0), 0xaa);
-    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
-    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
-    previous = _mm_xor_si128(previous, _mm_slli_si128(previous, 4));
-    return _mm_xor_si128(previous, assist);
+    return ChainRoundKey(previous, _mm_shuffle_epi32(_mm_aeskeygenassist_si128(last, 0), 0xaa));
 }
 
 // The fifteen round keys of AES-256; for deciphering, in reverse order through InvMixColumns.

@@ -338,17 +338,13 @@ bool Files::ReplaceWithTemp(const std::filesystem::path& temp, const std::filesy
 }
 
 bool Files::WriteWhole(int fd, std::string_view contents) {
-    const char* data = contents.data();
-    std::size_t left = contents.size();
-    while (left > 0) {
-        ssize_t written = ::write(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
+    while (!contents.empty()) {
+        const ssize_t written = ::write(fd, contents.data(), contents.size());
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
             return false;
-        }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        contents.remove_prefix(static_cast<std::size_t>(written));
     }
     return true;
 }
